@@ -1,0 +1,49 @@
+# Shared compile settings and helpers for every target of the project.
+add_library(wobbet_warnings INTERFACE)
+target_compile_options(wobbet_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+if(WOBBET_WERROR)
+  target_compile_options(wobbet_warnings INTERFACE -Werror)
+endif()
+
+if(WOBBET_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# wobbet_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static engine or game library whose headers are included as "<folder>/<file>.h"
+# from the directory that holds the library's folder.
+function(wobbet_library name)
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_INCLUDE_ROOT)
+    get_filename_component(ARG_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE wobbet_warnings ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# wobbet_test(NAME SOURCES ... LIBS ...): one GoogleTest program, its cases listed in ctest.
+function(wobbet_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} wobbet_warnings GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "WOBBET_ASSETS=${WOBBET_ASSET_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+               LABELS "${ARG_LABELS}")
+endfunction()
+
+# wobbet_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program (never run by ctest).
+function(wobbet_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} wobbet_warnings benchmark::benchmark benchmark::benchmark_main)
+endfunction()
