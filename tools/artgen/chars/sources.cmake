@@ -1,0 +1,3 @@
+# Painters of the hero, the follower, the enemies and the boss.
+set(ARTGEN_CHARS_SOURCES
+)

@@ -1,0 +1,3 @@
+# Painters of menus, stage maps and extras screens.
+set(ARTGEN_SCREENS_SOURCES
+)
