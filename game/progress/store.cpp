@@ -18,5 +18,6 @@ int getInt(const std::string& key) {
     return it == values().end() ? 0 : it->second;
 }
 void setInt(const std::string& key, int value) { values()[key] = value; }
+bool hasKey(const std::string& key) { return values().count(key) != 0; }
 
 }  // namespace progress

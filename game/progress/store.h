@@ -10,5 +10,7 @@ bool getBool(const std::string& key);
 void setBool(const std::string& key, bool value);
 int getInt(const std::string& key);
 void setInt(const std::string& key, int value);
+/// Whether the key has ever been written.
+bool hasKey(const std::string& key);
 
 }  // namespace progress
