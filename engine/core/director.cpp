@@ -1,0 +1,156 @@
+#include "core/director.h"
+
+#include "base/log.h"
+#include "core/graphics_device.h"
+#include "core/scene.h"
+#include "core/transition.h"
+
+#include <algorithm>
+
+namespace wisp {
+
+Director& Director::shared() {
+    static Director d;
+    return d;
+}
+
+Director::Director() { updateViewScale(); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        logLine("Director::runWithScene: null scene");
+        return;
+    }
+    if (running_) return replaceScene(scene);
+    pending_ = scene;
+    applyPendingScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        logLine("Director::replaceScene: null scene");
+        return;
+    }
+    pending_ = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!pending_) return;
+    RefPtr<Scene> next = std::move(pending_);
+    RefPtr<Scene> old = running_;
+    touches_.reset();
+    if (auto* fade = dynamic_cast<TransitionFade*>(old.get())) {
+        // A fade that ended (or is cut short) leaves its incoming scene running.
+        RefPtr<Scene> incoming = fade->finish();
+        fade->onExit();
+        fade->cleanup();
+        old = incoming;
+        running_ = old;
+    }
+    if (next == old) return;
+    if (auto* fade = dynamic_cast<TransitionFade*>(next.get())) {
+        running_ = next;
+        fade->begin(old);
+        return;
+    }
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = next;
+    next->onEnter();
+}
+
+void Director::tearDownScenes() {
+    pending_ = nullptr;
+    if (running_) {
+        RefPtr<Scene> old = std::move(running_);
+        old->onExit();
+        old->cleanup();
+    }
+    touches_.reset();
+}
+
+void Director::setWindowSize(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    windowSize_ = pixels;
+    updateViewScale();
+}
+
+void Director::setDesignResolution(Size points, ResolutionPolicy) {
+    if (points.width <= 0 || points.height <= 0) return;
+    designSize_ = points;
+    updateViewScale();
+}
+
+// No border: the larger of the two axis scales, so the design area covers the window.
+void Director::updateViewScale() {
+    viewScale_ = std::max(windowSize_.width / designSize_.width, windowSize_.height / designSize_.height);
+}
+
+Rect Director::getVisibleRect() const {
+    float w = windowSize_.width / viewScale_, h = windowSize_.height / viewScale_;
+    return {(designSize_.width - w) * 0.5f, (designSize_.height - h) * 0.5f, w, h};
+}
+
+AffineTransform Director::designToWindowTransform() const {
+    float offX = (windowSize_.width - designSize_.width * viewScale_) * 0.5f;
+    float offY = (windowSize_.height - designSize_.height * viewScale_) * 0.5f;
+    AffineTransform t;
+    t.a = viewScale_;
+    t.d = -viewScale_;  // window rows grow downwards
+    t.tx = offX;
+    t.ty = windowSize_.height - offY;
+    return t;
+}
+
+Vec2 Director::windowToDesign(Vec2 pixel) const { return designToWindowTransform().inverted().apply(pixel); }
+
+Vec2 Director::designToWindow(Vec2 point) const { return designToWindowTransform().apply(point); }
+
+void Director::mainLoop(float dt) {
+    if (ended_) return;
+    if (endRequested_) {
+        tearDownScenes();
+        AutoreleasePool::current().drain();
+        ended_ = true;
+        return;
+    }
+    applyPendingScene();
+    if (!paused_) scheduler_.update(std::max(0.0f, dt));
+    drawFrame();
+    AutoreleasePool::current().drain();
+    ++frames_;
+}
+
+void Director::drawFrame() {
+    if (!device_) return;
+    device_->beginFrame(clearColor_);
+    queue_.begin(device_, viewScale_);
+    if (running_) running_->visit(queue_, designToWindowTransform(), 255, {255, 255, 255});
+    queue_.end();
+    device_->endFrame();
+}
+
+void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches) {
+    touches_.dispatch(running_, phase, touches);
+}
+
+void Director::dispatchBackKey() { touches_.dispatchBackKey(running_); }
+
+void Director::reset() {
+    tearDownScenes();
+    AutoreleasePool::current().drain();
+    paused_ = false;
+    endRequested_ = false;
+    ended_ = false;
+    frames_ = 0;
+    windowSize_ = {960, 640};
+    designSize_ = {480, 320};
+    contentScale_ = 2;
+    interval_ = 1.0 / 60;
+    clearColor_ = {0, 0, 0, 255};
+    updateViewScale();
+}
+
+}  // namespace wisp

@@ -1,0 +1,123 @@
+// Director: runs the frame loop and the scene being shown.
+//
+// There is one director per process (`Director::shared()`). It owns the
+// scheduler, the touch dispatcher and the view settings:
+//
+//   - design resolution (480 x 320 points by default) under the no-border
+//     policy: the design area is scaled uniformly until it covers the whole
+//     window; what overflows on one axis is cropped, centred;
+//   - content scale factor (2 by default): images are authored at twice the
+//     design size, so a texture of W x H pixels is a sprite of W/2 x H/2 points;
+//   - window size in pixels, animation interval, clear colour.
+//
+// One frame (`mainLoop(dt)`), in this order: a pending scene change takes
+// effect; the scheduler advances by dt unless the director is paused; the
+// running scene is drawn (when a device is attached); the autorelease pool is
+// drained. `replaceScene` therefore takes effect at the start of the next
+// frame. During a fade (TransitionFade) the running scene is the transition
+// itself, which has no children; afterwards the incoming scene is running.
+// `end()` takes effect at the next frame: the scene exits, is cleaned up and
+// released, and `hasEnded()` turns true so the host can stop its loop.
+#pragma once
+
+#include "base/geometry.h"
+#include "core/render_queue.h"
+#include "core/scheduler.h"
+#include "core/touch_dispatcher.h"
+
+namespace wisp {
+
+class GraphicsDevice;
+class Scene;
+
+enum class ResolutionPolicy { NoBorder };
+
+class Director {
+public:
+    static Director& shared();
+
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- scenes ----------------------------------------------------------
+    /// Shows `scene` at once (it enters now); use replaceScene once something runs.
+    void runWithScene(Scene* scene);
+    /// Shows `scene` from the next frame on (a TransitionFade fades over to its scene).
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+
+    // --- view ------------------------------------------------------------
+    /// The device frames are drawn on (null: frames run without drawing).
+    void setDevice(GraphicsDevice* device) { device_ = device; }
+    GraphicsDevice* device() const { return device_; }
+    /// The window's size in pixels.
+    void setWindowSize(Size pixels);
+    Size getWindowSize() const { return windowSize_; }
+    void setDesignResolution(Size points, ResolutionPolicy policy);
+    /// The design area in points (480 x 320): what game code calls the window size.
+    Size getWinSize() const { return designSize_; }
+    /// Window pixels per design point.
+    float getViewScale() const { return viewScale_; }
+    /// The part of the design area that is on screen, in design points.
+    Rect getVisibleRect() const;
+    /// A window pixel position (origin top left, y down) as design points.
+    Vec2 windowToDesign(Vec2 pixel) const;
+    /// A design point as a window pixel position.
+    Vec2 designToWindow(Vec2 point) const;
+    /// The design-points-to-window-pixels transform every frame is drawn through.
+    AffineTransform designToWindowTransform() const;
+    void setContentScaleFactor(float factor) { contentScale_ = factor > 0 ? factor : 1; }
+    float getContentScaleFactor() const { return contentScale_; }
+    /// Seconds per frame the host should aim for.
+    void setAnimationInterval(double seconds) { interval_ = seconds > 0 ? seconds : 1.0 / 60; }
+    double getAnimationInterval() const { return interval_; }
+    void setClearColor(Color4B c) { clearColor_ = c; }
+
+    // --- frame loop ------------------------------------------------------
+    /// Runs one frame of `dt` seconds (see the order above).
+    void mainLoop(float dt);
+    /// Stops the scheduler (drawing goes on) until resume.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    /// Asks the loop to stop after tearing the scene down at the next frame.
+    void end() { endRequested_ = true; }
+    bool hasEnded() const { return ended_; }
+    uint64_t getFrameCount() const { return frames_; }
+    /// Draw calls and texture switches of the last drawn frame.
+    const FrameStats& getFrameStats() const { return queue_.stats(); }
+
+    // --- input -----------------------------------------------------------
+    /// Hands a touch event (design points) to the running scene's layers.
+    void dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches);
+    void dispatchBackKey();
+    TouchDispatcher& touchDispatcher() { return touches_; }
+
+    /// Tears down any scene and returns every setting to its default (hosts and tests start here).
+    void reset();
+
+private:
+    Director();
+    void applyPendingScene();
+    void tearDownScenes();
+    void updateViewScale();
+    void drawFrame();
+
+    Scheduler scheduler_;
+    TouchDispatcher touches_;
+    RenderQueue queue_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    GraphicsDevice* device_ = nullptr;
+    Size windowSize_{960, 640};
+    Size designSize_{480, 320};
+    float viewScale_ = 2;
+    float contentScale_ = 2;
+    double interval_ = 1.0 / 60;
+    Color4B clearColor_{0, 0, 0, 255};
+    bool paused_ = false;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace wisp

@@ -1,0 +1,203 @@
+// Node: one element of the scene graph.
+//
+// A node has a place (position of its anchor point in the parent's space), a
+// local size, scale, rotation (degrees, clockwise), opacity and colour, and an
+// ordered list of children it owns. Children are kept sorted by local
+// z-order; children with the same z-order keep the order in which they were
+// added (or last re-ordered), so "tag equals z-order" layouts stay stable.
+//
+// Opacity and colour cascade: what is drawn is the product of a node's own
+// value and all of its ancestors' (each 0..255 channel scaled by /255), so
+// fading a layer fades everything on it.
+//
+// Time: actions (see action.h) and scheduled callbacks (see scheduler.h)
+// belong to a node. They only advance while the node is running, that is
+// between onEnter (the node became part of the running scene) and onExit.
+// `pause()` / `resume()` stop and restart them explicitly. Removing a node
+// with clean-up stops its actions and callbacks for good; this also happens
+// when the node is destroyed.
+//
+// Coordinates are design points with y growing upwards. The node-to-parent
+// transform is: translate(position) * rotate(-rotation) * scale *
+// translate(-anchorPoint * contentSize).
+#pragma once
+
+#include "base/geometry.h"
+#include "base/ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace wisp {
+
+class Action;
+class RenderQueue;
+class Scheduler;
+struct SchedulerTarget;
+
+/// Tag of a node nobody tagged; a real tag is any other value (0 included).
+inline constexpr int kNoTag = -1;
+/// Repeat count of a timer that runs until unscheduled.
+inline constexpr unsigned kRepeatForever = 0xffffffffu;
+
+class Node : public Ref {
+public:
+    /// A plain, empty node, autoreleased.
+    static Node* create();
+    ~Node() override;
+
+    /// Second creation phase; subclasses call the base and return false on failure.
+    virtual bool init() { return true; }
+
+    // --- placement -------------------------------------------------------
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    Vec2 getPosition() const { return position_; }
+    /// Anchor in units of the content size: (0, 0) lower left, (1, 1) upper right.
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    virtual void setContentSize(Size s) { contentSize_ = s; }
+    Size getContentSize() const { return contentSize_; }
+    /// Sets both scale factors.
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    /// The x scale (callers who set one uniform scale read it here).
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    /// Degrees, clockwise.
+    void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+
+    // --- appearance ------------------------------------------------------
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(Color3B c) { color_ = c; }
+    Color3B getColor() const { return color_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    /// Opacity as last drawn: own opacity times every ancestor's.
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    /// Colour as last drawn: own colour times every ancestor's.
+    Color3B getDisplayedColor() const { return displayedColor_; }
+
+    // --- identity and children ------------------------------------------
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    int getLocalZOrder() const { return zOrder_; }
+    /// Changes the z-order in place; a node with a parent is re-sorted (see reorderChild).
+    void setLocalZOrder(int z);
+
+    /// Adds `child` at its current z-order. A child that already has a parent is refused (logged).
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
+    /// First child with this tag, or null.
+    Node* getChildByTag(int tag) const;
+    /// Children in drawing order (z-order, then arrival).
+    const RefVector<Node>& getChildren() const { return children_; }
+    std::size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    /// Moves `child` to z-order `zOrder`, after every sibling that already has that z-order.
+    void reorderChild(Node* child, int zOrder);
+    /// Detaches `child`; with `cleanup` its actions and callbacks (and its subtree's) stop for good.
+    void removeChild(Node* child, bool cleanup = true);
+    /// Detaches the first child with `tag`, if any.
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    /// Detaches this node from its parent (no-op without one).
+    void removeFromParent(bool cleanup = true);
+
+    // --- geometry --------------------------------------------------------
+    /// Maps this node's space to its parent's.
+    AffineTransform nodeToParentTransform() const;
+    /// Maps this node's space to the scene's (world) space.
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    /// The content rectangle mapped into the parent's space (axis-aligned hull).
+    Rect getBoundingBox() const;
+
+    // --- actions ---------------------------------------------------------
+    /// Starts `action` on this node and returns it (null stays null, with a log line).
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    /// Stops the first running action with this tag.
+    void stopActionByTag(int tag);
+    void stopAllActions();
+    Action* getActionByTag(int tag) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    // --- scheduling ------------------------------------------------------
+    /// Calls update(dt) every frame while running.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    /// Per-frame hook for scheduleUpdate.
+    virtual void update(float dt) {}
+    /// Calls `callback` every `interval` seconds (0: every frame); `repeat` extra times after the
+    /// first (kRepeatForever: until unscheduled); first call after `delay`. Replaces a timer with the
+    /// same key.
+    void schedule(std::function<void(float)> callback, const std::string& key, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = 0);
+    /// Calls `callback` once after `delay` seconds.
+    void scheduleOnce(std::function<void(float)> callback, const std::string& key, float delay);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    /// Removes the per-frame update and every timer of this node.
+    void unscheduleAll();
+
+    /// Stops this node's actions and callbacks from advancing (they keep their state).
+    void pause();
+    /// Lets them advance again.
+    void resume();
+    bool isPaused() const;
+
+    // --- lifecycle -------------------------------------------------------
+    /// Called when the node joins the running scene; resumes its actions and callbacks.
+    virtual void onEnter();
+    /// Called when it leaves; pauses them. Overrides must call the base.
+    virtual void onExit();
+    /// Stops every action and callback of this node and its subtree.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- drawing ---------------------------------------------------------
+    /// Draws this node's subtree: children below z 0, itself, then the rest.
+    virtual void visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                       Color3B parentColor);
+    /// Draws this node alone; `queue.transform()` is this node's node-to-window transform.
+    virtual void draw(RenderQueue& queue) {}
+
+protected:
+    Node();
+
+private:
+    friend class Scheduler;
+    void insertChild(Node* child, int zOrder);
+    void detachChild(std::size_t index, bool cleanup);
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    uint8_t opacity_ = 255;
+    uint8_t displayedOpacity_ = 255;
+    Color3B color_;
+    Color3B displayedColor_;
+    bool visible_ = true;
+    bool running_ = false;
+    bool paused_ = true;  // actions and callbacks held; cleared on enter
+    int tag_ = kNoTag;
+    int zOrder_ = 0;
+    uint64_t arrival_ = 0;
+    Node* parent_ = nullptr;
+    RefVector<Node> children_;
+    SchedulerTarget* schedule_ = nullptr;  // this node's entry in the scheduler, created on demand
+};
+
+}  // namespace wisp
