@@ -569,11 +569,12 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
 
 void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
     cairo_t* cr = c.cr();
-    drawShadow(c, gx + p.dx, gy, 15 * p.scale * (1 - std::min(p.hover, 40.0) / 90), p.alpha);
+    drawShadow(c, gx + p.dx, gy, 20 * p.scale * (1 - std::min(p.hover, 40.0) / 90), p.alpha);
     cairo_save(cr);
     cairo_push_group(cr);
-    cairo_translate(cr, gx + p.dx, gy - p.hover - p.bob - 20);
-    cairo_scale(cr, p.scale, p.scale);
+    // Drawn small and scaled up so it matches the ground enemies' size.
+    cairo_translate(cr, gx + p.dx, gy - p.hover - p.bob - 24);
+    cairo_scale(cr, p.scale * 1.4, p.scale * 1.4);
     cairo_rotate(cr, p.spin + p.lean);
     V fwd = forwardOf(p.yaw), lat = lateralOf(p.yaw);
     Pose tp;
