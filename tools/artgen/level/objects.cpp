@@ -2,13 +2,14 @@
 // stars, area decorations and traps.
 #include "common/manifest.h"
 #include "common/output.h"
+#include "level/objects.h"
 #include "level/paint.h"
 
 #include <cstdio>
 
 using namespace lvl;
 
-namespace {
+namespace lvl::obj {
 
 const Rgba kInk = Rgba::hex(0x3a2a2c);
 
@@ -792,7 +793,9 @@ void paintTraps(art::Output& out) {
     out.sheet(sheet);
 }
 
-}  // namespace
+}  // namespace lvl::obj
+
+using namespace lvl::obj;
 
 ART_PAINTER(paintLevelBall) { paintBall(out); }
 ART_PAINTER(paintLevelGates) { paintGates(out); }

@@ -4,4 +4,5 @@ set(ARTGEN_LEVEL_SOURCES
   level/paint.cpp
   level/objects.cpp
   level/menu.cpp
+  level/instructions.cpp
 )
