@@ -1,0 +1,142 @@
+#include "io/asset_locator.h"
+
+#include "base/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace wisp {
+
+namespace {
+
+std::string executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+std::string pickDefaultRoot() {
+    if (const char* env = std::getenv("WOBBET_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    std::string beside = executableDir();
+    if (!beside.empty() && fs::is_directory(fs::path(beside) / "assets", ec))
+        return (fs::path(beside) / "assets").string();
+#ifdef WOBBET_DEFAULT_ASSET_DIR
+    return WOBBET_DEFAULT_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+}  // namespace
+
+AssetLocator& AssetLocator::shared() {
+    static AssetLocator locator;
+    return locator;
+}
+
+void AssetLocator::configureFromArgs(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg == "--assets" && i + 1 < argc) {
+            setRoot(argv[++i]);
+        } else if (arg.starts_with("--assets=")) {
+            setRoot(std::string(arg.substr(9)));
+        }
+    }
+}
+
+void AssetLocator::setRoot(std::string dir) { root_ = std::move(dir); }
+
+const std::string& AssetLocator::root() {
+    if (root_.empty()) root_ = pickDefaultRoot();
+    return root_;
+}
+
+bool AssetLocator::isSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log) {
+    if (!isSafeName(name)) {
+        if (log) logLine("Asset name refused (must stay inside the asset folder): '%.*s'",
+                         static_cast<int>(name.size()), name.data());
+        return std::nullopt;
+    }
+    fs::path full = fs::path(root()) / fs::path(name);
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) {
+        if (log) logLine("Asset not found: '%.*s' (looked in %s)", static_cast<int>(name.size()), name.data(),
+                         root().c_str());
+        return std::nullopt;
+    }
+    // A symlink inside the tree may still point anywhere; only follow it if it lands inside.
+    fs::path realRoot = fs::canonical(root(), ec);
+    fs::path realFile = ec ? fs::path() : fs::canonical(full, ec);
+    if (ec) return std::nullopt;
+    auto rootText = realRoot.native();
+    const auto& fileText = realFile.native();
+    if (!rootText.ends_with('/')) rootText += '/';
+    if (!fileText.starts_with(rootText)) {
+        if (log) logLine("Asset name refused (links outside the asset folder): '%.*s'",
+                         static_cast<int>(name.size()), name.data());
+        return std::nullopt;
+    }
+    return full.string();
+}
+
+std::optional<std::string> AssetLocator::resolve(std::string_view name) { return lookUp(name, true); }
+
+std::optional<std::string> AssetLocator::find(std::string_view name) { return lookUp(name, false); }
+
+std::optional<std::string> readFile(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> readAsset(std::string_view name) {
+    auto path = AssetLocator::shared().resolve(name);
+    if (!path) return std::nullopt;
+    std::string error;
+    auto text = readFile(*path, &error);
+    if (!text) logLine("Asset unreadable: %s", error.c_str());
+    return text;
+}
+
+std::string siblingName(std::string_view base, std::string_view relative) {
+    if (!relative.empty() && relative.front() == '/') return std::string(relative);
+    fs::path joined = fs::path(base).parent_path() / fs::path(relative);
+    return joined.lexically_normal().generic_string();
+}
+
+}  // namespace wisp

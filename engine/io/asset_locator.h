@@ -1,0 +1,54 @@
+// Where the game's files are.
+//
+// Every file the game opens is named by an asset name: a relative path such as
+// "SpriteSheet/ball_spritesheet.plist" under one asset root. The root is, in
+// order of preference: what the host set (`setRoot`, usually from a command-line
+// option through `configureFromArgs`), the WOBBET_ASSETS environment variable,
+// an "assets" folder beside the executable, and the build tree's asset folder.
+// Names may not leave the root: absolute names, ".." segments and symlinks that
+// point outside are refused, so a level file cannot make the game read
+// arbitrary files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wisp {
+
+class AssetLocator {
+public:
+    /// The process-wide locator.
+    static AssetLocator& shared();
+
+    /// Reads "--assets DIR" or "--assets=DIR" from the host's arguments; other arguments are ignored.
+    void configureFromArgs(int argc, const char* const* argv);
+    /// Uses `dir` as the asset root from now on.
+    void setRoot(std::string dir);
+    /// The asset root in use (picked on first use when nothing was set).
+    const std::string& root();
+
+    /// Full path of an existing asset; logs one line naming it and returns nothing when the
+    /// name is unsafe or the file is missing.
+    std::optional<std::string> resolve(std::string_view name);
+    /// Like `resolve`, without the log line.
+    std::optional<std::string> find(std::string_view name);
+    /// Whether the asset exists (no log line).
+    bool exists(std::string_view name) { return find(name).has_value(); }
+
+    /// Whether `name` is a relative name that stays inside the root (no "..", not absolute, not empty).
+    static bool isSafeName(std::string_view name);
+
+private:
+    std::optional<std::string> lookUp(std::string_view name, bool log);
+    std::string root_;
+};
+
+/// Whole contents of a file by filesystem path; on failure nothing, and `error` (if given) gets one line.
+std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+/// Whole contents of an asset; a missing or unsafe name logs one line and gives nothing.
+std::optional<std::string> readAsset(std::string_view name);
+/// Asset name of `relative` taken from the folder of the asset `base` ("a/b.tmx" + "t.tsx" = "a/t.tsx").
+std::string siblingName(std::string_view base, std::string_view relative);
+
+}  // namespace wisp

@@ -1,0 +1,349 @@
+#include "tmx/tmx_loader.h"
+
+#include "base/log.h"
+#include "io/asset_locator.h"
+#include "tmx/tile_data.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace wisp::tmx {
+
+namespace {
+
+// Levels are small; anything bigger than this is a broken or hostile file.
+constexpr long kMaxSide = 1 << 16;
+constexpr long kMaxCells = 1 << 22;
+constexpr int kMaxGroupDepth = 64;
+
+struct Failure {
+    std::string message;
+};
+
+std::string numberText(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+double finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+PropertyType propertyType(std::string_view name) {
+    if (name == "int") return PropertyType::Int;
+    if (name == "float") return PropertyType::Float;
+    if (name == "bool") return PropertyType::Bool;
+    if (name == "color") return PropertyType::Color;
+    if (name == "file") return PropertyType::File;
+    if (name == "object") return PropertyType::Object;
+    if (name == "class") return PropertyType::Class;
+    return PropertyType::String;
+}
+
+void readProperties(pugi::xml_node parent, const std::string& prefix, Properties* out, int depth = 0) {
+    if (depth > kMaxGroupDepth) return;
+    for (pugi::xml_node p = parent.child("properties").child("property"); p; p = p.next_sibling("property")) {
+        std::string name = prefix + p.attribute("name").value();
+        Property prop;
+        prop.type = propertyType(p.attribute("type").value());
+        if (prop.type == PropertyType::Class) {
+            prop.value = p.attribute("propertytype").value();
+            readProperties(p, name + ".", out, depth + 1);
+        } else if (pugi::xml_attribute value = p.attribute("value")) {
+            prop.value = value.value();
+        } else {
+            // Multi-line strings are kept in the element text.
+            prop.value = p.text().get();
+        }
+        (*out)[name] = std::move(prop);
+    }
+}
+
+int intAttr(pugi::xml_node node, const char* name, int fallback = 0) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a) return fallback;
+    return a.as_int(fallback);
+}
+
+int checkedSide(pugi::xml_node node, const char* name, const char* what, int fallback = -1) {
+    int v = intAttr(node, name, fallback);
+    if (v < 0 || v > kMaxSide) throw Failure{std::string(what) + " has a bad '" + name + "'"};
+    return v;
+}
+
+TileImage readImage(pugi::xml_node image, const std::string& basePath) {
+    TileImage out;
+    std::string source = image.attribute("source").value();
+    if (!source.empty()) out.source = siblingName(basePath, source);
+    out.width = std::max(0, intAttr(image, "width"));
+    out.height = std::max(0, intAttr(image, "height"));
+    return out;
+}
+
+class Loader {
+public:
+    Loader(const std::string& path, const FileReader& reader) : path_(path), reader_(reader) {}
+
+    TileMap load(std::string_view text) {
+        pugi::xml_document doc;
+        auto parsed = doc.load_buffer(text.data(), text.size());
+        if (!parsed) throw Failure{std::string("not an XML file: ") + parsed.description()};
+        pugi::xml_node m = doc.child("map");
+        if (!m) throw Failure{"no <map> element"};
+        TileMap map;
+        map.orientation = m.attribute("orientation").as_string("orthogonal");
+        if (map.orientation != "orthogonal")
+            throw Failure{"only orthogonal maps are supported, this one is " + map.orientation};
+        if (m.attribute("infinite").as_int(0) != 0)
+            throw Failure{"infinite maps are not supported (turn off 'Infinite' in the map properties)"};
+        map.width = checkedSide(m, "width", "map");
+        map.height = checkedSide(m, "height", "map");
+        map.tileWidth = checkedSide(m, "tilewidth", "map");
+        map.tileHeight = checkedSide(m, "tileheight", "map");
+        if (map.tileWidth == 0 || map.tileHeight == 0) throw Failure{"map has a zero tile size"};
+        if (long(map.width) * map.height > kMaxCells) throw Failure{"map is too large"};
+        map.backgroundColor = m.attribute("backgroundcolor").value();
+        readProperties(m, "", &map.properties);
+
+        for (pugi::xml_node ts = m.child("tileset"); ts; ts = ts.next_sibling("tileset")) readTileset(ts, &map);
+        readLayers(m, map, Vec2(), 1.0f, true, 0);
+        return map;
+    }
+
+private:
+    void readTileset(pugi::xml_node ts, TileMap* map) {
+        Tileset set;
+        long firstGid = ts.attribute("firstgid").as_llong(1);
+        if (firstGid < 1 || firstGid > long(kGidMask)) throw Failure{"tileset has a bad 'firstgid'"};
+        set.firstGid = uint32_t(firstGid);
+        std::string base = path_;
+        pugi::xml_document external;
+        if (std::string source = ts.attribute("source").value(); !source.empty()) {
+            set.source = siblingName(path_, source);
+            std::optional<std::string> text;
+            if (reader_) text = reader_(set.source);
+            if (!text) throw Failure{"cannot read tileset " + set.source};
+            auto parsed = external.load_buffer(text->data(), text->size());
+            if (!parsed) throw Failure{"tileset " + set.source + " is not an XML file: " + parsed.description()};
+            ts = external.child("tileset");
+            if (!ts) throw Failure{"tileset " + set.source + " has no <tileset> element"};
+            base = set.source;  // its images are named relative to the .tsx
+        }
+        set.name = ts.attribute("name").value();
+        set.tileWidth = checkedSide(ts, "tilewidth", "tileset", 0);
+        set.tileHeight = checkedSide(ts, "tileheight", "tileset", 0);
+        set.spacing = checkedSide(ts, "spacing", "tileset", 0);
+        set.margin = checkedSide(ts, "margin", "tileset", 0);
+        set.tileCount = std::max(0, intAttr(ts, "tilecount"));
+        set.columns = checkedSide(ts, "columns", "tileset", 0);
+        if (pugi::xml_node off = ts.child("tileoffset"))
+            set.tileOffset = Vec2(off.attribute("x").as_float(), off.attribute("y").as_float());
+        readProperties(ts, "", &set.properties);
+        if (pugi::xml_node image = ts.child("image")) set.image = readImage(image, base);
+        if (set.columns == 0 && set.image.width > 0 && set.tileWidth > 0)
+            set.columns = std::max(0, (set.image.width - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing));
+        for (pugi::xml_node tile = ts.child("tile"); tile; tile = tile.next_sibling("tile")) {
+            int id = intAttr(tile, "id", -1);
+            if (id < 0) continue;
+            if (pugi::xml_node image = tile.child("image")) set.tileImages[id] = readImage(image, base);
+            Properties props;
+            readProperties(tile, "", &props);
+            if (!props.empty()) set.tileProperties[id] = std::move(props);
+        }
+        map->tilesets.push_back(std::move(set));
+    }
+
+    void readLayers(pugi::xml_node parent, TileMap& map, Vec2 offset, float opacity, bool visible, int depth) {
+        if (depth > kMaxGroupDepth) throw Failure{"group layers nest too deeply"};
+        for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+            std::string_view kind = node.name();
+            Vec2 off = offset + Vec2(node.attribute("offsetx").as_float(), node.attribute("offsety").as_float());
+            if (!std::isfinite(off.x) || !std::isfinite(off.y)) off = offset;
+            float alpha = opacity * std::clamp(node.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
+            bool shown = visible && node.attribute("visible").as_int(1) != 0;
+            if (kind == "layer") {
+                readTileLayer(node, map, off, alpha, shown);
+            } else if (kind == "objectgroup") {
+                readObjectGroup(node, map, off, alpha, shown);
+            } else if (kind == "group") {
+                readLayers(node, map, off, alpha, shown, depth + 1);
+            }
+        }
+    }
+
+    void readTileLayer(pugi::xml_node node, TileMap& map, Vec2 offset, float opacity, bool visible) {
+        TileLayer layer;
+        layer.name = node.attribute("name").value();
+        std::string what = "layer '" + layer.name + "'";
+        layer.width = checkedSide(node, "width", what.c_str(), map.width);
+        layer.height = checkedSide(node, "height", what.c_str(), map.height);
+        if (long(layer.width) * layer.height > kMaxCells) throw Failure{what + " is too large"};
+        layer.offset = offset;
+        layer.opacity = opacity;
+        layer.visible = visible;
+        layer.order = order_++;
+        readProperties(node, "", &layer.properties);
+        size_t cells = size_t(layer.width) * size_t(layer.height);
+        pugi::xml_node data = node.child("data");
+        if (!data) throw Failure{what + " has no <data>"};
+        if (data.child("chunk")) throw Failure{what + " is chunked (infinite maps are not supported)"};
+        std::vector<uint32_t> raw;
+        std::string_view encoding = data.attribute("encoding").value();
+        if (encoding.empty()) {
+            for (pugi::xml_node t = data.child("tile"); t; t = t.next_sibling("tile")) {
+                if (raw.size() == cells) throw Failure{what + ": more tiles than the layer holds"};
+                raw.push_back(uint32_t(t.attribute("gid").as_ullong(0)));
+            }
+            if (raw.size() != cells) throw Failure{what + ": fewer tiles than the layer holds"};
+        } else {
+            std::string error;
+            if (!decodeTileData(data.text().get(), encoding, data.attribute("compression").value(), cells, &raw,
+                                &error))
+                throw Failure{what + ": " + error};
+        }
+        layer.tiles.resize(cells);
+        layer.flips.resize(cells);
+        for (size_t i = 0; i < cells; ++i) {
+            layer.tiles[i] = raw[i] & kGidMask;
+            layer.flips[i] = uint8_t(raw[i] >> 29);
+        }
+        map.layers.push_back(std::move(layer));
+    }
+
+    void readObjectGroup(pugi::xml_node node, TileMap& map, Vec2 offset, float opacity, bool visible) {
+        ObjectGroup group;
+        group.name = node.attribute("name").value();
+        group.offset = offset;
+        group.opacity = opacity;
+        group.visible = visible;
+        group.order = order_++;
+        readProperties(node, "", &group.properties);
+        double mapHeight = double(map.height) * map.tileHeight;
+        for (pugi::xml_node o = node.child("object"); o; o = o.next_sibling("object")) {
+            TmxObject obj;
+            obj.id = intAttr(o, "id");
+            obj.name = o.attribute("name").value();
+            obj.type = o.attribute("class") ? o.attribute("class").value() : o.attribute("type").value();
+            obj.gid = uint32_t(o.attribute("gid").as_ullong(0)) & ~kRotateHexagonal120;
+            obj.width = finite(o.attribute("width").as_double());
+            obj.height = finite(o.attribute("height").as_double());
+            obj.rotation = finite(o.attribute("rotation").as_double());
+            obj.visible = o.attribute("visible").as_int(1) != 0;
+            // Positions as the designer sees them: the layer's offset moves its objects too.
+            double fileX = finite(o.attribute("x").as_double()) + offset.x;
+            double fileY = finite(o.attribute("y").as_double()) + offset.y;
+            obj.x = fileX;
+            // Tile objects hang from their bottom edge; rectangles from their top.
+            obj.y = obj.gid ? mapHeight - fileY : mapHeight - fileY - obj.height;
+            readProperties(o, "", &obj.properties);
+            for (const auto& [key, prop] : obj.properties) obj.values[key] = prop.value;
+            // The object's own fields win over custom properties of the same name.
+            obj.values["name"] = obj.name;
+            obj.values["type"] = obj.type;
+            obj.values["x"] = numberText(obj.x);
+            obj.values["y"] = numberText(obj.y);
+            obj.values["width"] = numberText(obj.width);
+            obj.values["height"] = numberText(obj.height);
+            group.objects.push_back(std::move(obj));
+        }
+        map.objectGroups.push_back(std::move(group));
+    }
+
+    const std::string& path_;
+    const FileReader& reader_;
+    int order_ = 0;
+};
+
+}  // namespace
+
+const TmxObject* ObjectGroup::object(std::string_view objectName) const {
+    for (const auto& o : objects)
+        if (o.name == objectName) return &o;
+    return nullptr;
+}
+
+const ValueMap* ObjectGroup::objectValues(std::string_view objectName) const {
+    const TmxObject* o = object(objectName);
+    return o ? &o->values : nullptr;
+}
+
+const TileLayer* TileMap::layer(std::string_view name) const {
+    for (const auto& l : layers)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+const ObjectGroup* TileMap::objectGroup(std::string_view name) const {
+    for (const auto& g : objectGroups)
+        if (g.name == name) return &g;
+    return nullptr;
+}
+
+const Tileset* TileMap::tilesetFor(uint32_t gid) const {
+    gid &= kGidMask;
+    const Tileset* best = nullptr;
+    for (const auto& t : tilesets)
+        if (t.firstGid <= gid && (!best || t.firstGid > best->firstGid)) best = &t;
+    return best;
+}
+
+std::optional<TileImageRect> TileMap::tileImage(uint32_t gid) const {
+    gid &= kGidMask;
+    if (gid == 0) return std::nullopt;
+    const Tileset* set = tilesetFor(gid);
+    if (!set) return std::nullopt;
+    int local = int(gid - set->firstGid);
+    if (auto it = set->tileImages.find(local); it != set->tileImages.end()) {
+        const TileImage& img = it->second;
+        return TileImageRect{set, img.source, Rect(0, 0, float(img.width), float(img.height))};
+    }
+    if (set->image.source.empty() || set->columns <= 0) return std::nullopt;
+    if (set->tileCount > 0 && local >= set->tileCount) return std::nullopt;
+    int column = local % set->columns, row = local / set->columns;
+    float x = float(set->margin + column * (set->tileWidth + set->spacing));
+    float y = float(set->margin) + float(row) * float(set->tileHeight + set->spacing);
+    return TileImageRect{set, set->image.source, Rect(x, y, float(set->tileWidth), float(set->tileHeight))};
+}
+
+std::optional<TileMap> parseTmx(std::string_view text, const std::string& path, const FileReader& reader,
+                                std::string* error) {
+    try {
+        return Loader(path, reader).load(text);
+    } catch (const Failure& f) {
+        if (error) *error = path.empty() ? f.message : path + ": " + f.message;
+    } catch (const std::bad_alloc&) {
+        if (error) *error = path + ": out of memory";
+    }
+    return std::nullopt;
+}
+
+std::optional<TileMap> loadTmxFile(const std::string& path, std::string* error) {
+    std::string readError;
+    auto text = readFile(path, &readError);
+    if (!text) {
+        if (error) *error = readError;
+        return std::nullopt;
+    }
+    FileReader reader = [](const std::string& p) { return readFile(p); };
+    return parseTmx(*text, path, reader, error);
+}
+
+std::optional<TileMap> loadTmxAsset(std::string_view name, std::string* error) {
+    std::string nameText(name);
+    auto text = readAsset(name);
+    if (!text) {
+        if (error) *error = nameText + ": cannot read the map";
+        return std::nullopt;
+    }
+    FileReader reader = [](const std::string& n) { return readAsset(n); };
+    std::string message;
+    auto map = parseTmx(*text, nameText, reader, &message);
+    if (!map) logLine("Tile map not loaded: %s", message.c_str());
+    if (error) *error = message;
+    return map;
+}
+
+}  // namespace wisp::tmx

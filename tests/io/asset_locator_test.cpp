@@ -1,0 +1,67 @@
+#include "io/asset_locator.h"
+
+#include "base/log.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using wisp::AssetLocator;
+
+namespace {
+
+class LocatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.write("assets/Media/sfx/pop.wav", "RIFF");
+        dir.write("outside.txt", "secret");
+        locator.setRoot(dir.file("assets"));
+    }
+    TempDir dir;
+    AssetLocator locator;
+};
+
+TEST_F(LocatorTest, FindsNamesInsideTheRoot) {
+    auto path = locator.resolve("Media/sfx/pop.wav");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*wisp::readFile(*path), "RIFF");
+}
+
+TEST_F(LocatorTest, RefusesNamesThatEscape) {
+    std::filesystem::create_symlink(dir.file("outside.txt"), dir.file("assets/link.txt"));
+    for (const char* name : {"../outside.txt", "Media/../../outside.txt", "/etc/passwd", "", "link.txt"}) {
+        wisp::LogCapture log;
+        EXPECT_FALSE(locator.resolve(name)) << name;
+        EXPECT_TRUE(log.contains("refused")) << name;
+    }
+}
+
+TEST_F(LocatorTest, MissingFileLogsOneLineNamingIt) {
+    wisp::LogCapture log;
+    EXPECT_FALSE(locator.resolve("Media/sfx/none.wav"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Media/sfx/none.wav"));
+    EXPECT_FALSE(locator.exists("Media/sfx/none.wav"));
+}
+
+TEST_F(LocatorTest, CommandLineOptionSetsTheRoot) {
+    std::string other = dir.file("other");
+    dir.write("other/a.txt", "a");
+    std::string option = "--assets=" + other;
+    const char* argv[] = {"game", "--fullscreen", option.c_str()};
+    locator.configureFromArgs(3, argv);
+    EXPECT_EQ(locator.root(), other);
+    const char* argv2[] = {"game", "--assets", "/tmp/x"};
+    locator.configureFromArgs(3, argv2);
+    EXPECT_EQ(locator.root(), "/tmp/x");
+}
+
+TEST(SiblingName, JoinsAgainstTheFolderOfTheBase) {
+    EXPECT_EQ(wisp::siblingName("Maps/level1.tmx", "tiles/ground.tsx"), "Maps/tiles/ground.tsx");
+    EXPECT_EQ(wisp::siblingName("Maps/tiles/ground.tsx", "../Images/ground.png"), "Maps/Images/ground.png");
+    EXPECT_EQ(wisp::siblingName("level1.tmx", "ground.png"), "ground.png");
+    EXPECT_FALSE(AssetLocator::isSafeName(wisp::siblingName("level1.tmx", "../ground.png")));
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "tmx/tmx_loader.h"
+
+#include "base/log.h"
+#include "io/asset_locator.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace wisp::tmx;
+
+namespace {
+
+const std::string kMaps = std::string(WOBBET_TEST_DATA) + "/maps/";
+
+TileMap load(const std::string& file) {
+    std::string error;
+    auto map = loadTmxFile(kMaps + file, &error);
+    EXPECT_TRUE(map) << error;
+    return map.value_or(TileMap{});
+}
+
+std::string value(const ObjectGroup* group, size_t index, const std::string& key) {
+    if (!group || index >= group->objects.size()) return "<no object>";
+    auto it = group->objects[index].values.find(key);
+    return it == group->objects[index].values.end() ? "<missing>" : it->second;
+}
+
+TEST(TmxLoad, EveryEncodingGivesTheSameMap) {
+    TileMap reference = load("level_csv.tmx");
+    for (const char* file : {"level_base64.tmx", "level_zlib.tmx", "level_gzip.tmx", "level_zstd.tmx"}) {
+        SCOPED_TRACE(file);
+        TileMap map = load(file);
+        ASSERT_EQ(map.layers.size(), 2u);
+        for (size_t i = 0; i < map.layers.size(); ++i) {
+            EXPECT_EQ(map.layers[i].tiles, reference.layers[i].tiles);
+            EXPECT_EQ(map.layers[i].flips, reference.layers[i].flips);
+        }
+        ASSERT_EQ(map.objectGroups.size(), reference.objectGroups.size());
+        for (size_t g = 0; g < map.objectGroups.size(); ++g) {
+            ASSERT_EQ(map.objectGroups[g].objects.size(), reference.objectGroups[g].objects.size());
+            for (size_t o = 0; o < map.objectGroups[g].objects.size(); ++o)
+                EXPECT_EQ(map.objectGroups[g].objects[o].values, reference.objectGroups[g].objects[o].values);
+        }
+    }
+}
+
+TEST(TmxLoad, MapAndLayerBasics) {
+    TileMap map = load("level_zlib.tmx");
+    EXPECT_EQ(map.width, 8);
+    EXPECT_EQ(map.height, 6);
+    EXPECT_EQ(map.tileWidth, 32);
+    EXPECT_EQ(map.pixelSize(), wisp::Size(256, 192));
+    EXPECT_EQ(map.properties.at("music").type, PropertyType::Int);
+    EXPECT_EQ(map.properties.at("music").value, "3");
+    const TileLayer* ground = map.layer("Ground");
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->gidAt(0, 0), 1u);
+    EXPECT_EQ(ground->gidAt(1, 1), 5u);  // 1 + (1 + 3) % 12
+    const TileLayer* decor = map.layer("Decor");
+    ASSERT_TRUE(decor);
+    EXPECT_FLOAT_EQ(decor->opacity, 0.5f);
+    EXPECT_EQ(decor->properties.at("depth").value, "2");
+    EXPECT_LT(ground->order, decor->order);
+}
+
+TEST(TmxLoad, FlipBitsAreKeptApartFromTheId) {
+    TileMap map = load("level_base64.tmx");
+    const TileLayer& decor = *map.layer("Decor");
+    struct Case {
+        size_t cell;
+        uint32_t id;
+        uint8_t flips;
+        uint32_t raw;
+    } cases[] = {
+        {0, 13, FlipHorizontal, 13 | kFlipHorizontal},
+        {9, 14, FlipVertical, 14 | kFlipVertical},
+        {18, 15, FlipDiagonal, 15 | kFlipDiagonal},
+        {27, 13, FlipHorizontal | FlipVertical | FlipDiagonal, 13 | 0xE0000000u},
+        {47, 16, FlipNone, 16},  // the hexagonal bit is dropped
+        {1, 0, FlipNone, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decor.tiles[c.cell], c.id) << c.cell;
+        EXPECT_EQ(decor.flips[c.cell], c.flips) << c.cell;
+        EXPECT_EQ(decor.rawGid(c.cell), c.raw) << c.cell;
+    }
+}
+
+TEST(TmxLoad, ObjectsUseTheGameConvention) {
+    TileMap map = load("level_csv.tmx");
+    const ObjectGroup* actor = map.objectGroup("Actor");
+    ASSERT_TRUE(actor);
+    // 6 tiles * 32 - 96 - 65: the lower-left corner, y up.
+    EXPECT_EQ(value(actor, 0, "y"), "31");
+    EXPECT_EQ(value(actor, 0, "x"), "64");
+    EXPECT_EQ(value(actor, 0, "width"), "65");
+    EXPECT_EQ(value(actor, 0, "name"), "hero");
+
+    const ObjectGroup* stars = map.objectGroup("Stars");
+    ASSERT_TRUE(stars);
+    ASSERT_EQ(stars->objects.size(), 3u);
+    EXPECT_EQ(value(stars, 1, "x"), "96.5");
+    EXPECT_EQ(value(stars, 1, "y"), "176");
+    EXPECT_EQ(value(stars, 2, "type"), "bonus");  // the newer "class" attribute
+    EXPECT_EQ(value(stars, 2, "points"), "5");
+    EXPECT_EQ(value(stars, 2, "note"), "two\nlines");
+    EXPECT_EQ(value(stars, 0, "type"), "");
+
+    const ObjectGroup* gates = map.objectGroup("Gates");
+    ASSERT_TRUE(gates);
+    const wisp::tmx::ValueMap* gate = gates->objectValues("GateEndPoint00");
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->at("type"), "2");
+    EXPECT_EQ(gate->at("x"), "128");  // a custom "x" does not move the object
+    EXPECT_EQ(gate->at("open"), "false");
+    EXPECT_EQ(gate->at("speed"), "1.5");
+    EXPECT_EQ(gate->at("tint"), "#ff00ff00");
+    EXPECT_EQ(gate->at("sound"), "../Media/gate.mp3");
+    EXPECT_EQ(gate->at("partner"), "2");
+    EXPECT_EQ(gates->object("GateEndPoint00")->properties.at("tint").type, PropertyType::Color);
+    EXPECT_FALSE(gates->objectValues("GateEndPoint01"));
+    EXPECT_FALSE(map.objectGroup("Enemies"));
+}
+
+TEST(TmxLoad, TilesetsAndTextureRects) {
+    TileMap map = load("level_gzip.tmx");
+    ASSERT_EQ(map.tilesets.size(), 2u);
+    const Tileset& decor = map.tilesets[1];
+    EXPECT_EQ(decor.name, "decor");
+    EXPECT_EQ(decor.firstGid, 13u);
+    EXPECT_EQ(decor.source, kMaps + "tilesets/decor.tsx");
+    EXPECT_EQ(decor.image.source, kMaps + "images/decor.png");  // relative to the .tsx, not the map
+    EXPECT_EQ(decor.tileOffset, wisp::Vec2(0, 4));
+    EXPECT_EQ(decor.properties.at("kind").value, "decor");
+    EXPECT_EQ(decor.tileProperties.at(1).at("solid").value, "true");
+
+    struct Case {
+        uint32_t gid;
+        std::string image;
+        wisp::Rect rect;
+    } cases[] = {
+        {1, "tiles/ground.png", {1, 1, 32, 32}},
+        {6, "tiles/ground.png", {35, 35, 32, 32}},  // margin 1, spacing 2, 4 columns
+        {12, "tiles/ground.png", {103, 69, 32, 32}},
+        {14 | kFlipHorizontal, "images/decor.png", {32, 0, 32, 48}},
+        {16, "images/decor.png", {32, 48, 32, 48}},
+    };
+    for (const Case& c : cases) {
+        auto tile = map.tileImage(c.gid);
+        ASSERT_TRUE(tile) << c.gid;
+        EXPECT_EQ(tile->image, kMaps + c.image) << c.gid;
+        EXPECT_EQ(tile->rect, c.rect) << c.gid;
+    }
+    EXPECT_FALSE(map.tileImage(0));
+    EXPECT_FALSE(map.tileImage(17));  // past the last tile
+}
+
+TEST(TmxLoad, GroupLayersAreFlattened) {
+    TileMap map = load("groups.tmx");
+    ASSERT_EQ(map.layers.size(), 3u);
+    EXPECT_EQ(map.layers[0].name, "Base");
+    EXPECT_EQ(map.layers[1].name, "Inner");
+    EXPECT_EQ(map.layers[2].name, "Top");
+    EXPECT_EQ(map.layers[1].offset, wisp::Vec2(11, 22));
+    EXPECT_FLOAT_EQ(map.layers[1].opacity, 0.25f);
+    EXPECT_TRUE(map.layers[1].visible);
+    EXPECT_EQ(map.layers[2].tiles, (std::vector<uint32_t>{2, 0, 0, 1}));  // XML <tile> data
+
+    const ObjectGroup* markers = map.objectGroup("Markers");
+    ASSERT_TRUE(markers);
+    EXPECT_FALSE(markers->visible);  // its group is hidden
+    EXPECT_FLOAT_EQ(markers->opacity, 0.5f);
+    EXPECT_EQ(markers->offset, wisp::Vec2(14, 12));
+    EXPECT_LT(map.layers[1].order, markers->order);
+    EXPECT_LT(markers->order, map.layers[2].order);
+    // Offsets move objects: x 0 + 14; y 32 - (0 + 12) - 8.
+    EXPECT_EQ(value(markers, 0, "x"), "14");
+    EXPECT_EQ(value(markers, 0, "y"), "12");
+    // A tile object hangs from its bottom edge: y 32 - (32 + 12).
+    EXPECT_EQ(value(markers, 1, "y"), "-12");
+
+    EXPECT_EQ(map.properties.at("spawn").value, "Spawn");
+    EXPECT_EQ(map.properties.at("spawn.count").value, "3");
+    EXPECT_EQ(map.properties.at("spawn.where.x").value, "1.5");
+
+    auto tile = map.tileImage(2);  // image-collection tileset
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->image, kMaps + "icons/b.png");
+    EXPECT_EQ(tile->rect, wisp::Rect(0, 0, 24, 40));
+}
+
+TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
+    std::string header = R"(<map orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">)";
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "not an XML file"},
+        {"<map", "not an XML file"},
+        {"<tileset/>", "no <map>"},
+        {R"(<map orientation="isometric" width="1" height="1" tilewidth="8" tileheight="8"/>)", "only orthogonal"},
+        {R"(<map width="-1" height="1" tilewidth="8" tileheight="8"/>)", "bad 'width'"},
+        {R"(<map width="1" height="1" tilewidth="0" tileheight="8"/>)", "zero tile size"},
+        {R"(<map width="60000" height="60000" tilewidth="8" tileheight="8"/>)", "too large"},
+        {header + R"(<layer name="L"/></map>)", "layer 'L' has no <data>"},
+        {header + R"(<layer name="L"><data encoding="csv">1</data></layer></map>)", "1 tiles, expected 2"},
+        {header + R"(<layer name="L"><data encoding="csv">1,2,3</data></layer></map>)", "more than the 2"},
+        {header + R"(<layer name="L"><data encoding="csv">1,x</data></layer></map>)", "bad number"},
+        {header + R"(<layer name="L"><data encoding="base64">AQ$A</data></layer></map>)", "bad base64"},
+        {header + R"(<layer name="L"><data encoding="base64">AQAAAA==</data></layer></map>)", "1 tiles, expected 2"},
+        {header + R"(<layer name="L"><data encoding="base64" compression="zlib">AQAAAA==</data></layer></map>)",
+         "does not inflate"},
+        {header + R"(<layer name="L"><data encoding="base64" compression="zstd">AQAAAA==</data></layer></map>)",
+         "does not decompress"},
+        {header + R"(<layer name="L"><data encoding="base64" compression="lzma">AQAAAA==</data></layer></map>)",
+         "unknown layer compression"},
+        {header + R"(<layer name="L"><data encoding="hex">00</data></layer></map>)", "unknown layer encoding"},
+        {header + R"(<tileset firstgid="1" source="none.tsx"/></map>)", "cannot read tileset"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseTmx(c.text, "bad.tmx", nullptr, &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(TmxLoad, InfiniteMapIsRefusedClearly) {
+    std::string error;
+    EXPECT_FALSE(loadTmxFile(kMaps + "infinite.tmx", &error));
+    EXPECT_NE(error.find("infinite maps are not supported"), std::string::npos) << error;
+}
+
+TEST(TmxLoad, AssetLoadResolvesThroughTheLocatorAndLogsFailures) {
+    TempDir dir;
+    wisp::AssetLocator::shared().setRoot(dir.path());
+    dir.write("Maps/level.tmx", *wisp::readFile(kMaps + "level_zstd.tmx"));
+    dir.write("Maps/tilesets/decor.tsx", *wisp::readFile(kMaps + "tilesets/decor.tsx"));
+    auto map = loadTmxAsset("Maps/level.tmx");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->tilesets[0].image.source, "Maps/tiles/ground.png");
+    EXPECT_EQ(map->tilesets[1].image.source, "Maps/images/decor.png");
+
+    dir.write("Maps/bad.tmx", "<map");
+    wisp::LogCapture log;
+    EXPECT_FALSE(loadTmxAsset("Maps/bad.tmx"));
+    EXPECT_EQ(log.count("Tile map not loaded: Maps/bad.tmx: not an XML file"), 1);
+}
+
+}  // namespace

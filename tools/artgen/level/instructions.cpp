@@ -1,0 +1,332 @@
+// The fourteen tutorial pictures: a title, one line that says what to do and
+// a small scene that shows it. Page k is instruction step k - 1.
+#include "common/manifest.h"
+#include "common/output.h"
+#include "level/objects.h"
+#include "level/paint.h"
+
+#include <functional>
+
+using namespace lvl;
+
+namespace {
+
+constexpr int W = 760, H = 480;
+constexpr double PX0 = 30, PY0 = 104, PW = 700, PH = 312;  // the scene panel
+const Rgba kInk = Rgba::hex(0x3a2a2c);
+const Rgba kTitle = Rgba::hex(0xe0702a);
+
+// Runs `draw` with the origin moved to (x, y) and scaled by s.
+void at(Canvas& c, double x, double y, double s, const std::function<void()>& draw) {
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), x, y);
+    cairo_scale(c.cr(), s, s);
+    draw();
+    cairo_restore(c.cr());
+}
+
+void card(Canvas& c, int page, const char* title, const char* line1, const char* line2) {
+    cairo_t* cr = c.cr();
+    c.fillRoundRect(6, 10, W - 12, H - 14, 34, Rgba::hex(0x000000, 0.25));
+    c.fillRoundRect(4, 4, W - 12, H - 14, 34, Rgba::hex(0xfff6e2));
+    c.strokeRoundRect(4, 4, W - 12, H - 14, 34, Rgba::hex(0xf0a040), 6);
+    // Page number badge and title.
+    c.fillEllipse(54, 44, 26, 26, kTitle);
+    c.strokeEllipse(54, 44, 26, 26, Rgba::hex(0xffffff), 3);
+    label(c, std::to_string(page), 54, 45, 28, 40, Rgba::hex(0xffffff), kTitle.darker(0.3));
+    label(c, title, 380, 42, 38, 560, kTitle, Rgba::hex(0xffffff));
+    if (line2 && *line2) {
+        label(c, line1, 380, 78, 21, 660, kInk, Rgba::hex(0xfff6e2));
+        label(c, line2, 380, 100, 21, 660, kInk, Rgba::hex(0xfff6e2));
+    } else {
+        label(c, line1, 380, 86, 23, 660, kInk, Rgba::hex(0xfff6e2));
+    }
+    // Scene panel: a patch of meadow.
+    double y0 = PY0 + 14;
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y0 + PH);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.84, 0.42);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.47, 0.74, 0.33);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, PX0, y0, PW, PH - 20);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    art::Rng rng(static_cast<uint64_t>(page) * 977);
+    for (int k = 0; k < 60; ++k) {
+        double x = rng.uniform(PX0 + 10, PX0 + PW - 10), y = rng.uniform(y0 + 8, y0 + PH - 28);
+        c.line(x, y, x - 3, y - 7, Rgba::hex(0x3f8a32, 0.45), 2);
+        c.line(x, y, x + 3, y - 6, Rgba::hex(0x3f8a32, 0.45), 2);
+    }
+    c.strokeRoundRect(PX0, y0, PW, PH - 20, 18, Rgba::hex(0x6a9a40), 4);
+}
+
+void dots(Canvas& c, double x0, double y0, double x1, double y1, const Rgba& col, double r = 4) {
+    double len = std::hypot(x1 - x0, y1 - y0);
+    int n = static_cast<int>(len / 18);
+    for (int i = 0; i <= n; ++i) {
+        double t = n ? static_cast<double>(i) / n : 0;
+        c.fillEllipse(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, r, r, col);
+    }
+}
+
+void dashes(Canvas& c, double x0, double y0, double x1, double y1, const Rgba& col, double w) {
+    cairo_t* cr = c.cr();
+    double d[] = {12, 10};
+    cairo_save(cr);
+    cairo_set_dash(cr, d, 2, 0);
+    c.line(x0, y0, x1, y1, col, w);
+    cairo_restore(cr);
+}
+
+void tapRing(Canvas& c, double x, double y) {
+    c.strokeEllipse(x, y, 26, 16, Rgba::hex(0xffffff), 4);
+    c.strokeEllipse(x, y, 12, 7, Rgba::hex(0xffd23c), 3);
+}
+
+void bubble(Canvas& c, double x, double y, const char* mark, const Rgba& col) {
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, 20, 0, 2 * kPi);
+    cairo_move_to(cr, x - 6, y + 17);
+    cairo_line_to(cr, x - 12, y + 30);
+    cairo_line_to(cr, x + 4, y + 19);
+    fillStroke(cr, Rgba::hex(0xffffff), kInk, 2.5);
+    label(c, mark, x, y, 28, 30, col, Rgba::hex(0xffffff));
+}
+
+void phone(Canvas& c, double cx, double cy, double w, double h) {
+    c.fillRoundRect(cx - w / 2, cy - h / 2, w, h, 22, Rgba::hex(0x3a3a48));
+    c.fillRoundRect(cx - w / 2 + 14, cy - h / 2 + 14, w - 28, h - 28, 10, Rgba::hex(0x9ed86a));
+    c.fillEllipse(cx + w / 2 - 7, cy, 3, 8, Rgba::hex(0x5a5a68));
+}
+
+void page1(Canvas& c) {
+    card(c, 1, "Tap to walk", "Tap the ground where you want to go:", "Wobbet finds the way there by himself.");
+    dots(c, 200, 330, 560, 250, Rgba::hex(0xfff4c8, 0.9));
+    miniHero(c, 170, 290, 1.2);
+    tapRing(c, 575, 250);
+    finger(c, 578, 244, kPi / 2, 1.1);
+}
+
+void page2(Canvas& c) {
+    card(c, 2, "Plates open gates", "Step on a plate and the gate with the same", "colour and symbol opens.");
+    at(c, 110, 250, 1.6, [&] { obj::plate(c, 1, 5, false); });
+    miniHero(c, 167, 250, 0.95);
+    arrow(c, 270, 300, 400, 300, Rgba::hex(0xffffff), 7);
+    at(c, 430, 170, 1.6, [&] { obj::gateDoor(c, 1, 5); });
+}
+
+void pinch(Canvas& c, bool apart) {
+    phone(c, 300, 270, 380, 230);
+    double d = apart ? 70 : 30;
+    double a0 = apart ? 40.0 : 110.0, a1 = apart ? 110.0 : 40.0;
+    finger(c, 300 - d, 290 + d * 0.4, kPi * 0.3, 1.0);
+    finger(c, 300 + d, 250 - d * 0.4, kPi * 1.3, 1.0);
+    arrow(c, 300 - a0, 275 + a0 * 0.4, 300 - a1, 275 + a1 * 0.4, Rgba::hex(0xffffff), 5);
+    arrow(c, 300 + a0, 265 - a0 * 0.4, 300 + a1, 265 - a1 * 0.4, Rgba::hex(0xffffff), 5);
+    label(c, "or", 560, 270, 30, 60, kInk, Rgba::hex(0xffffff));
+}
+
+void page3(Canvas& c) {
+    card(c, 3, "Zoom in", "Spread two fingers apart, or tap the", "magnifier, to look closer.");
+    pinch(c, true);
+    at(c, 610, 222, 1.0, [&] {
+        art::Canvas& cc = c;
+        cc.fillEllipse(48, 46, 38, 38, Rgba::hex(0x52c0d8));
+        cc.strokeEllipse(48, 46, 38, 38, Rgba::hex(0xf7f1e2), 5);
+        cc.strokeEllipse(44, 42, 15, 15, Rgba::hex(0xffffff), 5);
+        cc.line(55, 53, 66, 64, Rgba::hex(0xffffff), 7);
+        cc.line(37, 42, 51, 42, Rgba::hex(0xffffff), 4);
+        cc.line(44, 35, 44, 49, Rgba::hex(0xffffff), 4);
+    });
+}
+
+void page4(Canvas& c) {
+    card(c, 4, "Zoom out", "Pinch two fingers together, or tap the", "magnifier again, to see the whole level.");
+    pinch(c, false);
+    at(c, 610, 222, 1.0, [&] {
+        c.fillEllipse(48, 46, 38, 38, Rgba::hex(0x52c0d8));
+        c.strokeEllipse(48, 46, 38, 38, Rgba::hex(0xf7f1e2), 5);
+        c.strokeEllipse(44, 42, 15, 15, Rgba::hex(0xffffff), 5);
+        c.line(55, 53, 66, 64, Rgba::hex(0xffffff), 7);
+        c.line(37, 42, 51, 42, Rgba::hex(0xffffff), 4);
+    });
+}
+
+void page5(Canvas& c) {
+    card(c, 5, "Two-finger tap", "The buttons hide while you play.", "Tap with two fingers to bring them back.");
+    phone(c, 380, 270, 440, 250);
+    // Pause and zoom buttons popping up in the top corners.
+    c.fillEllipse(200, 190, 22, 22, Rgba::hex(0xf2a640));
+    c.fillRoundRect(191, 178, 6, 24, 2, Rgba::hex(0xffffff));
+    c.fillRoundRect(203, 178, 6, 24, 2, Rgba::hex(0xffffff));
+    c.fillEllipse(560, 190, 22, 22, Rgba::hex(0x52c0d8));
+    c.strokeEllipse(557, 187, 9, 9, Rgba::hex(0xffffff), 3.5);
+    for (double x : {200.0, 560.0})
+        for (int k = 0; k < 3; ++k) obj::sparkle(c, x - 30 + k * 30, 154, 6, Rgba::hex(0xfff4a0));
+    tapRing(c, 350, 300);
+    tapRing(c, 420, 300);
+    finger(c, 350, 296, kPi / 2 + 0.15, 1.0);
+    finger(c, 420, 296, kPi / 2 - 0.15, 1.0);
+}
+
+void aim(Canvas& c, double hx, double hy, double power) {
+    // Pull back down-left from the hero; the throw goes up-right.
+    dashes(c, hx + 30, hy - 10, hx + 270 * power, hy - 110 * power, Rgba::hex(0x000000, 0.35), 5);
+    c.line(hx - 10, hy + 10, hx - 90, hy + 60, Rgba::hex(0x000000, 0.2), 8);
+    c.strokeEllipse(hx - 100, hy + 66, 12, 12, Rgba::hex(0xffffff), 4);
+    at(c, hx + 270 * power - 28, hy - 110 * power - 28, 1.0, [&] {
+        c.line(16, 16, 40, 40, Rgba::hex(0xf0503c), 6);
+        c.line(40, 16, 16, 40, Rgba::hex(0xf0503c), 6);
+    });
+}
+
+void page6(Canvas& c) {
+    card(c, 6, "Pull to throw", "Press on Wobbet, pull back and let go:", "he throws a ball the other way.");
+    miniHero(c, 230, 260, 1.1);
+    aim(c, 230, 290, 1.0);
+    finger(c, 130, 356, -kPi * 0.3, 1.0);
+    obj::ball(c, 440, 210, 16, 0.5, 1, 1, 1);
+    arrow(c, 120, 376, 80, 396, Rgba::hex(0xffffff), 4);
+}
+
+void page7(Canvas& c) {
+    card(c, 7, "Throw onto a plate", "A ball that stops on a plate presses it,", "so you can open gates from afar.");
+    miniHero(c, 140, 290, 1.0);
+    dashes(c, 170, 280, 350, 240, Rgba::hex(0x000000, 0.35), 5);
+    at(c, 330, 196, 1.5, [&] { obj::plate(c, 3, 5, false); });
+    obj::ball(c, 384, 242, 15, 0.3, 1, 1, 1);
+    arrow(c, 450, 260, 520, 260, Rgba::hex(0xffffff), 6);
+    at(c, 530, 190, 1.35, [&] { obj::gateDoor(c, 3, 6); });
+}
+
+void page8(Canvas& c) {
+    card(c, 8, "Lure them into ponds", "Monsters chase you. Walk past a pond trap", "and let the monster run into it!");
+    at(c, 270, 130, 1.4, [&] { obj::pit(c); });
+    dots(c, 150, 350, 330, 390, Rgba::hex(0xfff4c8, 0.9));
+    dots(c, 420, 390, 600, 300, Rgba::hex(0xfff4c8, 0.9));
+    miniHero(c, 630, 260, 1.0);
+    miniEnemy(c, 1, 382, 318, 1.0);
+    bubble(c, 420, 250, "!", Rgba::hex(0xe0483e));
+    arrow(c, 200, 340, 320, 330, Rgba::hex(0xffffff), 5);
+}
+
+void page9(Canvas& c) {
+    card(c, 9, "Monsters see and hear", "They spot you in front of them and hear you", "if you walk close. Keep out of sight!");
+    cairo_t* cr = c.cr();
+    // Sight cone of the monster, blocked by a hedge.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 250, 270);
+    cairo_line_to(cr, 520, 170);
+    cairo_line_to(cr, 520, 370);
+    cairo_close_path(cr);
+    c.setColor(Rgba::hex(0xfff4a0, 0.45));
+    cairo_fill(cr);
+    miniEnemy(c, 1, 230, 270, 1.1);
+    bubble(c, 268, 200, "?", Rgba::hex(0x3f86e0));
+    miniHero(c, 460, 300, 0.9);
+    bubble(c, 490, 232, "!", Rgba::hex(0xe0483e));
+    for (int k = 0; k < 4; ++k)
+        c.fillEllipse(600 + (k % 2) * 36, 200 + (k / 2) * 36, 28, 24, Rgba::hex(k % 2 ? 0x3f8a32 : 0x2f7a2a));
+    miniHero(c, 660, 340, 0.8);
+    label(c, "safe", 660, 398, 20, 80, Rgba::hex(0xffffff), Rgba::hex(0x3f8a32));
+}
+
+void page10(Canvas& c) {
+    card(c, 10, "Trap a monster", "Throw a ball past a trap: a monster", "that runs after the ball falls right in.");
+    at(c, 300, 120, 1.3, [&] { obj::pit(c); });
+    miniHero(c, 130, 250, 0.9);
+    dashes(c, 160, 240, 560, 230, Rgba::hex(0x000000, 0.3), 5);
+    obj::ball(c, 580, 236, 15, 0, 1, 1, 1);
+    miniEnemy(c, 2, 400, 300, 1.0);
+    arrow(c, 440, 290, 520, 270, Rgba::hex(0xffffff), 5);
+    bubble(c, 430, 226, "!", Rgba::hex(0xe0483e));
+}
+
+void page11(Canvas& c) {
+    card(c, 11, "Fast ways", "Walk into a swirl and pop out of the pad", "with the same colour and number of dots.");
+    at(c, 120, 210, 1.7, [&] { obj::fastWayIn(c, 1, 0.5, 0.3, 1); });
+    at(c, 480, 210, 1.7, [&] { obj::fastWayOut(c, 1, 0.4); });
+    miniHero(c, 630, 290, 0.9);
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 250, 250);
+    cairo_curve_to(cr, 320, 150, 420, 150, 480, 240);
+    double d[] = {14, 10};
+    cairo_save(cr);
+    cairo_set_dash(cr, d, 2, 0);
+    c.setColor(Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    arrow(c, 470, 226, 484, 246, Rgba::hex(0xffffff), 6);
+}
+
+void page12(Canvas& c) {
+    card(c, 12, "Balls take fast ways too", "Throw a ball into a swirl and it flies", "on out of its pad.");
+    miniHero(c, 110, 270, 0.9);
+    dashes(c, 140, 270, 230, 270, Rgba::hex(0x000000, 0.3), 5);
+    at(c, 220, 226, 1.4, [&] { obj::fastWayIn(c, 3, 1.2, 0.6, 1); });
+    obj::ball(c, 270, 262, 14, 0, 1, 1, 0.8);
+    at(c, 470, 226, 1.4, [&] { obj::fastWayOut(c, 3, 0.6); });
+    dashes(c, 560, 270, 660, 230, Rgba::hex(0x000000, 0.3), 5);
+    obj::ball(c, 680, 226, 14, 1, 1, 1, 1);
+}
+
+void page13(Canvas& c) {
+    card(c, 13, "Power areas", "Throw from a glowing ring: the ball grows big", "and flies far. Only power balls hurt the boss!");
+    at(c, 80, 210, 1.6, [&] { obj::powerObj(c, false, 2); });
+    miniHero(c, 170, 280, 0.9);
+    dashes(c, 210, 270, 470, 220, Rgba::hex(0x000000, 0.3), 6);
+    obj::ball(c, 470, 218, 26, 0.4, 1, 1, 1);
+    // The boss rising out of its sea.
+    cairo_t* cr = c.cr();
+    c.fillRoundRect(520, 300, 200, 98, 10, Rgba::hex(0x3f86c8));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 540, 320);
+    cairo_curve_to(cr, 540, 170, 700, 170, 700, 320);
+    cairo_close_path(cr);
+    fillStroke(cr, Rgba::hex(0x7a5ab8), kInk, 3);
+    for (int s = -1; s <= 1; s += 2) {
+        c.fillEllipse(620 + s * 28, 250, 14, 16, Rgba::hex(0xffffff));
+        c.fillEllipse(620 + s * 26, 254, 6, 8, kInk);
+    }
+    c.strokeRoundRect(520, 300, 200, 98, 10, Rgba::hex(0xcdeeff), 3);
+    for (int k = 0; k < 4; ++k) obj::sparkle(c, 520 + k * 20, 190 + (k % 2) * 24, 8, Rgba::hex(0xffe066));
+}
+
+void page14(Canvas& c) {
+    card(c, 14, "Big jump", "Stand on the arrows, pull back and let go", "to jump the way the arrows point.");
+    c.fillRoundRect(300, 120, 120, 276, 0, Rgba::hex(0x3f86c8));
+    for (int k = 0; k < 5; ++k) c.line(310, 150 + k * 50, 340, 150 + k * 50, Rgba::hex(0xcdeeff), 3);
+    for (int k = 0; k < 2; ++k) {
+        at(c, 170, 190 + k * 70, 1.0, [&] { obj::jumpSign(c, 0); });
+        at(c, 470, 190 + k * 70, 1.0, [&] { obj::jumpSign(c, 0); });
+    }
+    miniHero(c, 150, 270, 0.9);
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 200, 250);
+    cairo_curve_to(cr, 280, 120, 440, 120, 520, 250);
+    double d[] = {14, 10};
+    cairo_save(cr);
+    cairo_set_dash(cr, d, 2, 0);
+    c.setColor(Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    arrow(c, 508, 232, 522, 254, Rgba::hex(0xffffff), 6);
+    miniHero(c, 600, 270, 0.9);
+}
+
+}  // namespace
+
+ART_PAINTER(paintLevelInstructions) {
+    void (*pages[])(Canvas&) = {page1, page2, page3, page4,  page5,  page6,  page7,
+                                page8, page9, page10, page11, page12, page13, page14};
+    for (int i = 0; i < 14; ++i) {
+        Canvas c(W, H);
+        pages[i](c);
+        out.image(art::formatFrame("Images/Instruction/instruction_%03d.png", i + 1), c);
+    }
+}
