@@ -2,14 +2,28 @@
 #include "progress/progress.h"
 #include "progress/store.h"
 
+#include "io/settings_store.h"
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <random>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace progress;
+
+class Progress : public ::testing::Test {
+protected:
+    void SetUp() override { wisp::SettingsStore::shared().setPath(dir_.file("settings.txt")); }
+    void TearDown() override { wisp::SettingsStore::shared().flush(); }
+    TempDir dir_;
+};
 
 TEST(ProgressKeys, GlobalKeysAreFifteenDistinctNames) {
     std::set<std::string> names;
@@ -27,7 +41,7 @@ TEST(ProgressKeys, LevelRecordKeysKeepTheDoubleUnderscore) {
     EXPECT_EQ(LevelRecordKeys(51).fansLock, "level_51_AuthData__fansLock");
 }
 
-TEST(Progress, RewritePassCreatesMissingKeysAndAppliesSubstitutions) {
+TEST_F(Progress, RewritePassCreatesMissingKeysAndAppliesSubstitutions) {
     setInt(key::TotalScore, 1234);
     setBool(key::VideoIntro, true);
     ASSERT_FALSE(hasKey(key::UnlockBoss));
@@ -40,7 +54,7 @@ TEST(Progress, RewritePassCreatesMissingKeysAndAppliesSubstitutions) {
     EXPECT_FALSE(getBool(key::UnlockBoss));
 }
 
-TEST(Progress, FirstStartWritesTheInitialValues) {
+TEST_F(Progress, FirstStartWritesTheInitialValues) {
     setBool(key::MuteSound, true);
     setInt(key::CurrentScene, 4);
     initialiseFirstStart();
@@ -48,6 +62,76 @@ TEST(Progress, FirstStartWritesTheInitialValues) {
     EXPECT_EQ(getInt(key::CurrentScene), 1);
     EXPECT_EQ(getInt(key::CurrentLevel), 0);
     EXPECT_FALSE(getBool(key::MuteSound));
+}
+
+TEST_F(Progress, KeysWrittenByAnotherBuildSurviveALoadAndARewrite) {
+    std::string file = dir_.write("old.txt",
+                                  "wobbet-settings 1\n"
+                                  "i\tTotalScore\t77\n"
+                                  "i\tsomeFutureCounter\t5\n"
+                                  "x\tfuture-kind\topaque\n"
+                                  "end\n");
+    wisp::SettingsStore::shared().setPath(file);
+    rewriteGlobalKeys();
+    wisp::SettingsStore::shared().flush();
+    wisp::SettingsStore::shared().setPath(dir_.file("other.txt"));
+    wisp::SettingsStore::shared().setPath(file);
+    EXPECT_EQ(getInt(key::TotalScore), 77);
+    EXPECT_EQ(getInt("someFutureCounter"), 5);
+    EXPECT_TRUE(hasKey("future-kind"));
+    EXPECT_TRUE(hasKey(key::FbConnect));
+}
+
+// The win bookkeeping of round n: a level record and the global keys, then
+// the end-of-frame commit. Every key carries n so a reader can tell rounds apart.
+void bookkeepingRound(int n) {
+    LevelRecordKeys rec(1 + n % kLevelRecords);
+    setBool(rec.base, true);
+    setInt(rec.score, n);
+    setInt(rec.stars, n % 4);
+    setBool(rec.lock, true);
+    setInt("round", n);
+    rewriteGlobalKeys({{key::TotalScore, n}, {key::CurrentLevel, n}});
+    wisp::SettingsStore::shared().endFrame();
+}
+
+TEST_F(Progress, KilledInTheMiddleOfBookkeepingKeepsOldOrNewValues) {
+    std::string file = dir_.file("kill.txt");
+    std::mt19937 rng(7);
+    int lastSeen = 0;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            wisp::SettingsStore::shared().setPath(file);
+            for (int n = getInt("round") + 1;; ++n) {
+                bookkeepingRound(n);
+                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(1);
+            }
+        }
+        close(fds[1]);
+        usleep(std::uniform_int_distribution<int>(200, 6000)(rng));
+        kill(child, SIGKILL);
+        int committed = lastSeen, n;
+        while (read(fds[0], &n, sizeof n) == sizeof n) committed = n;
+        close(fds[0]);
+        waitpid(child, nullptr, 0);
+
+        wisp::SettingsStore reader(file);
+        int round = reader.getInt("round");
+        // The file holds the last reported round or the one being written when killed.
+        ASSERT_TRUE(round == committed || round == committed + 1) << round << " vs " << committed;
+        if (round > 0) {
+            EXPECT_EQ(reader.getInt(key::TotalScore), round);
+            EXPECT_EQ(reader.getInt(key::CurrentLevel), round);
+            EXPECT_EQ(reader.getInt(LevelRecordKeys(1 + round % kLevelRecords).score), round);
+        }
+        lastSeen = round;
+    }
+    EXPECT_GT(lastSeen, 0);
 }
 
 }  // namespace
