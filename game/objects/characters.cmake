@@ -1,0 +1,2 @@
+# The hero, the follower and the enemies.
+list(APPEND GAME_OBJECTS_SOURCES)
