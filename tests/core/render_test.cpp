@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace wisp::test {
 namespace {
@@ -71,7 +74,7 @@ TEST_F(RenderTest, ScreenshotShowsUntexturedSpritesWhereTheyArePlaced) {
     scene_->addChild(right);
     runner_->runFrames(1);
 
-    auto path = std::filesystem::temp_directory_path() / "wobbet_core_shot.png";
+    auto path = std::filesystem::temp_directory_path() / ("wobbet_core_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(runner_->screenshot(path.string())) << runner_->error();
     Image shot;
     std::string error;
@@ -168,7 +171,7 @@ TEST_F(RenderTest, TextureSwitchesCountRunsOfEqualTextureInDrawOrder) {
 }
 
 TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheResolverAndLogsMissingOnes) {
-    auto dir = std::filesystem::temp_directory_path() / "wobbet_core_assets";
+    auto dir = std::filesystem::temp_directory_path() / ("wobbet_core_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Images");
     std::string error;
     ASSERT_TRUE(saveImagePng(solid(8, 6, kGreen), (dir / "Images/green.png").string(), &error)) << error;
