@@ -48,6 +48,8 @@ public:
 
     /// Size of what is drawn into, in pixels.
     virtual Size outputSize() const = 0;
+    /// Decodes an image file (PNG or JPEG); false (and `error` set) when it cannot.
+    virtual bool loadImage(const std::string& path, Image& out, std::string* error) = 0;
     /// A texture from `image`, or null on failure.
     virtual DeviceTexture* createTexture(const Image& image) = 0;
     virtual void destroyTexture(DeviceTexture* texture) = 0;

@@ -1,0 +1,163 @@
+#include "backend/desktop_host.h"
+
+#include "backend/sdl_device.h"
+#include "base/log.h"
+#include "core/director.h"
+#include "render/sprite_frame.h"
+#include "render/texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace wisp {
+
+namespace {
+
+constexpr int kMouseFinger = 0;
+constexpr int kSecondFinger = 1;
+
+class InputMapper {
+public:
+    explicit InputMapper(SdlDevice& device) : device_(device) {}
+
+    void handle(const SDL_Event& e, Application& app) {
+        Director& d = Director::shared();
+        switch (e.type) {
+            case SDL_QUIT: d.end(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.setWindowSize(device_.outputSize());
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_) {
+                    background_ = true;
+                    app.enteredBackground();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED && background_) {
+                    background_ = false;
+                    app.willEnterForeground();
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) d.dispatchBackKey();
+                if (e.key.keysym.sym == SDLK_F11) device_.toggleFullscreen();
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+                bool second = e.button.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL);
+                int id = second ? kSecondFinger : kMouseFinger;
+                if (down_[id]) break;
+                down_[id] = true;
+                fingerOf_[e.button.button] = id;
+                send(TouchPhase::Began, id, e.button.x, e.button.y);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                for (int id : {kMouseFinger, kSecondFinger})
+                    if (down_[id]) send(TouchPhase::Moved, id, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+                int id = fingerOf_[e.button.button];
+                if (id < 0 || !down_[id]) break;
+                down_[id] = false;
+                fingerOf_[e.button.button] = -1;
+                send(TouchPhase::Ended, id, e.button.x, e.button.y);
+                break;
+            }
+            case SDL_MOUSEWHEEL: pinch(e.wheel.y); break;
+            default: break;
+        }
+    }
+
+private:
+    // Mouse positions are in window units; the renderer may have more pixels (high-DPI).
+    Vec2 toPixels(int x, int y) const {
+        int ww = 1, wh = 1;
+        if (device_.window()) SDL_GetWindowSize(device_.window(), &ww, &wh);
+        Size out = device_.outputSize();
+        return {static_cast<float>(x) * out.width / static_cast<float>(std::max(ww, 1)),
+                static_cast<float>(y) * out.height / static_cast<float>(std::max(wh, 1))};
+    }
+
+    void send(TouchPhase phase, int id, int x, int y) {
+        Director& d = Director::shared();
+        d.dispatchTouches(phase, {{id, d.windowToDesign(toPixels(x, y))}});
+    }
+
+    // Two fingers around the centre moving apart (wheel up) or together (wheel down).
+    void pinch(int steps) {
+        if (steps == 0 || down_[0] || down_[1]) return;
+        Director& d = Director::shared();
+        Vec2 c(d.getWinSize().width * 0.5f, d.getWinSize().height * 0.5f);
+        float from = 40, to = std::max(5.0f, 40.0f + 8.0f * static_cast<float>(steps));
+        d.dispatchTouches(TouchPhase::Began, {{0, c - Vec2(from, 0)}, {1, c + Vec2(from, 0)}});
+        d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2((from + to) / 2, 0)}, {1, c + Vec2((from + to) / 2, 0)}});
+        d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
+        d.dispatchTouches(TouchPhase::Ended, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
+    }
+
+    SdlDevice& device_;
+    bool down_[2] = {false, false};
+    int fingerOf_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // per mouse button, the finger it holds
+    bool background_ = false;
+};
+
+}  // namespace
+
+int runDesktop(Application& app, const DesktopOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        logLine("Desktop: cannot start SDL video: %s", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    auto device = SdlDevice::createWindow(options.title, options.width, options.height, true, &error);
+    if (!device) {
+        logLine("Desktop: %s", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (options.fullscreen) device->toggleFullscreen();
+
+    Director& d = Director::shared();
+    d.reset();
+    d.setDevice(device.get());
+    d.setWindowSize(device->outputSize());
+    std::string root = options.assetRoot;
+    if (root.empty()) {
+        if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
+    }
+    if (!root.empty()) TextureCache::shared().setResolver([root](const std::string& n) { return root + "/" + n; });
+
+    int code = 0;
+    if (!app.launch()) {
+        logLine("Desktop: the application did not start");
+        code = 1;
+    } else {
+        InputMapper input(*device);
+        Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!d.hasEnded()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) input.handle(e, app);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+            last = now;
+            // A long stall (a dragged window, a debugger) must not become one giant step.
+            d.mainLoop(static_cast<float>(std::min(dt, 0.1)));
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            double wait = d.getAnimationInterval() - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    d.reset();
+    SpriteFrameCache::shared().removeAll();
+    TextureCache::shared().removeAll();
+    AutoreleasePool::current().drain();
+    d.setDevice(nullptr);
+    device.reset();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace wisp

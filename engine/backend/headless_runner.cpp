@@ -1,0 +1,117 @@
+#include "backend/headless_runner.h"
+
+#include "backend/sdl_device.h"
+#include "base/random.h"
+#include "core/director.h"
+#include "render/sprite_frame.h"
+#include "render/texture.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace wisp {
+
+HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {
+    if (options_.quiet) setLogToStderr(false);
+    Director& d = Director::shared();
+    d.reset();
+    Random::shared().seed(options_.seed);
+    device_ = SdlDevice::createOffscreen(options_.width, options_.height, &error_);
+    if (!device_) logLine("HeadlessRunner: %s", error_.c_str());
+    d.setDevice(device_.get());
+    d.setWindowSize(Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+
+    std::string root = options_.assetRoot;
+    if (root.empty()) {
+        if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
+    }
+    if (root.empty()) {
+        TextureCache::shared().setResolver(nullptr);
+    } else {
+        TextureCache::shared().setResolver([root](const std::string& name) { return root + "/" + name; });
+    }
+}
+
+HeadlessRunner::~HeadlessRunner() {
+    Director& d = Director::shared();
+    d.reset();
+    SpriteFrameCache::shared().removeAll();
+    TextureCache::shared().removeAll();
+    TextureCache::shared().setResolver(nullptr);
+    AutoreleasePool::current().drain();
+    d.setDevice(nullptr);
+    device_.reset();
+    if (options_.quiet) setLogToStderr(true);
+}
+
+bool HeadlessRunner::launch(Application& app) {
+    addLifecycleHooks([&app] { app.enteredBackground(); }, [&app] { app.willEnterForeground(); });
+    return app.launch();
+}
+
+void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground, std::function<void()> onForeground) {
+    if (onBackground) background_.push_back(std::move(onBackground));
+    if (onForeground) foreground_.push_back(std::move(onForeground));
+}
+
+void HeadlessRunner::runFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        Director::shared().mainLoop(options_.step);
+        ++frames_;
+    }
+}
+
+bool HeadlessRunner::runUntil(const std::function<bool()>& condition, int maxFrames) {
+    if (condition()) return true;
+    for (int i = 0; i < maxFrames; ++i) {
+        runFrames(1);
+        if (condition()) return true;
+    }
+    return false;
+}
+
+void HeadlessRunner::touchesBegan(const std::vector<TouchInput>& t) {
+    Director::shared().dispatchTouches(TouchPhase::Began, t);
+}
+void HeadlessRunner::touchesMoved(const std::vector<TouchInput>& t) {
+    Director::shared().dispatchTouches(TouchPhase::Moved, t);
+}
+void HeadlessRunner::touchesEnded(const std::vector<TouchInput>& t) {
+    Director::shared().dispatchTouches(TouchPhase::Ended, t);
+}
+void HeadlessRunner::touchesCancelled(const std::vector<TouchInput>& t) {
+    Director::shared().dispatchTouches(TouchPhase::Cancelled, t);
+}
+
+void HeadlessRunner::tap(Vec2 p, int holdFrames) {
+    touchBegan(0, p);
+    runFrames(holdFrames);
+    touchEnded(0, p);
+}
+
+void HeadlessRunner::backKey() { Director::shared().dispatchBackKey(); }
+
+void HeadlessRunner::enterBackground() {
+    for (auto& f : background_) f();
+}
+
+void HeadlessRunner::enterForeground() {
+    for (auto& f : foreground_) f();
+}
+
+Image HeadlessRunner::capture() { return device_ ? device_->readPixels() : Image{}; }
+
+Color4B HeadlessRunner::pixelAt(Vec2 designPoint) {
+    Vec2 px = Director::shared().designToWindow(designPoint);
+    return capture().at(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
+}
+
+bool HeadlessRunner::screenshot(const std::string& path) {
+    if (!device_) {
+        error_ = "no device";
+        return false;
+    }
+    return saveImagePng(capture(), path, &error_);
+}
+
+}  // namespace wisp

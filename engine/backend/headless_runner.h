@@ -1,0 +1,102 @@
+// HeadlessRunner: the game with no window, one fixed step at a time.
+//
+// Tests, tools and the desktop program's --headless mode drive the engine
+// through this class. It resets the director, draws into an off-screen
+// surface of the chosen size, seeds the shared random source, and advances
+// by a fixed step (1/60 s), so that the same input gives the same frames on
+// every run. Input is injected in design points with touch ids; life-cycle
+// moves call the hooks an application registered. Every log line written
+// while the runner lives is kept for inspection.
+//
+// One runner at a time: it owns the director for its lifetime and, when it
+// goes, tears down the scene, empties the texture and sprite-frame caches
+// and releases the device.
+#pragma once
+
+#include "base/log.h"
+#include "core/application.h"
+#include "core/graphics_device.h"
+#include "core/touch_dispatcher.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wisp {
+
+class SdlDevice;
+
+struct HeadlessOptions {
+    int width = 960;   ///< window pixels
+    int height = 640;
+    uint64_t seed = 1;
+    float step = 1.0f / 60.0f;
+    /// Where image assets live; empty: $WOBBET_ASSETS if set, else names are paths.
+    std::string assetRoot;
+    /// Keep log lines off stderr (they are still captured).
+    bool quiet = false;
+};
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(HeadlessOptions options = {});
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    /// Whether the off-screen device could be made (if not, frames run without drawing).
+    bool hasDevice() const { return device_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    /// Starts `app` (its launch runs now) and routes background/foreground to it.
+    bool launch(Application& app);
+    /// Adds hooks called on enterBackground / enterForeground (either may be empty).
+    void addLifecycleHooks(std::function<void()> onBackground, std::function<void()> onForeground);
+
+    /// Runs `n` frames of the fixed step.
+    void runFrames(int n);
+    /// Runs frames until `condition` holds (checked before the first frame and after each);
+    /// false if it still does not hold after `maxFrames`.
+    bool runUntil(const std::function<bool()>& condition, int maxFrames);
+    /// Frames run so far.
+    uint64_t frame() const { return frames_; }
+    float step() const { return options_.step; }
+
+    // --- input (design points) ------------------------------------------
+    void touchesBegan(const std::vector<TouchInput>& touches);
+    void touchesMoved(const std::vector<TouchInput>& touches);
+    void touchesEnded(const std::vector<TouchInput>& touches);
+    void touchesCancelled(const std::vector<TouchInput>& touches);
+    void touchBegan(int id, Vec2 p) { touchesBegan({{id, p}}); }
+    void touchMoved(int id, Vec2 p) { touchesMoved({{id, p}}); }
+    void touchEnded(int id, Vec2 p) { touchesEnded({{id, p}}); }
+    void touchCancelled(int id, Vec2 p) { touchesCancelled({{id, p}}); }
+    /// Finger 0 down at `p`, `holdFrames` frames, then up at `p`.
+    void tap(Vec2 p, int holdFrames = 1);
+    void backKey();
+    void enterBackground();
+    void enterForeground();
+
+    // --- output ----------------------------------------------------------
+    /// The last drawn frame.
+    Image capture();
+    /// The last frame's colour at a design point.
+    Color4B pixelAt(Vec2 designPoint);
+    /// Writes the last frame as a PNG; false (and error()) on failure.
+    bool screenshot(const std::string& path);
+    /// Every log line since the runner started.
+    const std::vector<std::string>& logLines() const { return log_.lines(); }
+    const LogCapture& log() const { return log_; }
+
+private:
+    HeadlessOptions options_;
+    LogCapture log_;
+    std::unique_ptr<SdlDevice> device_;
+    std::string error_;
+    uint64_t frames_ = 0;
+    std::vector<std::function<void()>> background_, foreground_;
+};
+
+}  // namespace wisp

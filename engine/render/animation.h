@@ -1,0 +1,70 @@
+// Frame animations.
+//
+// An Animation is a list of sprite frames shown one after another, each for
+// the same delay, `loops` times over. Animate is the action that plays it on
+// a sprite: it lasts frames x delay x loops seconds and shows, at any time,
+// the frame that time falls in; when it ends the last frame stays, unless
+// the animation asks to restore the frame the sprite showed before it began
+// (which also happens when the action is stopped early).
+// A delay of 0 makes the whole animation take no time: it is played within
+// the one frame it is stepped in and leaves its last frame on screen.
+#pragma once
+
+#include "core/action.h"
+#include "render/sprite_frame.h"
+
+#include <string>
+#include <vector>
+
+namespace wisp {
+
+class Sprite;
+
+class Animation : public Ref {
+public:
+    /// `frames` (nulls skipped), `delay` seconds each, played `loops` times (0 counts as 1).
+    static Animation* create(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops = 1);
+    static Animation* create() { return create({}, 0, 1); }
+
+    void addSpriteFrame(SpriteFrame* frame);
+    /// Adds the cached frame called `name`; an unknown name is logged and skipped.
+    void addSpriteFrameWithName(const std::string& name);
+    const RefVector<SpriteFrame>& getFrames() const { return frames_; }
+    void setDelayPerUnit(float seconds) { delay_ = seconds > 0 ? seconds : 0; }
+    float getDelayPerUnit() const { return delay_; }
+    void setLoops(unsigned loops) { loops_ = loops ? loops : 1; }
+    unsigned getLoops() const { return loops_; }
+    /// Whether Animate puts back the sprite's previous frame when it ends.
+    void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
+    bool getRestoreOriginalFrame() const { return restore_; }
+    /// Length of all loops, in seconds.
+    float getDuration() const { return delay_ * static_cast<float>(frames_.size() * loops_); }
+
+private:
+    Animation() = default;
+    RefVector<SpriteFrame> frames_;
+    float delay_ = 0;
+    unsigned loops_ = 1;
+    bool restore_ = false;
+};
+
+class Animate : public IntervalAction {
+public:
+    /// Null if `animation` is null or has no frames.
+    static Animate* create(Animation* animation);
+    Animation* getAnimation() const { return animation_; }
+
+    /// The target must be a Sprite; on any other node the animation shows nothing.
+    void start(Node* target) override;
+    void update(float progress) override;
+    void stop() override;
+
+private:
+    explicit Animate(Animation* a) : IntervalAction(a->getDuration()), animation_(a) {}
+    RefPtr<Animation> animation_;
+    Sprite* sprite_ = nullptr;
+    RefPtr<SpriteFrame> original_;
+    long shown_ = -1;
+};
+
+}  // namespace wisp

@@ -1,0 +1,83 @@
+#include "render/sprite_frame.h"
+
+#include "base/log.h"
+#include "core/create.h"
+
+namespace wisp {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect) {
+    return create(texture, rect, false, {}, rect.size);
+}
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+    if (!texture) {
+        logLine("SpriteFrame: no texture");
+        return nullptr;
+    }
+    auto* f = new SpriteFrame;
+    f->texture_ = texture;
+    f->rect_ = rect;
+    f->rotated_ = rotated;
+    f->offset_ = offset;
+    f->originalSize_ = originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
+    return finishCreate(f, true);
+}
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+std::size_t SpriteFrameCache::addSpriteFrames(const std::string& sheetName, Texture* texture,
+                                              const std::vector<FrameSpec>& specs) {
+    if (!texture) {
+        logLine("SpriteFrameCache: sheet '%s' has no texture", sheetName.c_str());
+        return 0;
+    }
+    std::size_t added = 0;
+    for (const FrameSpec& spec : specs) {
+        SpriteFrame* f = SpriteFrame::create(texture, spec.rect, spec.rotated, spec.offset, spec.sourceSize);
+        if (!f) continue;
+        addSpriteFrame(f, spec.name, sheetName);
+        for (const std::string& alias : spec.aliases) addSpriteFrame(f, alias, sheetName);
+        ++added;
+    }
+    sheets_[sheetName];  // an empty sheet still counts as loaded
+    return added;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheetName) {
+    if (!frame) return;
+    frames_[name] = {frame, sheetName};
+    if (!sheetName.empty()) sheets_[sheetName].push_back(name);
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        logLine("SpriteFrameCache: no frame named '%s'", name.c_str());
+        return nullptr;
+    }
+    return it->second.frame;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+
+bool SpriteFrameCache::isSheetLoaded(const std::string& sheetName) const { return sheets_.count(sheetName) != 0; }
+
+void SpriteFrameCache::removeSpriteFrames(const std::string& sheetName) {
+    auto sheet = sheets_.find(sheetName);
+    if (sheet == sheets_.end()) return;
+    for (const std::string& name : sheet->second) {
+        auto it = frames_.find(name);
+        if (it != frames_.end() && it->second.sheet == sheetName) frames_.erase(it);
+    }
+    sheets_.erase(sheet);
+}
+
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    sheets_.clear();
+}
+
+}  // namespace wisp

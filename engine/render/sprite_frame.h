@@ -1,0 +1,81 @@
+// Sprite frames and the sprite-frame cache.
+//
+// A SpriteFrame is one picture cut from a texture, in texture pixels:
+//   - rect: where the pixels are (top-left origin). For a rotated frame the
+//     rect has the picture's own (upright) size, while its pixels lie in the
+//     texture turned 90 degrees clockwise, taking rect.height x rect.width;
+//   - offset: from the centre of the untrimmed picture to the centre of the
+//     trimmed pixels, y up;
+//   - original size: the untrimmed picture. A sprite showing the frame is this
+//     size (in points: divided by the content scale factor) and draws the
+//     trimmed pixels at their untrimmed place.
+//
+// The SpriteFrameCache holds frames by name, grouped by the sheet that
+// brought them, so a screen can drop its sheets when it goes. Aliases are
+// extra names for the same frame. Asking for an unknown name logs one line
+// and gives null.
+#pragma once
+
+#include "base/geometry.h"
+#include "base/ref.h"
+#include "io/sprite_sheet.h"
+#include "render/texture.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wisp {
+
+class SpriteFrame : public Ref {
+public:
+    /// The whole of `rect` (texture pixels), untrimmed and upright; null without a texture.
+    static SpriteFrame* create(Texture* texture, Rect rect);
+    /// A frame as a sheet describes it (all values in texture pixels); null without a texture.
+    static SpriteFrame* create(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
+
+    Texture* getTexture() const { return texture_; }
+    Rect getRect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    Vec2 getOffset() const { return offset_; }
+    Size getOriginalSize() const { return originalSize_; }
+
+private:
+    SpriteFrame() = default;
+    RefPtr<Texture> texture_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& shared();
+
+    /// Adds every frame of `specs` (and their aliases) cut from `texture`, under `sheetName`.
+    /// A name already present is replaced. Returns the number of frames added.
+    std::size_t addSpriteFrames(const std::string& sheetName, Texture* texture, const std::vector<FrameSpec>& specs);
+    /// Adds one frame under `name` (in no sheet unless `sheetName` is given).
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheetName = "");
+    /// The frame called `name` (or an alias of it); null and one log line when there is none.
+    SpriteFrame* getSpriteFrame(const std::string& name) const;
+    /// Whether `name` is known, without logging.
+    bool hasSpriteFrame(const std::string& name) const;
+    bool isSheetLoaded(const std::string& sheetName) const;
+    /// Removes the frames (and aliases) that `sheetName` brought and that no later sheet replaced.
+    void removeSpriteFrames(const std::string& sheetName);
+    void removeAll();
+    std::size_t size() const { return frames_.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    struct Entry {
+        RefPtr<SpriteFrame> frame;
+        std::string sheet;
+    };
+    std::map<std::string, Entry> frames_;  // names and aliases alike
+    std::map<std::string, std::vector<std::string>> sheets_;
+};
+
+}  // namespace wisp

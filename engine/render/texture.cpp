@@ -1,0 +1,92 @@
+#include "render/texture.h"
+
+#include "base/log.h"
+#include "core/director.h"
+
+namespace wisp {
+
+Texture* Texture::create(const Image& image, const std::string& name) {
+    GraphicsDevice* device = Director::shared().device();
+    if (!device) {
+        logLine("Texture: no graphics device for '%s'", name.c_str());
+        return nullptr;
+    }
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        logLine("Texture: bad image for '%s'", name.c_str());
+        return nullptr;
+    }
+    DeviceTexture* handle = device->createTexture(image);
+    if (!handle) {
+        logLine("Texture: device refused '%s'", name.c_str());
+        return nullptr;
+    }
+    auto* t = new Texture;
+    t->handle_ = handle;
+    t->deviceId_ = device->id();
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->name_ = name;
+    device->setTextureFilter(handle, t->filter_);
+    t->autorelease();
+    return t;
+}
+
+Texture::~Texture() {
+    // A device that has gone away took its textures with it.
+    GraphicsDevice* device = Director::shared().device();
+    if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
+}
+
+Size Texture::getContentSize() const { return getPixelSize() / Director::shared().getContentScaleFactor(); }
+
+void Texture::setFilter(TextureFilter filter) {
+    filter_ = filter;
+    GraphicsDevice* device = Director::shared().device();
+    if (device && device->id() == deviceId_) device->setTextureFilter(handle_, filter);
+}
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+void TextureCache::setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
+
+std::string TextureCache::resolve(const std::string& name) const { return resolver_ ? resolver_(name) : name; }
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (Texture* t = find(name)) return t;
+    GraphicsDevice* device = Director::shared().device();
+    if (!device) {
+        logLine("TextureCache: no graphics device to load '%s'", name.c_str());
+        return nullptr;
+    }
+    std::string path = resolve(name);
+    Image image;
+    std::string error;
+    if (path.empty() || !device->loadImage(path, image, &error)) {
+        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(), error.empty() ? "not found" : error.c_str());
+        return nullptr;
+    }
+    Texture* t = Texture::create(image, name);
+    if (t) textures_[name] = t;
+    return t;
+}
+
+Texture* TextureCache::addImage(const std::string& name, const Image& image) {
+    Texture* t = Texture::create(image, name);
+    if (t) textures_[name] = t;
+    return t;
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }
+
+void TextureCache::removeAll() { textures_.clear(); }
+
+}  // namespace wisp

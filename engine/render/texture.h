@@ -1,0 +1,78 @@
+// Textures and the texture cache.
+//
+// A Texture is an image living in the graphics device, with its size in
+// pixels and its filtering (linear by default; nearest for crisp pixel art).
+// Its size in points is the pixel size divided by the director's content
+// scale factor.
+//
+// The TextureCache loads each image once by its asset name and keeps it
+// until removed. Asset names are turned into file paths by a resolver, a
+// plain function the file-lookup module installs (by default the name is the
+// path). Loading needs the director's device; without one, or when the file
+// is missing or unreadable, the cache logs one line and gives null.
+#pragma once
+
+#include "base/ref.h"
+#include "core/graphics_device.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace wisp {
+
+class Texture : public Ref {
+public:
+    /// A texture from pixels on the director's device; null (logged) without a device.
+    static Texture* create(const Image& image, const std::string& name = "");
+    ~Texture() override;
+
+    int getPixelWidth() const { return width_; }
+    int getPixelHeight() const { return height_; }
+    Size getPixelSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    /// Size in points (pixels / content scale factor).
+    Size getContentSize() const;
+    void setFilter(TextureFilter filter);
+    TextureFilter getFilter() const { return filter_; }
+    const std::string& getName() const { return name_; }
+    /// The device's handle (only renderers need it).
+    DeviceTexture* handle() const { return handle_; }
+
+private:
+    Texture() = default;
+    DeviceTexture* handle_ = nullptr;
+    uint64_t deviceId_ = 0;
+    int width_ = 0, height_ = 0;
+    TextureFilter filter_ = TextureFilter::Linear;
+    std::string name_;
+};
+
+class TextureCache {
+public:
+    using Resolver = std::function<std::string(const std::string& assetName)>;
+
+    static TextureCache& shared();
+
+    /// Installs the asset-name-to-path mapping (an empty function restores identity).
+    void setResolver(Resolver resolver);
+    /// The path `name` resolves to.
+    std::string resolve(const std::string& name) const;
+
+    /// The texture for an image asset, loading it on first use; null (one log line) on failure.
+    Texture* addImage(const std::string& name);
+    /// Stores pixels under `name` (replacing what was there); null without a device.
+    Texture* addImage(const std::string& name, const Image& image);
+    /// The cached texture, or null, without loading.
+    Texture* find(const std::string& name) const;
+    void removeTexture(const std::string& name);
+    /// Drops every texture (they die when nothing else holds them).
+    void removeAll();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    Resolver resolver_;
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace wisp

@@ -1,0 +1,269 @@
+// Drawing through the headless runner: pixels are probed in the off-screen frame.
+// The window is 960 x 640, so one design point is two window pixels and, at the
+// content scale factor 2, one texture pixel is one window pixel.
+#include "backend/headless_runner.h"
+#include "backend/sdl_device.h"
+#include "core/action.h"
+#include "core/director.h"
+#include "core/layer.h"
+#include "core/render_queue.h"
+#include "core/scene.h"
+#include "render/animation.h"
+#include "render/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace wisp::test {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+Image solid(int w, int h, Color4B c) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = c.r;
+        img.rgba[i + 1] = c.g;
+        img.rgba[i + 2] = c.b;
+        img.rgba[i + 3] = c.a;
+    }
+    return img;
+}
+
+void put(Image& img, int x, int y, Color4B c) {
+    uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions options;
+        options.quiet = true;
+        runner_ = std::make_unique<HeadlessRunner>(options);
+        ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
+        scene_ = Scene::create();
+        Director::shared().runWithScene(scene_);
+    }
+    void TearDown() override {
+        runner_.reset();
+        EXPECT_EQ(Ref::liveCount(), live_) << "objects leaked";
+    }
+    /// Window pixel probe (origin top left).
+    Color4B px(int x, int y) { return runner_->capture().at(x, y); }
+
+    long live_ = Ref::liveCount();
+    std::unique_ptr<HeadlessRunner> runner_;
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(RenderTest, ScreenshotShowsUntexturedSpritesWhereTheyArePlaced) {
+    Sprite* left = Sprite::create(Rect(0, 0, 100, 100), {255, 0, 0});
+    left->setPosition(100, 160);
+    Sprite* right = Sprite::create(Rect(0, 0, 100, 100), {0, 0, 255});
+    right->setPosition(380, 160);
+    scene_->addChild(left);
+    scene_->addChild(right);
+    runner_->runFrames(1);
+
+    auto path = std::filesystem::temp_directory_path() / ("wobbet_core_shot_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(runner_->screenshot(path.string())) << runner_->error();
+    Image shot;
+    std::string error;
+    ASSERT_TRUE(loadImageFile(path.string(), shot, &error)) << error;
+    std::filesystem::remove(path);
+    EXPECT_EQ(shot.width, 960);
+    EXPECT_EQ(shot.height, 640);
+    EXPECT_EQ(shot.at(200, 320), kRed);     // left sprite's centre
+    EXPECT_EQ(shot.at(760, 320), kBlue);    // right sprite's centre
+    EXPECT_EQ(shot.at(480, 320), kBlack);   // between them
+    EXPECT_EQ(shot.at(200, 215), kBlack);   // just above the left sprite (its top is at y = 220)
+    EXPECT_EQ(shot.at(200, 225), kRed);
+    EXPECT_EQ(runner_->pixelAt({100, 160}), kRed);
+}
+
+TEST_F(RenderTest, RotatedTrimmedFrameIsDrawnUprightAtItsUntrimmedPlace) {
+    // The picture is 20 x 12 pixels; only an 8 x 4 block at (2, 1) is opaque, in four
+    // coloured quadrants. The sheet stores that block turned clockwise at (2, 3).
+    const Color4B quad[2][2] = {{kRed, kBlue}, {kGreen, kYellow}};  // [row][column]
+    Image sheet = solid(16, 16, {0, 0, 0, 0});
+    for (int v = 0; v < 4; ++v)
+        for (int u = 0; u < 8; ++u) put(sheet, 2 + (4 - 1 - v), 3 + u, quad[v / 2][u / 4]);
+    Texture* tex = TextureCache::shared().addImage("test/rotated.png", sheet);
+    ASSERT_NE(tex, nullptr);
+    tex->setFilter(TextureFilter::Nearest);
+    FrameSpec spec{"block.png", Rect(2, 3, 8, 4), true, Vec2(-4, 3), Size(20, 12), {"alias.png"}};
+    SpriteFrameCache::shared().addSpriteFrames("test/rotated.plist", tex, {spec});
+
+    Sprite* s = Sprite::createWithSpriteFrameName("alias.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(10, 6));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);  // picture's top-left pixel lands on window (200, 428)
+    scene_->addChild(s);
+    Sprite* flipped = Sprite::createWithSpriteFrameName("block.png");
+    flipped->setAnchorPoint({0, 0});
+    flipped->setPosition(200, 100);  // top-left at window (400, 428)
+    flipped->setFlipX(true);
+    scene_->addChild(flipped);
+    runner_->runFrames(1);
+
+    Image f = runner_->capture();
+    EXPECT_EQ(f.at(203, 429), kRed);
+    EXPECT_EQ(f.at(208, 429), kBlue);
+    EXPECT_EQ(f.at(203, 432), kGreen);
+    EXPECT_EQ(f.at(208, 432), kYellow);
+    EXPECT_EQ(f.at(212, 434), kBlack) << "trimmed-away area stays clear";
+    EXPECT_EQ(f.at(201, 429), kBlack);
+    // Mirrored inside the 20-pixel box: the block now spans x 10..17, red on the right.
+    EXPECT_EQ(f.at(400 + 16, 429), kRed);
+    EXPECT_EQ(f.at(400 + 12, 429), kBlue);
+    EXPECT_EQ(f.at(400 + 16, 432), kGreen);
+}
+
+TEST_F(RenderTest, OpacityAndColourCascadeDownTheTree) {
+    Node* parent = Node::create();
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 0});
+    Sprite* child = Sprite::create(Rect(0, 0, 50, 50), {255, 255, 255});
+    child->setPosition(240, 160);
+    parent->addChild(child);
+    scene_->addChild(parent);
+    runner_->runFrames(1);
+    Color4B c = runner_->pixelAt({240, 160});
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 0);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getOpacity(), 255);
+}
+
+TEST_F(RenderTest, TextureSwitchesCountRunsOfEqualTextureInDrawOrder) {
+    Texture* a = TextureCache::shared().addImage("a", solid(4, 4, kRed));
+    Texture* b = TextureCache::shared().addImage("b", solid(4, 4, kBlue));
+    struct Case {
+        const char* order;  // 'a', 'b' textures, '-' untextured
+        int switches;
+    };
+    const Case cases[] = {{"aaaa", 1}, {"abab", 4}, {"aabb", 2}, {"aa-aa", 3}, {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        scene_->removeAllChildren();
+        int z = 0;
+        for (const char* p = c.order; *p; ++p) {
+            Sprite* s = *p == '-' ? Sprite::create(Rect(0, 0, 4, 4), {255, 255, 255})
+                                  : Sprite::createWithTexture(*p == 'a' ? a : b);
+            s->setPosition(static_cast<float>(10 + 10 * z), 10);
+            scene_->addChild(s, z++);
+        }
+        runner_->runFrames(1);
+        EXPECT_EQ(Director::shared().getFrameStats().textureSwitches, c.switches);
+        EXPECT_EQ(Director::shared().getFrameStats().drawCalls, c.switches);
+    }
+}
+
+TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheResolverAndLogsMissingOnes) {
+    auto dir = std::filesystem::temp_directory_path() / ("wobbet_core_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Images");
+    std::string error;
+    ASSERT_TRUE(saveImagePng(solid(8, 6, kGreen), (dir / "Images/green.png").string(), &error)) << error;
+    TextureCache::shared().setResolver([dir](const std::string& name) { return (dir / name).string(); });
+
+    Texture* t = TextureCache::shared().addImage("Images/green.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelSize(), Size(8, 6));
+    EXPECT_EQ(t->getContentSize(), Size(4, 3));
+    EXPECT_EQ(TextureCache::shared().addImage("Images/green.png"), t) << "loaded once";
+    Sprite* s = Sprite::create("Images/green.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(4, 3));
+
+    LogCapture log;
+    EXPECT_EQ(TextureCache::shared().addImage("Images/missing.png"), nullptr);
+    EXPECT_EQ(Sprite::create("Images/missing.png"), nullptr);
+    EXPECT_EQ(log.count("Images/missing.png"), 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, SpriteFrameCacheFindsAliasesForgetsSheetsAndLogsUnknownNames) {
+    Texture* t = TextureCache::shared().addImage("sheet", solid(32, 32, kRed));
+    SpriteFrameCache& cache = SpriteFrameCache::shared();
+    cache.addSpriteFrames("one.plist", t, {{"a.png", Rect(0, 0, 8, 8), false, {}, Size(8, 8), {"a_alias.png"}},
+                                           {"shared.png", Rect(8, 0, 8, 8), false, {}, Size(8, 8), {}}});
+    cache.addSpriteFrames("two.plist", t, {{"shared.png", Rect(16, 0, 8, 8), false, {}, Size(8, 8), {}}});
+    EXPECT_EQ(cache.getSpriteFrame("a_alias.png"), cache.getSpriteFrame("a.png"));
+    EXPECT_EQ(cache.getSpriteFrame("shared.png")->getRect().origin.x, 16) << "the later sheet wins";
+
+    cache.removeSpriteFrames("one.plist");
+    EXPECT_FALSE(cache.hasSpriteFrame("a.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("a_alias.png"));
+    EXPECT_TRUE(cache.hasSpriteFrame("shared.png")) << "owned by the sheet that replaced it";
+    EXPECT_FALSE(cache.isSheetLoaded("one.plist"));
+
+    LogCapture log;
+    EXPECT_EQ(cache.getSpriteFrame("nope.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
+    EXPECT_EQ(log.count("nope.png"), 2);
+}
+
+TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
+    Texture* t = TextureCache::shared().addImage("frames", solid(30, 10, kRed));
+    std::vector<SpriteFrame*> frames;
+    RefVector<SpriteFrame> keep;  // the frames outlive the first animation
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(SpriteFrame::create(t, Rect(static_cast<float>(10 * i), 0, 10, 10)));
+        keep.pushBack(frames.back());
+    }
+
+    Sprite* instant = Sprite::createWithSpriteFrame(frames[0]);
+    scene_->addChild(instant);
+    bool after = false;
+    instant->runAction(Sequence::create({Animate::create(Animation::create(frames, 0.0f, 2)),
+                                         CallFunc::create([&] { after = true; })}));
+    runner_->runFrames(1);
+    EXPECT_EQ(instant->getSpriteFrame(), frames[2]);
+    EXPECT_TRUE(after);
+
+    Sprite* timed = Sprite::createWithSpriteFrame(frames[0]);
+    scene_->addChild(timed);
+    SpriteFrame* before = SpriteFrame::create(t, Rect(0, 0, 5, 5));
+    timed->setSpriteFrame(before);
+    Animation* anim = Animation::create(frames, 0.1f, 2);
+    anim->setRestoreOriginalFrame(true);
+    timed->runAction(Animate::create(anim));
+    std::vector<SpriteFrame*> seen;
+    for (int i = 0; i < 36; ++i) {
+        runner_->runFrames(1);
+        if (seen.empty() || seen.back() != timed->getSpriteFrame()) seen.push_back(timed->getSpriteFrame());
+    }
+    EXPECT_EQ(seen, (std::vector<SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1], frames[2],
+                                               before}));
+}
+
+struct LineLayer : Layer {
+    void draw(RenderQueue& q) override { q.drawLine({100, 100}, {300, 100}, 4, {255, 255, 255, 255}); }
+};
+
+TEST_F(RenderTest, ALayerDrawHookDrawsLinesOfTheGivenWidth) {
+    auto* layer = new LineLayer;
+    layer->init();
+    layer->autorelease();
+    scene_->addChild(layer);
+    runner_->runFrames(1);
+    // y = 100 points is window row 440; 4 points wide is 8 pixels: rows 436..443.
+    EXPECT_EQ(px(400, 440), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(px(400, 437), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(px(400, 446), kBlack);
+    EXPECT_EQ(px(180, 440), kBlack) << "the line starts at x = 100 points";
+}
+
+}  // namespace
+}  // namespace wisp::test

@@ -1,0 +1,97 @@
+#include "backend/headless_runner.h"
+
+#include "base/random.h"
+#include "core/action.h"
+#include "core/director.h"
+#include "core/layer.h"
+#include "core/scene.h"
+
+#include <gtest/gtest.h>
+
+namespace wisp::test {
+namespace {
+
+struct TapLayer : Layer {
+    std::vector<std::pair<int, Vec2>> ended;
+    int backs = 0;
+    void onTouchesEnded(const std::vector<Touch*>& ts) override {
+        for (Touch* t : ts) ended.emplace_back(t->getId(), t->getLocation());
+    }
+    void onBackKey() override { ++backs; }
+};
+
+struct StubApp : Application {
+    TapLayer* layer = nullptr;
+    std::vector<std::string> calls;
+    bool launch() override {
+        calls.push_back("launch");
+        Scene* s = Scene::create();
+        layer = new TapLayer;
+        layer->init();
+        layer->autorelease();
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        s->addChild(layer, 0, 0);
+        Director::shared().runWithScene(s);
+        logLine("stub launched");
+        return true;
+    }
+    void enteredBackground() override { calls.push_back("background"); }
+    void willEnterForeground() override { calls.push_back("foreground"); }
+};
+
+HeadlessOptions quiet(uint64_t seed = 1) {
+    HeadlessOptions o;
+    o.quiet = true;
+    o.seed = seed;
+    return o;
+}
+
+TEST(HeadlessRunner, DrivesAnApplicationWithInputAndLifecycleHooks) {
+    HeadlessRunner runner(quiet());
+    StubApp app;
+    int extraBackground = 0;
+    ASSERT_TRUE(runner.launch(app));
+    runner.addLifecycleHooks([&] { ++extraBackground; }, nullptr);
+
+    runner.tap({100, 50}, 3);
+    runner.touchesBegan({{0, {10, 10}}, {1, {20, 20}}});
+    runner.touchesEnded({{1, {21, 22}}});
+    runner.touchCancelled(0, {0, 0});
+    runner.backKey();
+    runner.enterBackground();
+    runner.enterForeground();
+
+    ASSERT_EQ(app.layer->ended.size(), 2u);
+    EXPECT_EQ(app.layer->ended[0], std::make_pair(0, Vec2(100, 50)));
+    EXPECT_EQ(app.layer->ended[1], std::make_pair(1, Vec2(21, 22)));
+    EXPECT_EQ(app.layer->backs, 1);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground"}));
+    EXPECT_EQ(extraBackground, 1);
+    EXPECT_EQ(runner.frame(), 3u);
+    EXPECT_TRUE(runner.log().contains("stub launched"));
+}
+
+TEST(HeadlessRunner, RunUntilStopsOnTheConditionOrAtTheLimit) {
+    HeadlessRunner runner(quiet());
+    StubApp app;
+    runner.launch(app);
+    bool fired = false;
+    app.layer->runAction(Sequence::create({Delay::create(0.5f), CallFunc::create([&] { fired = true; })}));
+    EXPECT_TRUE(runner.runUntil([&] { return fired; }, 100));
+    EXPECT_EQ(runner.frame(), 30u);
+    EXPECT_FALSE(runner.runUntil([] { return false; }, 10));
+    EXPECT_EQ(runner.frame(), 40u);
+}
+
+TEST(HeadlessRunner, TheSeedMakesRunsRepeatable) {
+    auto draws = [](uint64_t seed) {
+        HeadlessRunner runner(quiet(seed));
+        return std::vector<uint32_t>{Random::shared().nextU32(), Random::shared().nextU32()};
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
+}
+
+}  // namespace
+}  // namespace wisp::test
