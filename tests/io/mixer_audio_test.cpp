@@ -61,6 +61,7 @@ std::string mp3(int rate, double seconds) {
 class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // also when run by hand on a machine without sound
         dir.write("Media/sfx/beep.wav", wav(22050, 0.2));
         dir.write("Media/mp3/theme.mp3", mp3(44100, 0.5));
         wisp::AssetLocator::shared().setRoot(dir.path());
