@@ -1,12 +1,18 @@
 # Shared compile settings and helpers for every target of the project.
 add_library(wobbet_warnings INTERFACE)
-target_compile_options(wobbet_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+target_compile_options(wobbet_warnings INTERFACE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
 if(WOBBET_WERROR)
   target_compile_options(wobbet_warnings INTERFACE -Werror)
 endif()
 
 if(WOBBET_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WOBBET_FUZZ)
+  # Coverage and sanitizers in every library the fuzz targets reach.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -35,11 +41,14 @@ function(wobbet_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} wobbet_warnings GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # The environment goes through a launcher: a list-valued ENVIRONMENT property loses
+  # everything after its first entry on the way through gtest_discover_tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;WOBBET_ASSETS=${WOBBET_ASSET_DIR};WOBBET_SETTINGS=${CMAKE_BINARY_DIR}/test-settings/settings.txt;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "WOBBET_ASSETS=${WOBBET_ASSET_DIR};WOBBET_SETTINGS=${CMAKE_BINARY_DIR}/test-settings/settings.txt;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-               LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # wobbet_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program (never run by ctest).
