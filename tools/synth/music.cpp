@@ -1,0 +1,5 @@
+#include "recipes.h"
+
+namespace synth {
+void addMusicRecipes(RecipeBook&) {}
+}  // namespace synth
