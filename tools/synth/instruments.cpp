@@ -40,7 +40,8 @@ void pluck(Sound& s, const Note& n, float pan, Rng& rng, double brightness, doub
         double damp = 1.0;
         if (i > release) damp = std::exp(-static_cast<double>(i - release) / (0.08 * kRate));  // finger stops the string
         const double fadeEnd = i + 256 > total ? static_cast<double>(total - i) / 256.0 : 1.0;
-        s.add(start + i, static_cast<float>(out * n.vel * 0.6 * damp * fadeEnd), pan);
+        const double onset = i < 64 ? static_cast<double>(i) / 64.0 : 1.0;  // no click as the string is struck
+        s.add(start + i, static_cast<float>(out * n.vel * 0.6 * damp * fadeEnd * onset), pan);
     }
 }
 
@@ -187,7 +188,7 @@ void kick(Sound& s, double t0, double vel) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = 45 + 110 * std::exp(-t / 0.03);
         double v = o.next(hz) * percEnv(t, 0.002, 0.35);
-        if (i < 60) v += 0.3 * (1.0 - i / 60.0);  // beater click
+        v += 0.3 * percEnv(t, 0.0004, 0.003);  // beater click
         s.add(start + i, static_cast<float>(v * vel * 0.7));
     }
 }
