@@ -18,8 +18,8 @@ using namespace synth;
 TEST(Manifest, ReadsEntriesAndSkipsComments) {
     std::vector<ManifestEntry> out;
     std::string error;
-    ASSERT_TRUE(parseManifest("# header\n\nscene1.mp3 music 30 90\nsoundfx/a/b.mp3  loop 0.3 1.5  # steps\n", out,
-                              error))
+    ASSERT_TRUE(parseManifest("# header\n\nscene1.mp3 music 30 90\nsoundfx/a/b.mp3  loop 0.3 1.5  # steps\n",
+                              out, error))
         << error;
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].path, "soundfx/a/b.mp3");
@@ -62,9 +62,9 @@ TEST(Manifest, EveryEntryHasARecipe) {
 }
 
 TEST(Notation, NoteNames) {
-    const std::pair<const char*, int> cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Db4", 61}, {"B3", 59},
-                                                 {"Cb4", 59}, {"B#3", 60}, {"G9", 127}, {"H4", -1}, {"C", -1},
-                                                 {"C10", -1}, {"c4", -1}, {"", -1}};
+    const std::pair<const char*, int> cases[] = {
+        {"C4", 60},  {"A4", 69}, {"C#4", 61}, {"Db4", 61}, {"B3", 59}, {"Cb4", 59}, {"B#3", 60},
+        {"G9", 127}, {"H4", -1}, {"C", -1},   {"C10", -1}, {"c4", -1}, {"", -1}};
     for (auto [name, midi] : cases) EXPECT_EQ(parseNoteName(name), midi) << name;
 }
 
@@ -88,8 +88,8 @@ TEST(Notation, Chords) {
         int bass;                // in octave 2
     };
     const Case cases[] = {
-        {"C", {60, 64, 67}, 36},       {"Am", {69, 72, 76}, 45},       {"G7", {67, 71, 74, 77}, 43},
-        {"F#m", {66, 69, 73}, 42},     {"Bb", {70, 74, 77}, 46},       {"D/F#", {62, 66, 69}, 42},
+        {"C", {60, 64, 67}, 36},         {"Am", {69, 72, 76}, 45},    {"G7", {67, 71, 74, 77}, 43},
+        {"F#m", {66, 69, 73}, 42},       {"Bb", {70, 74, 77}, 46},    {"D/F#", {62, 66, 69}, 42},
         {"Fmaj7", {65, 69, 72, 76}, 41}, {"Esus4", {64, 69, 71}, 40},
     };
     for (const auto& c : cases) {

@@ -153,7 +153,9 @@ float Biquad::process(float x) {
     return static_cast<float>(y);
 }
 
-void OnePole::setCutoff(double hz) { a_ = 1.0 - std::exp(-2.0 * kPi * std::clamp(hz, 1.0, kRate * 0.45) / kRate); }
+void OnePole::setCutoff(double hz) {
+    a_ = 1.0 - std::exp(-2.0 * kPi * std::clamp(hz, 1.0, kRate * 0.45) / kRate);
+}
 
 float OnePole::lowPass(float x) {
     y_ += a_ * (x - y_);
@@ -257,6 +259,13 @@ void normalize(Sound& s, double peak) {
     const float g = static_cast<float>(peak / m);
     for (float& v : s.left) v *= g;
     for (float& v : s.right) v *= g;
+}
+
+void saturate(Sound& s, double drive) {
+    normalize(s, 1.0);
+    const double norm = 1.0 / std::tanh(drive);
+    for (auto* ch : {&s.left, &s.right})
+        for (float& v : *ch) v = static_cast<float>(std::tanh(drive * v) * norm);
 }
 
 void master(Sound& s, double peak, double targetRmsDb) {

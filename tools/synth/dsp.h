@@ -99,7 +99,8 @@ private:
     double a_ = 1.0, y_ = 0.0;
 };
 
-/// Feedback echo on a mono or stereo sound (ping-pong when stereo); the sound must already hold the tail room.
+/// Feedback echo on a mono or stereo sound (ping-pong when stereo); the sound must already hold the tail
+/// room.
 void echo(Sound& s, double delaySec, double feedback, double mix);
 
 /// Small Schroeder room (combs and all-passes), wet mixed into the sound in place.
@@ -111,6 +112,9 @@ void foldLoop(Sound& s, size_t loopFrames);
 
 /// Scales so the largest sample is peak (linear); a silent sound is left alone.
 void normalize(Sound& s, double peak);
+
+/// Gentle tanh saturation after scaling the peak to 1: tames drum peaks so a mix can sit louder.
+void saturate(Sound& s, double drive);
 
 /// Sets the level: the RMS of the sounding part (10 ms windows within 40 dB of the loudest) is
 /// brought to targetRmsDb, unless that would push the peak above peak (linear).

@@ -38,9 +38,11 @@ void pluck(Sound& s, const Note& n, float pan, Rng& rng, double brightness, doub
         line[pos] = 0.5f * (line[pos] + line[nx]) * loss;
         pos = nx;
         double damp = 1.0;
-        if (i > release) damp = std::exp(-static_cast<double>(i - release) / (0.08 * kRate));  // finger stops the string
+        if (i > release)
+            damp = std::exp(-static_cast<double>(i - release) / (0.08 * kRate));  // finger stops the string
         const double fadeEnd = i + 256 > total ? static_cast<double>(total - i) / 256.0 : 1.0;
-        const double onset = i < 64 ? static_cast<double>(i) / 64.0 : 1.0;  // no click as the string is struck
+        const double onset =
+            i < 64 ? static_cast<double>(i) / 64.0 : 1.0;  // no click as the string is struck
         s.add(start + i, static_cast<float>(out * n.vel * 0.6 * damp * fadeEnd * onset), pan);
     }
 }
@@ -89,7 +91,8 @@ void lead(Sound& s, const Note& n, float pan, double cutoff, double duty) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = n.hz * semis(vibrato(t, 5.5, 0.18, 0.18));
         const double v = 0.45 * sq.next(hz) + 0.55 * tri.next(hz);
-        s.add(start + i, static_cast<float>(lp.process(static_cast<float>(v)) * env.at(t, n.dur) * n.vel * 0.35), pan);
+        s.add(start + i,
+              static_cast<float>(lp.process(static_cast<float>(v)) * env.at(t, n.dur) * n.vel * 0.35), pan);
     }
 }
 
@@ -103,7 +106,7 @@ void flute(Sound& s, const Note& n, float pan, Rng& rng) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = n.hz * semis(vibrato(t, 5.0, 0.22, 0.2));
         double v = o1.next(hz) + 0.18 * o2.next(hz * 2) + 0.06 * o3.next(hz * 3);
-        v += 0.5 * breath.process(rng.noise());
+        v += 0.35 * breath.process(rng.noise());
         s.add(start + i, static_cast<float>(v * env.at(t, n.dur) * n.vel * 0.3), pan);
     }
 }
@@ -118,8 +121,8 @@ void pad(Sound& s, const Note& n, float pan, double cutoff, double attack) {
     for (size_t i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double v = a.next(n.hz * 0.996) + b.next(n.hz) + c.next(n.hz * 1.004);
-        s.add(start + i, static_cast<float>(lp.process(static_cast<float>(v)) * env.at(t, n.dur) * n.vel * 0.09),
-              pan);
+        s.add(start + i,
+              static_cast<float>(lp.process(static_cast<float>(v)) * env.at(t, n.dur) * n.vel * 0.09), pan);
     }
 }
 
@@ -132,7 +135,8 @@ void bass(Sound& s, const Note& n, float pan, double cutoff) {
         const double t = static_cast<double>(i) / kRate;
         if (i % 32 == 0) lp.set(Biquad::Kind::LowPass, cutoff * (0.6 + 1.4 * std::exp(-t / 0.08)), 0.9);
         const double v = 0.6 * tri.next(n.hz) + 0.3 * saw.next(n.hz) + 0.4 * sub.next(n.hz);
-        s.add(start + i, static_cast<float>(lp.process(static_cast<float>(v)) * env.at(t, n.dur) * n.vel * 0.45), pan);
+        s.add(start + i,
+              static_cast<float>(lp.process(static_cast<float>(v)) * env.at(t, n.dur) * n.vel * 0.45), pan);
     }
 }
 
@@ -164,7 +168,9 @@ void strings(Sound& s, const Note& n, float pan, double attack) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = n.hz * semis(vibrato(t, 5.5, 0.12, 0.3));
         const double v = a.next(hz * 0.998) + b.next(hz * 1.002);
-        s.add(start + i, static_cast<float>(hp.process(lp.process(static_cast<float>(v))) * env.at(t, n.dur) * n.vel * 0.12),
+        s.add(start + i,
+              static_cast<float>(hp.process(lp.process(static_cast<float>(v))) * env.at(t, n.dur) * n.vel *
+                                 0.12),
               pan);
     }
 }

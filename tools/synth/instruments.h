@@ -9,7 +9,7 @@
 namespace synth {
 
 struct Note {
-    double start = 0;  // seconds
+    double start = 0;   // seconds
     double dur = 0.25;  // seconds the key is held
     double hz = 440;
     double vel = 1.0;  // 0..1

@@ -46,11 +46,13 @@ void writeWav(const std::string& path, const Sound& s) {
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     const uint32_t data = static_cast<uint32_t>(s.frames() * s.channels * 2);
-    f.write("RIFF", 4), u32(36 + data), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(static_cast<uint16_t>(s.channels));
+    f.write("RIFF", 4), u32(36 + data), f.write("WAVEfmt ", 8), u32(16), u16(1),
+        u16(static_cast<uint16_t>(s.channels));
     u32(kRate), u32(kRate * 2 * s.channels), u16(static_cast<uint16_t>(2 * s.channels)), u16(16);
     f.write("data", 4), u32(data);
     for (size_t i = 0; i < s.frames(); ++i)
-        for (int c = 0; c < s.channels; ++c) u16(static_cast<uint16_t>(static_cast<int16_t>((c ? s.right : s.left)[i] * 32767)));
+        for (int c = 0; c < s.channels; ++c)
+            u16(static_cast<uint16_t>(static_cast<int16_t>((c ? s.right : s.left)[i] * 32767)));
 }
 
 Result make(const ManifestEntry& e, const std::string& outDir, const std::string& wavDir) {
@@ -70,13 +72,17 @@ Result make(const ManifestEntry& e, const std::string& outDir, const std::string
             if (s.channels == 2) s.right[s.frames() - 1 - i] *= g;
         }
     }
-    if (e.kind == SoundKind::Music) master(s, kMusicPeak, kMusicRmsDb);
-    else master(s, kEffectPeak, kEffectRmsDb);
+    if (e.kind == SoundKind::Music) {
+        saturate(s, 1.3);
+        master(s, kMusicPeak, kMusicRmsDb);
+    } else {
+        master(s, kEffectPeak, kEffectRmsDb);
+    }
     r.seconds = s.seconds();
     if (r.seconds < e.minSec || r.seconds > e.maxSec) {
         char buf[256];
-        std::snprintf(buf, sizeof buf, "%s lasts %.3f s, outside %.3f..%.3f", e.path.c_str(), r.seconds, e.minSec,
-                      e.maxSec);
+        std::snprintf(buf, sizeof buf, "%s lasts %.3f s, outside %.3f..%.3f", e.path.c_str(), r.seconds,
+                      e.minSec, e.maxSec);
         r.message = buf;
         return r;
     }
@@ -98,19 +104,27 @@ int main(int argc, char** argv) {
     std::string manifestFile, outDir, levelsFile, stampFile, wavDir, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
-        if (k == "--manifest") manifestFile = v;
-        else if (k == "--out") outDir = v;
-        else if (k == "--levels") levelsFile = v;
-        else if (k == "--stamp") stampFile = v;
-        else if (k == "--wav") wavDir = v;
-        else if (k == "--only") only = v;
+        if (k == "--manifest")
+            manifestFile = v;
+        else if (k == "--out")
+            outDir = v;
+        else if (k == "--levels")
+            levelsFile = v;
+        else if (k == "--stamp")
+            stampFile = v;
+        else if (k == "--wav")
+            wavDir = v;
+        else if (k == "--only")
+            only = v;
         else {
             std::fprintf(stderr, "synth: unknown option %s\n", k.c_str());
             return 1;
         }
     }
     if (manifestFile.empty() || outDir.empty()) {
-        std::fprintf(stderr, "usage: synth --manifest FILE --out DIR [--levels FILE] [--stamp FILE] [--wav DIR] [--only PATH]\n");
+        std::fprintf(stderr,
+                     "usage: synth --manifest FILE --out DIR [--levels FILE] [--stamp FILE] [--wav DIR] "
+                     "[--only PATH]\n");
         return 1;
     }
     std::vector<ManifestEntry> entries;
@@ -123,7 +137,8 @@ int main(int argc, char** argv) {
     bool missing = false;
     for (const auto& e : entries)
         if (!recipes().count(e.path)) {
-            std::fprintf(stderr, "synth: %s:%d: no recipe for %s\n", manifestFile.c_str(), e.line, e.path.c_str());
+            std::fprintf(stderr, "synth: %s:%d: no recipe for %s\n", manifestFile.c_str(), e.line,
+                         e.path.c_str());
             missing = true;
         }
     if (missing) return 1;
@@ -132,7 +147,8 @@ int main(int argc, char** argv) {
     // Longest renders first so the threads finish together.
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_partition(order.begin(), order.end(), [&](size_t i) { return entries[i].kind == SoundKind::Music; });
+    std::stable_partition(order.begin(), order.end(),
+                          [&](size_t i) { return entries[i].kind == SoundKind::Music; });
 
     std::vector<Result> results(entries.size());
     std::atomic<size_t> next{0};
@@ -140,11 +156,14 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back([&] {
-            for (size_t k; (k = next++) < order.size();) results[order[k]] = make(entries[order[k]], outDir, wavDir);
+            for (size_t k; (k = next++) < order.size();)
+                results[order[k]] = make(entries[order[k]], outDir, wavDir);
         });
     for (auto& t : pool) t.join();
 
-    std::string table = "file                                                      kind     secs   peak dBFS  rms dBFS     bytes\n";
+    std::string table =
+        "file                                                      kind     secs   peak dBFS  rms dBFS     "
+        "bytes\n";
     bool ok = true;
     size_t total = 0;
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -24,10 +24,14 @@ bool parseManifest(const std::string& text, std::vector<ManifestEntry>& out, std
         if (!(fields >> e.path)) continue;  // blank or comment
         if (!(fields >> kind >> e.minSec >> e.maxSec)) return fail("expected: path kind min max");
         if (fields >> extra) return fail("unexpected '" + extra + "'");
-        if (kind == "effect") e.kind = SoundKind::Effect;
-        else if (kind == "loop") e.kind = SoundKind::Loop;
-        else if (kind == "music") e.kind = SoundKind::Music;
-        else return fail("unknown kind '" + kind + "'");
+        if (kind == "effect")
+            e.kind = SoundKind::Effect;
+        else if (kind == "loop")
+            e.kind = SoundKind::Loop;
+        else if (kind == "music")
+            e.kind = SoundKind::Music;
+        else
+            return fail("unknown kind '" + kind + "'");
         if (!(e.minSec > 0 && e.minSec <= e.maxSec)) return fail("duration range must be 0 < min <= max");
         if (e.path.find("..") != std::string::npos || e.path.front() == '/' || e.path.size() < 5 ||
             e.path.compare(e.path.size() - 4, 4, ".mp3") != 0)

@@ -19,7 +19,7 @@ std::vector<unsigned char> encodeMp3(const Sound& s, int kbps) {
     lame_set_brate(gf, kbps);
     lame_set_VBR(gf, vbr_off);
     lame_set_quality(gf, 2);
-    lame_set_bWriteVbrTag(gf, 1);           // the info frame carries delay and padding
+    lame_set_bWriteVbrTag(gf, 1);            // the info frame carries delay and padding
     lame_set_write_id3tag_automatic(gf, 0);  // nothing time- or host-dependent in the file
     if (lame_init_params(gf) < 0) {
         lame_close(gf);
@@ -33,20 +33,26 @@ std::vector<unsigned char> encodeMp3(const Sound& s, int kbps) {
         const float* r = s.channels == 2 ? s.right.data() + pos : s.left.data() + pos;
         const int got = lame_encode_buffer_ieee_float(gf, s.left.data() + pos, r, n, buf.data(),
                                                       static_cast<int>(buf.size()));
-        if (got < 0) ok = false;
-        else out.insert(out.end(), buf.begin(), buf.begin() + got);
+        if (got < 0)
+            ok = false;
+        else
+            out.insert(out.end(), buf.begin(), buf.begin() + got);
     }
     if (ok) {
         const int got = lame_encode_flush(gf, buf.data(), static_cast<int>(buf.size()));
-        if (got < 0) ok = false;
-        else out.insert(out.end(), buf.begin(), buf.begin() + got);
+        if (got < 0)
+            ok = false;
+        else
+            out.insert(out.end(), buf.begin(), buf.begin() + got);
     }
     if (ok) {
         // LAME left a placeholder first frame for the info tag; overwrite it now that totals are known.
         std::vector<unsigned char> tag(8192);
         const size_t n = lame_get_lametag_frame(gf, tag.data(), tag.size());
-        if (n == 0 || n > tag.size() || n > out.size()) ok = false;
-        else std::copy(tag.begin(), tag.begin() + static_cast<long>(n), out.begin());
+        if (n == 0 || n > tag.size() || n > out.size())
+            ok = false;
+        else
+            std::copy(tag.begin(), tag.begin() + static_cast<long>(n), out.begin());
     }
     lame_close(gf);
     if (!ok) out.clear();

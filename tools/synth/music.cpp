@@ -61,10 +61,14 @@ public:
                 if (ch == ' ') continue;
                 const double t = at(bar + static_cast<int>(b)) + step * eighth();
                 int m = -1;
-                if (ch == '1') m = c.bassNote(oct);
-                else if (ch == '3') m = c.bassNote(oct) - c.bass + c.root + c.intervals[1];
-                else if (ch == '5') m = 12 * (oct + 1) + c.root + 7;
-                else if (ch == '8') m = c.bassNote(oct) + 12;
+                if (ch == '1')
+                    m = c.bassNote(oct);
+                else if (ch == '3')
+                    m = c.bassNote(oct) - c.bass + c.root + c.intervals[1];
+                else if (ch == '5')
+                    m = 12 * (oct + 1) + c.root + 7;
+                else if (ch == '8')
+                    m = c.bassNote(oct) + 12;
                 if (m >= 0) {
                     while (m > 12 * (oct + 2) + 4) m -= 12;
                     notes.push_back({t, eighth() * 0.9, midiHz(m), vel});
@@ -145,8 +149,10 @@ Sound scene1() {
         s.bassline(sec[i], p, 2, "1 - . 1 5 - . 5", 0.9, bs);
         s.chords(sec[i], p, 4, 0.35, pd);
         s.drums(sec[i], 8, "x.......x.......", 0.8, [&](double t, double v) { kick(s.mix, t, v); });
-        s.drums(sec[i], 8, "....x.......x...", 0.35, [&](double t, double v) { clap(s.mix, t, v, s.rng, 0.1f); });
-        s.drums(sec[i], 8, "x.x.x.x.x.x.x.x.", 0.5, [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
+        s.drums(sec[i], 8, "....x.......x...", 0.35,
+                [&](double t, double v) { clap(s.mix, t, v, s.rng, 0.1f); });
+        s.drums(sec[i], 8, "x.x.x.x.x.x.x.x.", 0.5,
+                [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
     }
     return s.finish(0.5, 0.25);
 }
@@ -176,8 +182,10 @@ Sound scene2() {
         s.bassline(sec[i], p, 2, "1 - - - 5 - - -", 0.8, bs);
         s.chords(sec[i], p, 4, 0.3, st);
         s.drums(sec[i], 8, "x.......x.......", 0.5, [&](double t, double v) { kick(s.mix, t, v); });
-        s.drums(sec[i], 8, "....o.......o..o", 0.8, [&](double t, double v) { woodblock(s.mix, t, 800, v, -0.4f); });
-        s.drums(sec[i], 8, "..x...x...x...x.", 0.4, [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.5f); });
+        s.drums(sec[i], 8, "....o.......o..o", 0.8,
+                [&](double t, double v) { woodblock(s.mix, t, 800, v, -0.4f); });
+        s.drums(sec[i], 8, "..x...x...x...x.", 0.4,
+                [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.5f); });
     }
     return s.finish(0.7, 0.35);
 }
@@ -207,8 +215,10 @@ Sound scene3() {
         s.bassline(at, p, 2, "1 8 1 8 1 8 5 8", 0.8, bs);
         s.chords(at, p, 4, 0.3, pd);
         s.drums(at, 8, "x.....x.x.......", 0.85, [&](double t, double v) { kick(s.mix, t, v); });
-        s.drums(at, 8, "....x.......x...", 0.5, [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.05f); });
-        s.drums(at, 8, "x.x.x.x.x.x.x.xo", 0.5, [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.3f); });
+        s.drums(at, 8, "....x.......x...", 0.5,
+                [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.05f); });
+        s.drums(at, 8, "x.x.x.x.x.x.x.xo", 0.5,
+                [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.3f); });
     }
     s.drums(31, 1, "............x.x.", 0.6, [&](double t, double v) { tom(s.mix, t, 150, v, -0.3f); });
     return s.finish(0.5, 0.25);
@@ -224,7 +234,9 @@ Sound scene4() {
     const std::string melB =
         "A5 - G5 - F5 - C5 - | B4 - D5 - G5 - - . | G5 - E5 - B4 - E5 - | A5 - - - E5 - - . |"
         "F5 - E5 - D5 - A4 - | G#4 - B4 - E5 - D5 - | C5 - B4 - A4 - E4 - | E4 - - - G#4 - B4 -";
-    auto pz = [&](const Note& n) { pluck(s.mix, Note{n.start, std::min(n.dur, 0.2), n.hz, n.vel}, 0.15f, s.rng, 0.35, 0.4); };
+    auto pz = [&](const Note& n) {
+        pluck(s.mix, Note{n.start, std::min(n.dur, 0.2), n.hz, n.vel}, 0.15f, s.rng, 0.35, 0.4);
+    };
     auto flt = [&](const Note& n) { flute(s.mix, n, -0.2f, s.rng); };
     auto bs = [&](const Note& n) { bass(s.mix, n, 0.f, 450); };
     auto st = [&](const Note& n) { strings(s.mix, n, 0.f, 0.6); };
@@ -232,14 +244,18 @@ Sound scene4() {
         const bool b = i % 2 == 1;
         const auto& p = b ? B : A;
         const int at = 8 * i;
-        if (b) s.melody(at, melB, 0.7, flt);
-        else s.melody(at, melA, 1.0, pz);
+        if (b)
+            s.melody(at, melB, 0.7, flt);
+        else
+            s.melody(at, melA, 1.0, pz);
         if (i == 2) s.melody(at, melA, 0.25, flt, 12);
         s.bassline(at, p, 2, "1 . 5 . 8 . 5 .", 0.85, bs);
         s.chords(at, p, 3, 0.25, st);
         s.drums(at, 8, "x.......x.......", 0.6, [&](double t, double v) { kick(s.mix, t, v); });
-        s.drums(at, 8, "..o...o...o...oo", 0.7, [&](double t, double v) { woodblock(s.mix, t, 1200, v, 0.4f); });
-        s.drums(at, 8, "....x.......x...", 0.25, [&](double t, double v) { snare(s.mix, t, v, s.rng, -0.1f); });
+        s.drums(at, 8, "..o...o...o...oo", 0.7,
+                [&](double t, double v) { woodblock(s.mix, t, 1200, v, 0.4f); });
+        s.drums(at, 8, "....x.......x...", 0.25,
+                [&](double t, double v) { snare(s.mix, t, v, s.rng, -0.1f); });
     }
     return s.finish(0.6, 0.3);
 }
@@ -268,8 +284,10 @@ Sound boss() {
         s.bassline(at, p, 1, "1 1 1 1 1 1 8 1", 0.9, bs);
         s.drums(at, 8, "x...x...x...x..x", 0.9, [&](double t, double v) { kick(s.mix, t, v); });
         s.drums(at, 8, "....x.......x...", 0.6, [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.f); });
-        s.drums(at, 8, "xoxoxoxoxoxoxoxo", 0.4, [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.35f); });
-        s.drums(at + 7, 1, "..........x.x.xx", 0.7, [&](double t, double v) { tom(s.mix, t, 120, v, -0.2f); });
+        s.drums(at, 8, "xoxoxoxoxoxoxoxo", 0.4,
+                [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.35f); });
+        s.drums(at + 7, 1, "..........x.x.xx", 0.7,
+                [&](double t, double v) { tom(s.mix, t, 120, v, -0.2f); });
     }
     return s.finish(0.5, 0.2);
 }
@@ -298,8 +316,10 @@ Sound bonus() {
         s.bassline(at, p, 2, "1 . 5 . 8 . 5 .", 0.85, bs);
         s.drums(at, 8, "x.......x.x.....", 0.85, [&](double t, double v) { kick(s.mix, t, v); });
         s.drums(at, 8, "....x.......x...", 0.5, [&](double t, double v) { clap(s.mix, t, v, s.rng, 0.15f); });
-        s.drums(at, 8, "..x...x...x...x.", 0.45, [&](double t, double v) { hat(s.mix, t, v, true, s.rng, -0.3f); });
-        s.drums(at, 8, "x.x.x.x.x.x.x.x.", 0.35, [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
+        s.drums(at, 8, "..x...x...x...x.", 0.45,
+                [&](double t, double v) { hat(s.mix, t, v, true, s.rng, -0.3f); });
+        s.drums(at, 8, "x.x.x.x.x.x.x.x.", 0.35,
+                [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
     }
     return s.finish(0.5, 0.25);
 }
@@ -332,8 +352,10 @@ Sound theme() {
         s.chords(at, p, 4, i == 0 ? 0.2 : 0.32, st);
         if (i > 0) {
             s.drums(at, 8, "x.......x.x.....", 0.6, [&](double t, double v) { kick(s.mix, t, v); });
-            s.drums(at, 8, "....x.......x...", 0.3, [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.f); });
-            s.drums(at, 8, "x.x.x.x.x.x.x.x.", 0.3, [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.3f); });
+            s.drums(at, 8, "....x.......x...", 0.3,
+                    [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.f); });
+            s.drums(at, 8, "x.x.x.x.x.x.x.x.", 0.3,
+                    [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.3f); });
         } else {
             s.drums(at, 8, "x.......x.......", 0.4, [&](double t, double v) { kick(s.mix, t, v); });
         }
@@ -363,7 +385,8 @@ Sound forest() {
             const float mid = bp.process(white[i]);
             if (k < n) continue;
             const double t = static_cast<double>(i) / kRate;
-            const double gust = 0.55 + 0.25 * std::sin(2 * kPi * 3 * t / loop + ch) + 0.2 * std::sin(2 * kPi * 7 * t / loop);
+            const double gust =
+                0.55 + 0.25 * std::sin(2 * kPi * 3 * t / loop + ch) + 0.2 * std::sin(2 * kPi * 7 * t / loop);
             const double rustle = 0.5 + 0.5 * std::sin(2 * kPi * 11 * t / loop + 2 * ch);
             out[i] += static_cast<float>(0.3 * low * gust + 0.04 * mid * rustle * gust);
         }

@@ -20,8 +20,10 @@ size_t pitchClass(const std::string& s, int& pc) {
     if (s.empty() || s[0] < 'A' || s[0] > 'G') return 0;
     pc = kLetters[s[0] - 'A'];
     size_t used = 1;
-    if (s.size() > 1 && s[1] == '#') pc += 1, used = 2;
-    else if (s.size() > 1 && s[1] == 'b') pc -= 1, used = 2;
+    if (s.size() > 1 && s[1] == '#')
+        pc += 1, used = 2;
+    else if (s.size() > 1 && s[1] == 'b')
+        pc -= 1, used = 2;
     pc = (pc + 12) % 12;
     return used;
 }
@@ -42,7 +44,8 @@ int parseNoteName(const std::string& name) {
 
 int lineSteps(const std::string& line) { return static_cast<int>(words(line).size()); }
 
-std::vector<Note> parseLine(const std::string& line, double stepSec, double start, double vel, int transpose) {
+std::vector<Note> parseLine(const std::string& line, double stepSec, double start, double vel,
+                            int transpose) {
     std::vector<Note> notes;
     bool holding = false;
     int step = 0;
@@ -84,9 +87,9 @@ bool parseChord(const std::string& symbol, Chord& chord) {
         std::vector<int> iv;
     };
     static const Quality kQualities[] = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},     {"maj7", {0, 4, 7, 11}},
-        {"m7", {0, 3, 7, 10}},    {"dim", {0, 3, 6}},        {"sus4", {0, 5, 7}},      {"sus2", {0, 2, 7}},
-        {"add9", {0, 4, 7, 14}},  {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},     {"aug", {0, 4, 8}},
+        {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"maj7", {0, 4, 7, 11}},
+        {"m7", {0, 3, 7, 10}},   {"dim", {0, 3, 6}},  {"sus4", {0, 5, 7}},  {"sus2", {0, 2, 7}},
+        {"add9", {0, 4, 7, 14}}, {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}}, {"aug", {0, 4, 8}},
     };
     bool found = false;
     for (const auto& k : kQualities)
@@ -112,8 +115,10 @@ std::vector<Hit> parseHits(const std::string& line, double stepSec, double start
     int step = 0;
     for (char ch : line) {
         if (ch == ' ' || ch == '|') continue;
-        if (ch == 'x') hits.push_back({start + step * stepSec, 1.0});
-        else if (ch == 'o') hits.push_back({start + step * stepSec, 0.55});
+        if (ch == 'x')
+            hits.push_back({start + step * stepSec, 1.0});
+        else if (ch == 'o')
+            hits.push_back({start + step * stepSec, 0.55});
         ++step;
     }
     return hits;
