@@ -1,0 +1,19 @@
+// MP3 output through LAME: constant bit rate, no ID3 tag, and the LAME info
+// frame written at the front so decoders can drop the encoder's padding and
+// loops join sample-exactly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dsp.h"
+
+namespace synth {
+
+/// Encodes the sound at kbps into MP3 bytes; empty on encoder failure.
+std::vector<unsigned char> encodeMp3(const Sound& s, int kbps);
+
+/// Writes bytes to path (creating parent folders) through a temporary file and a rename; false on failure.
+bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes);
+
+}  // namespace synth
