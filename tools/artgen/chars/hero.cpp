@@ -66,7 +66,8 @@ Pose throwReady(double yaw, double t) {
     double e = smooth(t);
     p.raiseR = 0.85 * e;
     p.raiseL = 0.25 * e;
-    p.armOut = 0.7;
+    p.armOut = lerp(0.8, 0.25, std::fabs(std::sin(yaw)));
+    p.armBack = 1;
     p.lean = -std::sin(yaw) * 0.12 * e;
     p.squash = 1 - 0.06 * e;
     p.stride = 0.35 * e;
@@ -114,8 +115,10 @@ ART_PAINTER(paintHeroSet1) {
             p.yaw = yaw;
             if (t < 0.3) {
                 double k = t / 0.3;
+                // From the wind-up (arm back and up) to the arm thrust forward.
                 p.raiseR = lerp(0.85, 0.5, smooth(k));
-                p.armOut = lerp(0.35, 0.0, k);
+                p.armOut = lerp(lerp(0.8, 0.25, std::fabs(std::sin(yaw))), 0.0, k);
+                p.armBack = 1 - smooth(k);
                 p.lean = std::sin(yaw) * lerp(-0.12, 0.18, k);
                 p.ballInHand = k < 0.6;
             } else {
