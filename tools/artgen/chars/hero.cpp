@@ -104,8 +104,10 @@ ART_PAINTER(paintHeroSet1) {
             Pose p;
             p.yaw = yaw;
             double t = (n - 15) / 6.0;
-            p.bob = std::sin(t * 2 * M_PI) * 0.8;
-            p.squash = 1 + std::sin(t * 2 * M_PI) * 0.015;
+            p.bob = std::sin(t * 2 * M_PI) * 1.2;
+            p.squash = 1 + std::sin(t * 2 * M_PI) * 0.025;
+            p.raiseL = p.raiseR = 0.06 + 0.04 * std::sin(t * 2 * M_PI);
+            p.armOut = 1;
             hero(s, frameName("Char_stop_%s_%05d.png", w, n), p);
         }
         // Throw: the ball arm swings forward and back down.
@@ -232,7 +234,7 @@ ART_PAINTER(paintHeroSet1) {
     for (int n = 0; n <= 25; ++n) {
         Pose p;
         double k = n / 25.0;
-        p.sink = n < 2 ? 0.3 : lerp(0.3, 1.0, smooth((n - 2) / 20.0));
+        p.sink = n < 2 ? 0.2 : lerp(0.2, 1.0, smooth((n - 2) / 20.0));
         p.raiseL = n % 2 ? 0.95 : 0.7;
         p.raiseR = n % 2 ? 0.7 : 0.95;
         p.armOut = 0.8;
