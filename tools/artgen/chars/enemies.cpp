@@ -375,16 +375,19 @@ void paintGround(art::Output& out, const Kind& k) {
                 p.raiseL = p.raiseR = 0.7 * jump;
                 p.armOut = 1;
                 if (t > 0.45) {
-                    // Points at what it saw.
-                    p.raiseR = 0.5;
+                    // Points at what it saw, jabbing the arm.
+                    double jab = std::sin((t - 0.45) * 5 * M_PI);
+                    p.raiseR = 0.5 + 0.08 * jab;
                     p.armOut = 0;
-                    p.lean = std::sin(yaw) * 0.12;
+                    p.lean = std::sin(yaw) * (0.12 + 0.04 * jab);
+                    p.bob = 1.2 * std::fabs(jab);
                 }
                 double ghost = blink && (n == 2 || n == 12) ? 0.9 : 0;
                 const char* pat = which ? "discover_actor_%s_%05d.png" : "discover_ball_%s_%05d.png";
                 put(s, k, pre + frameName(pat, w, n), p, [&](art::Canvas& c) {
                     double pop = smooth(t * 4);
-                    double sz = (which ? 24 : 20) * (pop + 0.2 * std::sin(std::min(1.0, t * 4) * M_PI));
+                    double sz = (which ? 24 : 20) * (pop + 0.2 * std::sin(std::min(1.0, t * 4) * M_PI) +
+                                                     0.08 * std::sin(t * 6 * M_PI) * pop);
                     drawMark(c, which ? "!!" : "!", kFootX, top - 2 - p.lift, sz, 1, which ? kRed : kYellow);
                 }, ghost);
             }

@@ -94,7 +94,7 @@ void flatFill(cairo_t* cr, const Rgba& c, double lineW = 1.4) {
 
 Rgba tint(const Rgba& c, const Pose& p) {
     Rgba r = c;
-    if (p.glow > 0) r = r.lighter(0.3 * p.glow);
+    if (p.glow > 0) r = r.lighter(0.12 * p.glow);
     if (p.flash > 0) r = r.lighter(p.flash);
     return r;
 }
@@ -272,8 +272,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
     if (p.glow > 0) {
         double gy = midY - b.headR * 0.6;
         cairo_pattern_t* g = cairo_pattern_create_radial(0, gy, 2, 0, gy, b.headR * 2.6);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.55 * p.glow);
-        cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 0.85, 0.35, 0.25 * p.glow);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.93, 0.5, 0.75 * p.glow);
+        cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 0.8, 0.3, 0.4 * p.glow);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.3, 0);
         cairo_set_source(cr, g);
         cairo_arc(cr, 0, gy, b.headR * 2.6, 0, 2 * M_PI);
@@ -324,18 +324,21 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         double depth;
         int side;
     } arms[2];
+    // The "R" arm is the throwing arm: the one nearer the viewer when the
+    // character faces right, so the ball stays in sight.
+    const int throwSide = std::sin(yaw) > 0.3 ? -1 : 1;
     for (int k = 0; k < 2; ++k) {
         int i = k ? 1 : -1;
-        double raise = i > 0 ? p.raiseR : p.raiseL;
+        double raise = i == throwSide ? p.raiseR : p.raiseL;
         double a = raise * M_PI;
         V shoulder = bodyC + lat * (i * b.bodyW * 0.44);
         shoulder.y -= b.bodyH * 0.18;
         V side = lat * (double)i;
-        V dir = side * (std::sin(a) * p.armOut) + fwd * (std::sin(a) * (1 - p.armOut) * 1.6);
+        V dir = side * (std::sin(a) * p.armOut) + fwd * (std::sin(a) * (1 - p.armOut) * 1.6 * (1 - 2 * p.armBack));
         dir.y -= std::cos(a) * -1.0;  // hanging is +y
         double swing = std::sin(p.phase + (i > 0 ? M_PI : 0)) * p.armSwing * (1 - raise);
-        V hand = shoulder + dir * b.armLen + fwd * (swing * b.armLen * 0.7) + side * (1.5 * (1 - raise));
-        arms[k] = {shoulder, hand, lat.y * i - (raise > 0.3 ? fwd.y * std::sin(a) * (1 - p.armOut) : 0), i};
+        V hand = shoulder + dir * (b.armLen * (1 + 0.35 * raise)) + fwd * (swing * b.armLen * 0.7) + side * (1.5 * (1 - raise));
+        arms[k] = {shoulder, hand, lat.y * i - (raise > 0.3 ? fwd.y * std::sin(a) * (1 - p.armOut) * (1 - 2 * p.armBack) : 0), i};
     }
     auto drawArm = [&](const Arm& a) {
         cairo_move_to(cr, a.shoulder.x, a.shoulder.y);
@@ -346,7 +349,7 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         cairo_stroke(cr);
         ellipse(cr, a.hand.x, a.hand.y, b.handR, b.handR);
         flatFill(cr, skin, 1.2);
-        if (p.ballInHand && a.side > 0) drawBall(c, a.hand.x, a.hand.y - b.handR, b.handR * 1.5, p.glow);
+        if (p.ballInHand && a.side == throwSide) drawBall(c, a.hand.x, a.hand.y - b.handR, b.handR * 1.5, p.glow);
     };
     for (auto& a : arms)
         if (a.depth < -0.15) drawArm(a);

@@ -37,6 +37,7 @@ struct Pose {
     double armSwing = 0;     // 0..1, follows the walk cycle
     double raiseL = 0, raiseR = 0;  // 0 arm hanging .. 1 straight up
     double armOut = 0;       // raised arms go sideways (1) or forward (0)
+    double armBack = 0;      // 1: raised arms go backward instead of forward (wind-up)
     double lean = 0;         // radians, about the feet
     double squash = 1;       // vertical scale of the figure
     double lift = 0;         // figure above its shadow (px)

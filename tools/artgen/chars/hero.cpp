@@ -66,7 +66,8 @@ Pose throwReady(double yaw, double t) {
     double e = smooth(t);
     p.raiseR = 0.85 * e;
     p.raiseL = 0.25 * e;
-    p.armOut = 0.7;
+    p.armOut = lerp(0.8, 0.25, std::fabs(std::sin(yaw)));
+    p.armBack = 1;
     p.lean = -std::sin(yaw) * 0.12 * e;
     p.squash = 1 - 0.06 * e;
     p.stride = 0.35 * e;
@@ -103,8 +104,10 @@ ART_PAINTER(paintHeroSet1) {
             Pose p;
             p.yaw = yaw;
             double t = (n - 15) / 6.0;
-            p.bob = std::sin(t * 2 * M_PI) * 0.8;
-            p.squash = 1 + std::sin(t * 2 * M_PI) * 0.015;
+            p.bob = std::sin(t * 2 * M_PI) * 1.2;
+            p.squash = 1 + std::sin(t * 2 * M_PI) * 0.025;
+            p.raiseL = p.raiseR = 0.06 + 0.04 * std::sin(t * 2 * M_PI);
+            p.armOut = 1;
             hero(s, frameName("Char_stop_%s_%05d.png", w, n), p);
         }
         // Throw: the ball arm swings forward and back down.
@@ -114,8 +117,10 @@ ART_PAINTER(paintHeroSet1) {
             p.yaw = yaw;
             if (t < 0.3) {
                 double k = t / 0.3;
+                // From the wind-up (arm back and up) to the arm thrust forward.
                 p.raiseR = lerp(0.85, 0.5, smooth(k));
-                p.armOut = lerp(0.35, 0.0, k);
+                p.armOut = lerp(lerp(0.8, 0.25, std::fabs(std::sin(yaw))), 0.0, k);
+                p.armBack = 1 - smooth(k);
                 p.lean = std::sin(yaw) * lerp(-0.12, 0.18, k);
                 p.ballInHand = k < 0.6;
             } else {
@@ -229,7 +234,7 @@ ART_PAINTER(paintHeroSet1) {
     for (int n = 0; n <= 25; ++n) {
         Pose p;
         double k = n / 25.0;
-        p.sink = n < 2 ? 0.3 : lerp(0.3, 1.0, smooth((n - 2) / 20.0));
+        p.sink = n < 2 ? 0.2 : lerp(0.2, 1.0, smooth((n - 2) / 20.0));
         p.raiseL = n % 2 ? 0.95 : 0.7;
         p.raiseR = n % 2 ? 0.7 : 0.95;
         p.armOut = 0.8;

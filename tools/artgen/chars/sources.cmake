@@ -3,4 +3,5 @@ set(ARTGEN_CHARS_SOURCES
   chars/figure.cpp
   chars/hero.cpp
   chars/enemies.cpp
+  chars/boss.cpp
 )

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -37,6 +38,10 @@ void writeContactSheets(const art::Output& out, const std::filesystem::path& dir
             }
             widest = std::max(widest, static_cast<int>(names.size()));
         }
+        // Very wide frames (the boss's reaching hand) are shown shrunk, so the
+        // contact sheet stays a sensible size.
+        const double zoom = std::min(1.0, 480.0 / std::max(cell, 1));
+        cell = static_cast<int>(std::ceil(cell * zoom));
         const int label = 16, cols = std::min(widest, 24);
         int height = 0;
         for (const auto& [k, names] : rows)
@@ -56,7 +61,11 @@ void writeContactSheets(const art::Output& out, const std::filesystem::path& dir
             y += label;
             for (size_t i = 0; i < names.size(); ++i) {
                 int cx = static_cast<int>(i % cols) * cell, cy = y + static_cast<int>(i / cols) * cell;
-                s->drawFrame(names[i], cr, cx, cy);
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy);
+                cairo_scale(cr, zoom, zoom);
+                s->drawFrame(names[i], cr, 0, 0);
+                cairo_restore(cr);
             }
             y += cell * ((static_cast<int>(names.size()) + cols - 1) / cols);
         }
