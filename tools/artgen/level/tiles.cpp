@@ -199,7 +199,7 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
                 double x = (k % 2) * 20, y = (k / 2) * 20;
                 c.fillRoundRect(x + 1.5, y + 1.5, 17, 17, 3, Rgba::hex(rng.next() % 2 ? st.groundLight : st.groundCol, 0.7));
             }
-            for (double v : {0.5, 20.0}) {
+            for (double v : {0.0, 20.0, 40.0}) {  // joints on both edges join with the neighbours
                 c.line(0, v, T, v, Rgba::hex(st.groundDark), 1.4);
                 c.line(v, 0, v, T, Rgba::hex(st.groundDark), 1.4);
             }
@@ -229,9 +229,9 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             break;
         case Tex::Planks:  // boards running east-west, joints off the tile edges
             base(st.pathCol);
+            for (int k = 0; k <= 4; ++k) c.line(0, k * 10, T, k * 10, Rgba::hex(st.pathDark), 1.6);
             for (int k = 0; k < 4; ++k) {
                 double y = k * 10;
-                c.line(0, y + 0.5, T, y + 0.5, Rgba::hex(st.pathDark), 1.4);
                 double jx = 8 + ((k * 13 + variant * 7) % 24);
                 c.line(jx, y + 1, jx, y + 10, Rgba::hex(st.pathDark), 1.2);
                 c.fillEllipse(jx - 3, y + 5, 0.9, 0.9, Rgba::hex(st.pathEdge));
@@ -241,7 +241,7 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
         case Tex::Cobble:
             base(st.pathDark);
             for (int k = 0; k < 16; ++k) {
-                double x = 5 + (k % 4) * 10 + ((k / 4) % 2) * 2, y = 5 + (k / 4) * 10;
+                double x = 5 + (k % 4) * 10, y = 5 + (k / 4) * 10;
                 c.fillEllipse(x, y, 4.2, 3.8, Rgba::hex(rng.next() % 3 ? st.pathCol : st.groundLight));
             }
             break;
