@@ -28,7 +28,7 @@ inline constexpr ColourKey kKeys[kColourKeys] = {
     {0xf0c028, 2},  // yellow triangle
     {0x45b54a, 3},  // green star
     {0xa45ad8, 4},  // purple diamond
-    {0xf08a2a, 5},  // orange cross
+    {0x26bfb0, 5},  // teal cross
 };
 
 inline Rgba keyColour(int c) { return Rgba::hex(kKeys[c % kColourKeys].rgb); }

@@ -5,4 +5,5 @@ set(ARTGEN_LEVEL_SOURCES
   level/objects.cpp
   level/menu.cpp
   level/instructions.cpp
+  level/tiles.cpp
 )

@@ -1,0 +1,487 @@
+// Checks the drawn art in the build's asset folder against the art manifests:
+// every listed file exists, every sheet is well formed, animations keep one
+// canvas size, and a few pixel probes catch empty or misplaced drawings.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path assetDir() {
+    const char* dir = std::getenv("WOBBET_ASSETS");
+    return dir ? fs::path(dir) : fs::path("assets");
+}
+
+std::vector<fs::path> manifestFiles() {
+    std::vector<fs::path> files;
+    std::stringstream list(ART_MANIFEST_FILES);
+    std::string item;
+    while (std::getline(list, item, '|'))
+        if (!item.empty()) files.emplace_back(item);
+    return files;
+}
+
+struct Manifest {
+    std::set<std::string> images, files, sheets;
+    std::map<std::string, std::set<std::string>> frames;  // sheet -> frame names
+};
+
+std::string format(const std::string& pattern, int n) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern.c_str(), n);
+    return buf;
+}
+
+// The manifest format of tools/artgen/common/manifest.h, read independently of the tool.
+Manifest readManifests() {
+    Manifest m;
+    for (const auto& file : manifestFiles()) {
+        std::ifstream in(file);
+        EXPECT_TRUE(in) << file;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            std::istringstream words(line);
+            std::string kind, a, b;
+            if (!(words >> kind)) continue;
+            words >> a;
+            if (kind == "image") m.images.insert(a);
+            else if (kind == "file") m.files.insert(a);
+            else if (kind == "sheet") m.sheets.insert(a);
+            else if (kind == "frame") {
+                words >> b;
+                m.frames[a].insert(b);
+            } else if (kind == "frames") {
+                int from = 0, to = -1;
+                words >> b >> from >> to;
+                for (int i = from; i <= to; ++i) m.frames[a].insert(format(b, i));
+            } else {
+                ADD_FAILURE() << file << ": unknown entry " << line;
+            }
+        }
+    }
+    return m;
+}
+
+const Manifest& manifest() {
+    static const Manifest m = readManifests();
+    return m;
+}
+
+// ---------------------------------------------------------------- images
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;  // straight ARGB
+    bool ok() const { return w > 0 && h > 0; }
+    uint32_t at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : px[y * w + x]; }
+    int alpha(int x, int y) const { return static_cast<int>(at(x, y) >> 24); }
+};
+
+Image loadPng(const fs::path& file) {
+    Image img;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(s);
+        img.w = cairo_image_surface_get_width(s);
+        img.h = cairo_image_surface_get_height(s);
+        int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        bool alpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+        img.px.resize(static_cast<size_t>(img.w) * img.h);
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                uint32_t a = alpha ? p >> 24 : 255;
+                auto un = [&](int shift) { return a ? std::min(255u, ((p >> shift) & 255) * 255 / a) : 0u; };
+                img.px[y * img.w + x] = (a << 24) | (un(16) << 16) | (un(8) << 8) | un(0);
+            }
+    }
+    cairo_surface_destroy(s);
+    return img;
+}
+
+const Image& image(const std::string& asset) {
+    static std::map<std::string, std::unique_ptr<Image>> cache;
+    auto& slot = cache[asset];
+    if (!slot) slot = std::make_unique<Image>(loadPng(assetDir() / asset));
+    return *slot;
+}
+
+int colourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
+    return d;
+}
+
+// ---------------------------------------------------------------- sheets
+
+struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;   // in the texture
+    int offX = 0, offY = 0;           // centre offset, y up
+    int srcW = 0, srcH = 0;           // untrimmed size
+    std::string canonical;            // the frame that holds the pixels (differs for aliases)
+};
+
+struct Sheet {
+    std::string error;
+    std::string texture;
+    int texW = 0, texH = 0, format = 0;
+    std::map<std::string, Frame> frames;
+};
+
+bool parsePair(const std::string& s, int* a, int* b) { return std::sscanf(s.c_str(), "{%d,%d}", a, b) == 2; }
+
+Sheet parseSheet(const std::string& plistAsset) {
+    Sheet sheet;
+    pugi::xml_document doc;
+    if (!doc.load_file((assetDir() / plistAsset).c_str())) {
+        sheet.error = "cannot parse";
+        return sheet;
+    }
+    pugi::xml_node root = doc.child("plist").child("dict");
+    auto valueOf = [](pugi::xml_node dict, const char* key) {
+        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+            if (std::string(k.text().get()) == key) return k.next_sibling();
+        return pugi::xml_node();
+    };
+    pugi::xml_node meta = valueOf(root, "metadata");
+    sheet.format = valueOf(meta, "format").text().as_int();
+    sheet.texture = valueOf(meta, "textureFileName").text().get();
+    parsePair(valueOf(meta, "size").text().get(), &sheet.texW, &sheet.texH);
+    pugi::xml_node frames = valueOf(root, "frames");
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+        std::string name = k.text().get();
+        pugi::xml_node d = k.next_sibling("dict");
+        Frame f;
+        f.canonical = name;
+        int sw = 0, sh = 0;
+        if (std::sscanf(valueOf(d, "textureRect").text().get(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w, &f.h) != 4 ||
+            !parsePair(valueOf(d, "spriteOffset").text().get(), &f.offX, &f.offY) ||
+            !parsePair(valueOf(d, "spriteSize").text().get(), &sw, &sh) ||
+            !parsePair(valueOf(d, "spriteSourceSize").text().get(), &f.srcW, &f.srcH)) {
+            sheet.error = "bad numbers in frame " + name;
+            return sheet;
+        }
+        if (sw != f.w || sh != f.h) sheet.error = "spriteSize differs from textureRect in " + name;
+        if (std::string(valueOf(d, "textureRotated").name()) != "false") sheet.error = "rotated frame " + name;
+        if (!sheet.frames.emplace(name, f).second) sheet.error = "frame listed twice: " + name;
+        for (pugi::xml_node a : valueOf(d, "aliases").children("string"))
+            if (!sheet.frames.emplace(a.text().get(), f).second) sheet.error = std::string("alias listed twice: ") + a.text().get();
+    }
+    return sheet;
+}
+
+const Sheet& sheet(const std::string& plist) {
+    static std::map<std::string, std::unique_ptr<Sheet>> cache;
+    auto& slot = cache[plist];
+    if (!slot) slot = std::make_unique<Sheet>(parseSheet(plist));
+    return *slot;
+}
+
+std::string texturePath(const std::string& plist) {
+    return (fs::path(plist).parent_path() / sheet(plist).texture).string();
+}
+
+// Alpha (0..255) of the untrimmed frame at (x, y), pixels from its top-left corner.
+int frameAlpha(const std::string& plist, const std::string& name, int x, int y) {
+    const Sheet& s = sheet(plist);
+    auto it = s.frames.find(name);
+    if (it == s.frames.end()) {
+        ADD_FAILURE() << "no frame " << name << " in " << plist;
+        return -1;
+    }
+    const Frame& f = it->second;
+    int trimX = (2 * f.offX + f.srcW - f.w) / 2, trimY = (f.srcH - f.h - 2 * f.offY) / 2;
+    if (x < trimX || y < trimY || x >= trimX + f.w || y >= trimY + f.h) return 0;
+    return image(texturePath(plist)).alpha(f.x + x - trimX, f.y + y - trimY);
+}
+
+uint32_t frameColour(const std::string& plist, const std::string& name, int x, int y) {
+    const Frame& f = sheet(plist).frames.at(name);
+    int trimX = (2 * f.offX + f.srcW - f.w) / 2, trimY = (f.srcH - f.h - 2 * f.offY) / 2;
+    return image(texturePath(plist)).at(f.x + x - trimX, f.y + y - trimY);
+}
+
+// The animation a frame belongs to: its name with the last run of digits blanked.
+std::string animationOf(const std::string& name) {
+    static const std::regex lastNumber("([0-9]+)([^0-9]*)$");
+    return std::regex_replace(name, lastNumber, "#$2");
+}
+
+const char* const kBall = "SpriteSheet/ball_spritesheet.plist";
+const char* const kGate = "SpriteSheet/gate_spritesheet.plist";
+const char* const kFast = "SpriteSheet/fastway_star_spritesheet.plist";
+const char* const kTrap = "SpriteSheet/trap_spritesheet.plist";
+const char* const kMenu = "SpriteSheet/game_menu.plist";
+
+// ---------------------------------------------------------------- tests
+
+TEST(ArtManifest, EveryEntryIsInTheAssetFolder) {
+    const Manifest& m = manifest();
+    ASSERT_FALSE(m.sheets.empty());
+    for (const auto& f : m.files) EXPECT_TRUE(fs::is_regular_file(assetDir() / f)) << f;
+    for (const auto& i : m.images) {
+        ASSERT_TRUE(fs::is_regular_file(assetDir() / i)) << i;
+        EXPECT_TRUE(image(i).ok()) << i << " is not a readable PNG";
+    }
+    for (const auto& s : m.sheets) {
+        ASSERT_TRUE(fs::is_regular_file(assetDir() / s)) << s;
+        EXPECT_TRUE(sheet(s).error.empty()) << s << ": " << sheet(s).error;
+    }
+    for (const auto& [s, names] : m.frames) {
+        EXPECT_TRUE(m.sheets.count(s)) << "frames of " << s << " but no sheet entry";
+        for (const auto& n : names) EXPECT_TRUE(sheet(s).frames.count(n)) << s << " lacks " << n;
+    }
+}
+
+TEST(ArtSheets, FramesLieInsideTheirTextures) {
+    for (const auto& s : manifest().sheets) {
+        const Sheet& sh = sheet(s);
+        ASSERT_TRUE(sh.error.empty()) << s << ": " << sh.error;
+        EXPECT_EQ(sh.format, 3) << s;
+        const Image& tex = image(texturePath(s));
+        ASSERT_TRUE(tex.ok()) << s << ": texture " << sh.texture;
+        EXPECT_EQ(tex.w, sh.texW) << s;
+        EXPECT_EQ(tex.h, sh.texH) << s;
+        EXPECT_LE(std::max(tex.w, tex.h), 2048) << s;
+        for (const auto& [name, f] : sh.frames) {
+            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= tex.w && f.y + f.h <= tex.h)
+                << s << " " << name;
+            // The trimmed box must lie inside the untrimmed one.
+            EXPECT_LE(2 * std::abs(f.offX) + f.w, f.srcW) << s << " " << name;
+            EXPECT_LE(2 * std::abs(f.offY) + f.h, f.srcH) << s << " " << name;
+        }
+    }
+}
+
+TEST(ArtSheets, EachAnimationKeepsOneCanvasAndMoves) {
+    for (const auto& s : manifest().sheets) {
+        std::map<std::string, std::vector<const Frame*>> animations;
+        for (const auto& [name, f] : sheet(s).frames) animations[animationOf(name)].push_back(&f);
+        for (const auto& [anim, frames] : animations) {
+            std::set<std::pair<int, int>> sizes;
+            std::set<std::string> drawings;
+            for (const Frame* f : frames) {
+                sizes.insert({f->srcW, f->srcH});
+                drawings.insert(f->canonical);
+            }
+            EXPECT_EQ(sizes.size(), 1u) << s << ": frames of " << anim << " differ in size, so they would jump";
+            if (frames.size() >= 3) {
+                EXPECT_GT(drawings.size(), 1u) << s << ": " << anim << " never changes";
+            }
+        }
+    }
+}
+
+TEST(LevelArt, FramesHaveTheirCanvasSizes) {
+    struct Case {
+        const char* sheet;
+        const char* pattern;  // regular expression over frame names
+        int w, h;
+    };
+    const Case cases[] = {
+        {kBall, "Ball_.*|boss_(hit|melt)_ball_.*", 96, 96},
+        {kGate, "gateDoor_c.*", 128, 112},
+        {kGate, "(gate|bridge)Press_c.*", 72, 72},
+        {kGate, "bridge_c.*", 96, 160},
+        {kFast, "fast_way_.*", 88, 88},
+        {kFast, "stars_.*", 96, 112},
+        {kFast, "senseArea_jump_.*", 64, 64},
+        {kFast, "senseArea_power_.*", 112, 112},
+        {kFast, "wave[56]_.*", 160, 64},
+        {kTrap, "trap_(steady|actor|enemy|transparents).*", 160, 200},
+        {kTrap, "trap_indicator_.*", 96, 96},
+        {kMenu, "levelBtn.*", 132, 132},
+        {kMenu, "level(Close|Pause|ZoomBtn_).*", 96, 96},
+        {kMenu, "levelIndicator.*", 128, 128},
+        {kMenu, "char_pointer.*", 80, 80},
+        {kMenu, "hintsArrow_.*", 120, 176},
+    };
+    for (const auto& c : cases) {
+        std::regex re(c.pattern);
+        int matched = 0;
+        for (const auto& [name, f] : sheet(c.sheet).frames) {
+            if (!std::regex_match(name, re)) continue;
+            ++matched;
+            EXPECT_EQ(f.srcW, c.w) << name;
+            EXPECT_EQ(f.srcH, c.h) << name;
+        }
+        EXPECT_GT(matched, 0) << c.pattern;
+    }
+    const struct { const char* prefix; int w, h; } images[] = {
+        {"Images/Instruction/", 760, 480}, {"Images/levels/level_top_light", 960, 640}, {"Tilemaps/tiles/", 320, 360}};
+    for (const auto& i : images)
+        for (const auto& name : manifest().images)
+            if (name.rfind(i.prefix, 0) == 0) {
+                EXPECT_EQ(image(name).w, i.w) << name;
+                EXPECT_EQ(image(name).h, i.h) << name;
+            }
+}
+
+TEST(LevelArt, PixelProbesFindTheDrawingsWhereTheGameAnchorsThem) {
+    struct Probe {
+        const char* sheet;
+        const char* frame;
+        int x, y;
+        bool opaque;  // alpha above 200, or else below 30
+    };
+    const Probe probes[] = {
+        {kBall, "Ball_00000.png", 48, 48, true},            // ball centred on its canvas
+        {kBall, "Ball_00000.png", 4, 4, false},
+        {kBall, "Ball_melt_00000.png", 48, 48, true},
+        {kBall, "Ball_melt_00018.png", 48, 48, false},      // melted away at the end
+        {kTrap, "trap_steady.png", 80, 150, true},          // pond 25 points below the centre
+        {kTrap, "trap_steady.png", 80, 30, false},
+        {kTrap, "trap_steady_fly.png", 80, 80, true},       // plant head above its base
+        {kTrap, "trap_transparents.png", 80, 100, false},
+        {kTrap, "trap_actor_00015.png", 80, 118, false},    // the cloud is gone at the end
+        {kGate, "gateDoor_c00_00000.png", 64, 50, true},    // closed door
+        {kGate, "gateDoor_c00_00009.png", 64, 50, false},   // sunk into the ground
+        {kGate, "bridge_c00_00000.png", 48, 80, false},     // no deck before it opens
+        {kGate, "bridge_c00_00011.png", 48, 80, true},
+        {kFast, "stars_00000.png", 48, 66, true},
+        {kMenu, "levelIndicator0001.png", 64, 118, true},   // tip points down at rotation 0
+        {kMenu, "levelIndicator0001.png", 64, 6, false},
+    };
+    for (const auto& p : probes) {
+        int a = frameAlpha(p.sheet, p.frame, p.x, p.y);
+        if (p.opaque) {
+            EXPECT_GT(a, 200) << p.frame << " at " << p.x << "," << p.y;
+        } else {
+            EXPECT_LT(a, 30) << p.frame << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(LevelArt, PlatesAndGatesPairByColourAndEachKeyIsDistinct) {
+    std::vector<uint32_t> plates;
+    for (int k = 0; k < 6; ++k) {
+        char plate[64], bridgePlate[64], gate[64];
+        std::snprintf(plate, sizeof plate, "gatePress_c%02d_00000.png", k);
+        std::snprintf(bridgePlate, sizeof bridgePlate, "bridgePress_c%02d_00000.png", k);
+        std::snprintf(gate, sizeof gate, "gateDoor_c%02d_00000.png", k);
+        // Inside the raised button, clear of the symbol; and on the first bar of the door.
+        uint32_t p = frameColour(kGate, plate, 23, 33);
+        uint32_t b = frameColour(kGate, bridgePlate, 23, 33);
+        uint32_t g = frameColour(kGate, gate, 28, 60);
+        EXPECT_LT(colourDistance(p, g), 90) << "key " << k;
+        EXPECT_LT(colourDistance(p, b), 90) << "key " << k;
+        for (uint32_t other : plates) EXPECT_GT(colourDistance(p, other), 60) << "key " << k;
+        plates.push_back(p);
+    }
+}
+
+TEST(LevelArt, TutorialPicturesAreFilledAndDifferent) {
+    std::set<std::vector<uint32_t>> seen;
+    for (int k = 1; k <= 14; ++k) {
+        std::string name = format("Images/Instruction/instruction_%03d.png", k);
+        const Image& img = image(name);
+        ASSERT_TRUE(img.ok()) << name;
+        EXPECT_GT(img.alpha(img.w / 2, img.h / 2), 200) << name;
+        EXPECT_TRUE(seen.insert(img.px).second) << name << " repeats an earlier page";
+    }
+}
+
+struct TileSet {
+    int columns = 0, count = 0, tileW = 0, imageW = 0, imageH = 0;
+    std::map<std::string, int> ids;
+    std::set<std::string> kinds;
+    std::string error;
+};
+
+TileSet readTileSet(int stage) {
+    TileSet ts;
+    pugi::xml_document doc;
+    if (!doc.load_file((assetDir() / format("Tilemaps/tiles/stage%d_tiles.tsx", stage)).c_str())) {
+        ts.error = "cannot parse";
+        return ts;
+    }
+    pugi::xml_node set = doc.child("tileset");
+    ts.columns = set.attribute("columns").as_int();
+    ts.count = set.attribute("tilecount").as_int();
+    ts.tileW = set.attribute("tilewidth").as_int();
+    ts.imageW = set.child("image").attribute("width").as_int();
+    ts.imageH = set.child("image").attribute("height").as_int();
+    if (std::string(set.child("image").attribute("source").as_string()) != format("stage%d_tiles.png", stage))
+        ts.error = "wrong image source";
+    for (pugi::xml_node t : set.children("tile")) {
+        std::string name, kind;
+        for (pugi::xml_node p : t.child("properties").children("property")) {
+            if (std::string(p.attribute("name").as_string()) == "name") name = p.attribute("value").as_string();
+            if (std::string(p.attribute("name").as_string()) == "kind") kind = p.attribute("value").as_string();
+        }
+        if (name.empty() || !ts.ids.emplace(name, t.attribute("id").as_int()).second) ts.error = "empty or repeated name " + name;
+        ts.kinds.insert(kind);
+    }
+    return ts;
+}
+
+TEST(TileSets, DescribeTheirImageAndNameEveryTile) {
+    for (int stage = 1; stage <= 5; ++stage) {
+        TileSet ts = readTileSet(stage);
+        ASSERT_TRUE(ts.error.empty()) << stage << ": " << ts.error;
+        const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
+        EXPECT_EQ(ts.tileW, 40);
+        EXPECT_EQ(ts.imageW, img.w);
+        EXPECT_EQ(ts.imageH, img.h);
+        EXPECT_EQ(ts.columns * ts.tileW, img.w);
+        EXPECT_EQ(ts.count, ts.columns * (img.h / 40));
+        EXPECT_EQ(static_cast<int>(ts.ids.size()), ts.count);
+        EXPECT_EQ(ts.kinds, (std::set<std::string>{"ground", "path", "water", "wall", "decor"}));
+        for (const char* must : {"ground", "path", "water", "wall", "wall_n", "water_inner_se", "path_sw"})
+            EXPECT_TRUE(ts.ids.count(must)) << stage << " lacks " << must;
+        // Every tile is opaque, so maps never show holes.
+        for (int y = 0; y < img.h; y += 3)
+            for (int x = 0; x < img.w; x += 3) ASSERT_EQ(img.alpha(x, y), 255) << stage << " at " << x << "," << y;
+    }
+}
+
+TEST(TileSets, EdgeTilesJoinTheirNeighbours) {
+    // Pairs that sit side by side in a map: (left, right) and (top, bottom).
+    const std::pair<const char*, const char*> across[] = {
+        {"_nw", "_n"}, {"_n", "_ne"}, {"_w", ""}, {"", "_e"}, {"_sw", "_s"}, {"_s", "_se"},
+        {"_n", "_inner_nw"}, {"_inner_ne", "_n"}, {"_s", "_inner_sw"}, {"_inner_se", "_s"}};
+    const std::pair<const char*, const char*> down[] = {
+        {"_nw", "_w"}, {"_w", "_sw"}, {"_n", ""}, {"", "_s"}, {"_ne", "_e"}, {"_e", "_se"},
+        {"_w", "_inner_nw"}, {"_e", "_inner_ne"}, {"_inner_sw", "_w"}, {"_inner_se", "_e"}};
+    for (int stage = 1; stage <= 5; ++stage) {
+        TileSet ts = readTileSet(stage);
+        const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
+        auto origin = [&](const std::string& name) {
+            int id = ts.ids.at(name);
+            return std::pair<int, int>{(id % ts.columns) * 40, (id / ts.columns) * 40};
+        };
+        for (const char* region : {"path", "water", "wall"}) {
+            for (int vertical = 0; vertical <= 1; ++vertical)
+                for (const auto& [a, b] : vertical ? down : across) {
+                    auto [ax, ay] = origin(std::string(region) + a);
+                    auto [bx, by] = origin(std::string(region) + b);
+                    int mismatched = 0;
+                    for (int i = 0; i < 40; ++i) {
+                        uint32_t pa = vertical ? img.at(ax + i, ay + 39) : img.at(ax + 39, ay + i);
+                        uint32_t pb = vertical ? img.at(bx + i, by) : img.at(bx, by + i);
+                        mismatched += colourDistance(pa, pb) > 110;
+                    }
+                    EXPECT_LE(mismatched, 4) << "stage " << stage << ": " << region << a << " | " << region << b;
+                }
+        }
+    }
+}
+
+}  // namespace
