@@ -3,6 +3,7 @@ set(ARTGEN_SCREENS_SOURCES
   screens/paint.cpp
   screens/scenery.cpp
   screens/maps.cpp
+  screens/menu.cpp
 )
 # The about page's slideshow pictures are JPEG files.
 find_package(JPEG REQUIRED)
