@@ -25,8 +25,8 @@ TEST(AchievementKeys, EachNumberSetsItsOwnKeyOnly) {
         int key;
     };
     const Case cases[] = {
-        {0, 9},   {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 7},  {6, 5},   {7, 8},   {8, 6},
-        {9, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 1}, {-1, 1},  {99, 1},
+        {0, 9},  {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 7},  {6, 5},  {7, 8},  {8, 6},
+        {9, 10}, {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 1}, {-1, 1}, {99, 1},
     };
     RecordingHost host;
     ScopedHost installed(&host);
@@ -38,7 +38,8 @@ TEST(AchievementKeys, EachNumberSetsItsOwnKeyOnly) {
         for (int k = 1; k <= progress::kAchievementKeys; ++k)
             EXPECT_EQ(progress::getInt(progress::achievementKey(k)), k == c.key ? 1 : 0) << "achieve" << k;
         // The host still gets the original number, not the key's.
-        EXPECT_THAT(host.callStrings(), ElementsAre("submitAchievement(" + std::to_string(c.achievement) + ")"));
+        EXPECT_THAT(host.callStrings(),
+                    ElementsAre("submitAchievement(" + std::to_string(c.achievement) + ")"));
     }
 }
 
@@ -93,8 +94,8 @@ TEST(HostCallbacksTest, NotificationsReachTheInstalledCallbacksOnly) {
         notifyGameActivityFinished();
     }
     notifyVideoFinished();
-    EXPECT_THAT(callbacks.events(),
-                ElementsAre("videoFinished", "weiboLoginFinished", "facebookLoginFinished", "gameActivityFinished"));
+    EXPECT_THAT(callbacks.events(), ElementsAre("videoFinished", "weiboLoginFinished",
+                                                "facebookLoginFinished", "gameActivityFinished"));
     EXPECT_EQ(currentHostCallbacks(), nullptr);
 }
 
