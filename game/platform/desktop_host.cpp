@@ -1,0 +1,241 @@
+#include "platform/desktop_host.h"
+
+#include "base/log.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace platform {
+
+using wisp::logLine;
+
+namespace {
+
+constexpr const char* kRecordsFile = "host-records.txt";
+
+// Writes `text` to `path` so that a crash leaves either the old file or the new one.
+bool writeFileAtomically(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::array<DesktopHost::Link, DesktopHost::kLinkCount>& DesktopHost::links() {
+    // The phone build opens the studio's pages; the desktop build has only its own documents.
+    static const std::array<Link, kLinkCount> table = {{
+        {"Wobbet Adventure home page", "README.md"},
+        {"Wobbet Adventure on Facebook", "README.md"},
+        {"Wobbet Adventure on Twitter", "README.md"},
+        {"Wobbet Adventure on Weibo", "README.md"},
+        {"More games", "README.md"},
+        {"Rate Wobbet Adventure", "README.md"},
+    }};
+    return table;
+}
+
+std::string DesktopHost::recordsPath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / kRecordsFile).string();
+}
+
+DesktopHost::DesktopHost(std::string dataDir, std::string docsDir, Launcher launcher)
+    : dataDir_(std::move(dataDir)), docsDir_(std::move(docsDir)), launcher_(std::move(launcher)) {
+    load();
+}
+
+DesktopHost::~DesktopHost() { reapChildren(true); }
+
+void DesktopHost::load() {
+    std::ifstream in(recordsPath(dataDir_));
+    if (!in) return;  // first run
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string kind;
+        int a = 0, b = 0;
+        std::string rest;
+        fields >> kind;
+        if (kind == "score" && (fields >> a >> b) && !(fields >> rest)) {
+            scores_[a] = b;
+        } else if (kind == "achievement" && (fields >> a) && !(fields >> rest)) {
+            achievements_.insert(a);
+        } else {
+            logLine("Desktop host: ignoring line %d of %s", lineNo, recordsPath(dataDir_).c_str());
+        }
+    }
+}
+
+bool DesktopHost::save() const {
+    std::string text = "# Wobbet Adventure desktop leaderboards and achievements\n";
+    for (const auto& [board, score] : scores_)
+        text += "score " + std::to_string(board) + " " + std::to_string(score) + "\n";
+    for (int a : achievements_) text += "achievement " + std::to_string(a) + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    const std::string path = recordsPath(dataDir_);
+    if (!writeFileAtomically(path, text)) {
+        logLine("Desktop host: could not write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::browseWeb(int link) {
+    if (link < 0 || link >= kLinkCount) {
+        logLine("Desktop host: no web link %d", link);
+        return;
+    }
+    const Link& entry = links()[static_cast<size_t>(link)];
+    if (docsDir_.empty()) {
+        logLine("Desktop host: web link %d (%s) has no page here", link, entry.label);
+        return;
+    }
+    const std::string page = (std::filesystem::path(docsDir_) / entry.page).string();
+    logLine("Desktop host: web link %d (%s): %s", link, entry.label, page.c_str());
+    const std::vector<std::string> argv = {"xdg-open", page};
+    const bool started = launcher_ ? launcher_(argv) : spawn(argv);
+    if (!started) logLine("Desktop host: could not start xdg-open; the page is %s", page.c_str());
+}
+
+bool DesktopHost::spawn(const std::vector<std::string>& argv) {
+    reapChildren(false);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    children_.push_back(pid);
+    return true;
+}
+
+void DesktopHost::reapChildren(bool wait) {
+    std::erase_if(children_, [wait](pid_t pid) {
+        int status = 0;
+        pid_t r = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
+        return r == pid || r < 0;
+    });
+}
+
+void DesktopHost::weiboReadyPostline(int post) { logLine("Desktop host: Weibo post %d (not sent)", post); }
+
+void DesktopHost::fbReadyPostline(int post) { logLine("Desktop host: Facebook post %d (not sent)", post); }
+
+// No log-in exists here; reporting success would make the game post into nowhere.
+void DesktopHost::facebookLogin() {
+    logLine("Desktop host: Facebook log-in is not available on the desktop");
+}
+
+void DesktopHost::weiboLogin() { logLine("Desktop host: Weibo log-in is not available on the desktop"); }
+
+bool DesktopHost::isFacebookLogined() { return false; }
+
+void DesktopHost::backKeyClicked() {
+    if (backKey_) {
+        backKey_();
+    } else {
+        logLine("Desktop host: back key");
+    }
+}
+
+void DesktopHost::playVideo(int video, int mode) {
+    logLine("Desktop host: video %d (mode %d)", video, mode);
+    videos_.push_back(Video{video, mode, kVideoSeconds});
+}
+
+void DesktopHost::update(float dt) {
+    reapChildren(false);
+    if (videos_.empty()) return;
+    videos_.front().remaining -= dt;
+    if (videos_.front().remaining <= 0.0f) finishVideo();
+}
+
+void DesktopHost::skip() {
+    if (!videos_.empty()) finishVideo();
+}
+
+void DesktopHost::finishVideo() {
+    // Pop first: the notification may start the next video.
+    const Video done = videos_.front();
+    videos_.pop_front();
+    logLine("Desktop host: video %d finished", done.video);
+    notifyVideoFinished();
+}
+
+void DesktopHost::gameCenterSignIn() { logLine("Desktop host: scores are kept on this computer"); }
+
+void DesktopHost::showLeaderboards() {
+    if (scores_.empty()) {
+        logLine("Leaderboards: no scores yet");
+        return;
+    }
+    logLine("Leaderboards:");
+    for (const auto& [board, score] : scores_) logLine("  board %d: best score %d", board, score);
+}
+
+void DesktopHost::showAchievements() {
+    if (achievements_.empty()) {
+        logLine("Achievements: none yet");
+        return;
+    }
+    std::string list;
+    for (int a : achievements_) list += (list.empty() ? "" : ", ") + std::to_string(a);
+    logLine("Achievements: %s", list.c_str());
+}
+
+void DesktopHost::submitAchievement(int achievement) {
+    logLine("Desktop host: achievement %d", achievement);
+    if (achievements_.insert(achievement).second) save();
+}
+
+void DesktopHost::enteredScore(int score, int board) {
+    logLine("Desktop host: score %d on board %d", score, board);
+    auto it = scores_.find(board);
+    if (it != scores_.end() && it->second >= score) return;
+    scores_[board] = score;
+    save();
+}
+
+}  // namespace platform

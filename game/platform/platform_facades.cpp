@@ -1,0 +1,84 @@
+#include "platform/game_center_platform.h"
+#include "platform/host.h"
+#include "platform/http_platform.h"
+#include "platform/video_platform.h"
+#include "progress/keys.h"
+#include "progress/store.h"
+
+using platform::currentHost;
+
+void HTTPPlatform::onBrowseWeb(int link) {
+    if (auto* h = currentHost()) h->browseWeb(link);
+}
+void HTTPPlatform::onWeiboReadyPostline(int post) {
+    if (auto* h = currentHost()) h->weiboReadyPostline(post);
+}
+void HTTPPlatform::onFBReadyPostline(int post) {
+    if (auto* h = currentHost()) h->fbReadyPostline(post);
+}
+void HTTPPlatform::onFacebookLogin() {
+    if (auto* h = currentHost()) h->facebookLogin();
+}
+void HTTPPlatform::onWeiboLogin() {
+    if (auto* h = currentHost()) h->weiboLogin();
+}
+void HTTPPlatform::onBackBtnClicked() {
+    if (auto* h = currentHost()) h->backKeyClicked();
+}
+bool HTTPPlatform::isFacebookLogined() {
+    auto* h = currentHost();
+    return h && h->isFacebookLogined();
+}
+
+void VideoPlatform::playVideo(int video, int mode, RecipeScene* /*layer*/) {
+    if (auto* h = currentHost()) h->playVideo(video, mode);
+}
+
+void GameCenterPlatform::onGameCenterSignIn() {
+    if (auto* h = currentHost()) h->gameCenterSignIn();
+}
+void GameCenterPlatform::onShowLeaderboards() {
+    if (auto* h = currentHost()) h->showLeaderboards();
+}
+void GameCenterPlatform::onShowAchievement() {
+    if (auto* h = currentHost()) h->showAchievements();
+}
+
+int GameCenterPlatform::achievementKeyNumber(int achievement) {
+    // The host's achievement numbers and the stored keys were numbered apart.
+    switch (achievement) {
+        case 0:
+            return 9;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return achievement;
+        case 5:
+            return 7;
+        case 6:
+            return 5;
+        case 7:
+            return 8;
+        case 8:
+            return 6;
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            return achievement + 1;
+        default:
+            return 1;
+    }
+}
+
+void GameCenterPlatform::onSubmitAchievement(int achievement) {
+    // Kept even without a host: the screens read the key, not the host.
+    progress::setInt(progress::achievementKey(achievementKeyNumber(achievement)), 1);
+    if (auto* h = currentHost()) h->submitAchievement(achievement);
+}
+
+void GameCenterPlatform::onSubmitScore(int score, int board) {
+    if (auto* h = currentHost()) h->enteredScore(score, board);
+}

@@ -1,0 +1,240 @@
+#include "platform/desktop_host.h"
+#include "base/log.h"
+#include "platform/recording_host.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "wobbet-host-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct Launches {
+    std::vector<std::vector<std::string>> argvs;
+    DesktopHost::Launcher launcher() {
+        return [this](const std::vector<std::string>& argv) {
+            argvs.push_back(argv);
+            return true;
+        };
+    }
+};
+
+TEST(DesktopLinks, OnlyTheSixTableNumbersOpenAPage) {
+    TempDir data;
+    Launches launches;
+    DesktopHost host(data.path(), "/opt/wobbet/docs", launches.launcher());
+    wisp::LogCapture log;
+    for (int link = 0; link < DesktopHost::kLinkCount; ++link) host.browseWeb(link);
+    ASSERT_EQ(launches.argvs.size(), 6u);
+    for (const auto& argv : launches.argvs)
+        EXPECT_THAT(argv, ElementsAre("xdg-open", "/opt/wobbet/docs/README.md"));
+
+    launches.argvs.clear();
+    for (int link : {-1, 6, 7, 1000, -2147483647 - 1}) host.browseWeb(link);
+    EXPECT_THAT(launches.argvs, IsEmpty());
+    EXPECT_EQ(log.count("no web link"), 5);
+}
+
+TEST(DesktopLinks, MissingOpenerIsLoggedNotFatal) {
+    TempDir data;
+    DesktopHost host(data.path(), data.path(), [](const std::vector<std::string>&) { return false; });
+    wisp::LogCapture log;
+    host.browseWeb(0);
+    EXPECT_TRUE(log.contains("could not start xdg-open"));
+}
+
+TEST(DesktopLogIn, ReportsNoSuccess) {
+    TempDir data;
+    DesktopHost host(data.path(), "");
+    RecordingHostCallbacks callbacks;
+    ScopedHostCallbacks installed(&callbacks);
+    wisp::LogCapture log;
+    host.facebookLogin();
+    host.weiboLogin();
+    for (int i = 0; i < 600; ++i) host.update(1.0f / 60);
+    EXPECT_THAT(callbacks.events(), IsEmpty());
+    EXPECT_FALSE(host.isFacebookLogined());
+    EXPECT_TRUE(log.contains("Facebook log-in is not available"));
+    EXPECT_TRUE(log.contains("Weibo log-in is not available"));
+}
+
+TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
+    TempDir data;
+    const std::string dir = data.path() + "/nested/settings";  // created on first save
+    {
+        DesktopHost host(dir, "");
+        host.enteredScore(1200, 0);
+        host.enteredScore(900, 0);  // lower: the best stays
+        host.enteredScore(3400, 6);
+        host.submitAchievement(9);
+        host.submitAchievement(0);
+        host.submitAchievement(9);
+    }
+    EXPECT_FALSE(fs::exists(DesktopHost::recordsPath(dir) + ".tmp"));
+
+    DesktopHost reloaded(dir, "");
+    EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1200}, {6, 3400}}));
+    EXPECT_EQ(reloaded.achievements(), (std::set<int>{0, 9}));
+
+    wisp::LogCapture log;
+    reloaded.showLeaderboards();
+    reloaded.showAchievements();
+    EXPECT_TRUE(log.contains("board 0: best score 1200"));
+    EXPECT_TRUE(log.contains("board 6: best score 3400"));
+    EXPECT_TRUE(log.contains("Achievements: 0, 9"));
+}
+
+TEST(DesktopRecords, DamagedLinesAreSkipped) {
+    TempDir data;
+    {
+        std::ofstream out(DesktopHost::recordsPath(data.path()));
+        out << "score 2 500\nscore x\nachievement 3 4\nnonsense\nachievement 7\nscore 1 99999999999999\n";
+    }
+    wisp::LogCapture log;
+    DesktopHost host(data.path(), "");
+    EXPECT_EQ(host.bestScores(), (std::map<int, int>{{2, 500}}));
+    EXPECT_EQ(host.achievements(), (std::set<int>{7}));
+    EXPECT_EQ(log.count("ignoring line"), 4);
+}
+
+TEST(DesktopRecords, EmptyListsSaySo) {
+    TempDir data;
+    DesktopHost host(data.path(), "");
+    wisp::LogCapture log;
+    host.showLeaderboards();
+    host.showAchievements();
+    EXPECT_TRUE(log.contains("Leaderboards: no scores yet"));
+    EXPECT_TRUE(log.contains("Achievements: none yet"));
+}
+
+TEST(DesktopVideo, EndIsDeliveredOnceAfterTheCard) {
+    TempDir data;
+    DesktopHost host(data.path(), "");
+    RecordingHostCallbacks callbacks;
+    ScopedHostCallbacks installed(&callbacks);
+
+    host.playVideo(2, 0);
+    EXPECT_THAT(callbacks.events(), IsEmpty());  // never from inside playVideo
+    EXPECT_TRUE(host.videoPlaying());
+    EXPECT_EQ(host.currentVideo(), 2);
+    host.update(1.5f);
+    EXPECT_THAT(callbacks.events(), IsEmpty());
+    host.update(0.6f);
+    EXPECT_THAT(callbacks.events(), ElementsAre("videoFinished"));
+    for (int i = 0; i < 300; ++i) host.update(1.0f / 60);
+    EXPECT_THAT(callbacks.events(), ElementsAre("videoFinished"));
+    EXPECT_FALSE(host.videoPlaying());
+}
+
+TEST(DesktopVideo, SkipEndsAtOnceAndEachVideoGetsItsOwnEnd) {
+    TempDir data;
+    DesktopHost host(data.path(), "");
+    RecordingHostCallbacks callbacks;
+    ScopedHostCallbacks installed(&callbacks);
+
+    host.skip();  // nothing showing: nothing reported
+    EXPECT_THAT(callbacks.events(), IsEmpty());
+
+    host.playVideo(0, 0);
+    host.playVideo(13, 1);
+    host.skip();
+    EXPECT_THAT(callbacks.events(), ElementsAre("videoFinished"));
+    EXPECT_EQ(host.currentVideo(), 13);
+    host.update(DesktopHost::kVideoSeconds);
+    EXPECT_THAT(callbacks.events(), ElementsAre("videoFinished", "videoFinished"));
+    EXPECT_FALSE(host.videoPlaying());
+}
+
+// A screen that starts the next movie from its movie-finished handler.
+struct ChainingCallbacks : RecordingHostCallbacks {
+    DesktopHost* host = nullptr;
+    void videoFinished() override {
+        RecordingHostCallbacks::videoFinished();
+        if (events().size() == 1) host->playVideo(5, 1);
+    }
+};
+
+TEST(DesktopVideo, AVideoStartedFromTheEndHandlerPlaysInFull) {
+    TempDir data;
+    DesktopHost host(data.path(), "");
+    ChainingCallbacks callbacks;
+    callbacks.host = &host;
+    ScopedHostCallbacks installed(&callbacks);
+
+    host.playVideo(1, 0);
+    host.update(DesktopHost::kVideoSeconds);
+    EXPECT_EQ(callbacks.events().size(), 1u);
+    EXPECT_EQ(host.currentVideo(), 5);
+    host.update(1.0f);
+    EXPECT_EQ(callbacks.events().size(), 1u);
+    host.update(1.0f);
+    EXPECT_EQ(callbacks.events().size(), 2u);
+}
+
+// The default launcher runs xdg-open from PATH with an argument vector, no shell.
+class SpawnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        ::setenv("PATH", bin_.path().c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", savedPath_.c_str(), 1); }
+
+    TempDir bin_, data_;
+    std::string savedPath_;
+};
+
+TEST_F(SpawnTest, MissingOpenerFailsCleanly) {
+    wisp::LogCapture log;
+    {
+        DesktopHost host(data_.path(), data_.path());
+        host.browseWeb(0);
+    }
+    EXPECT_TRUE(log.contains("could not start xdg-open"));
+}
+
+TEST_F(SpawnTest, OpenerGetsThePageAsOneArgumentUninterpreted) {
+    const std::string out = data_.path() + "/opened";
+    {
+        std::ofstream script(bin_.path() + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out << "'\n";
+    }
+    fs::permissions(bin_.path() + "/xdg-open", fs::perms::owner_all);
+    const std::string docs = data_.path() + "/my docs $(touch pwned); x";
+    {
+        DesktopHost host(data_.path(), docs);
+        host.browseWeb(4);
+    }  // the destructor waits for the opener
+    std::ifstream in(out);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, "1|" + docs + "/README.md");
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_FALSE(fs::exists(data_.path() + "/pwned"));
+}
+
+}  // namespace
