@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/create.h"
+#include "io/asset_locator.h"
 
 namespace wisp {
 
@@ -26,6 +27,22 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2
 SpriteFrameCache& SpriteFrameCache::shared() {
     static SpriteFrameCache cache;
     return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+    if (isSheetLoaded(plistName)) return true;  // loading a sheet twice is harmless
+    std::optional<std::string> text = readAsset(plistName);
+    if (!text) return false;
+    std::string error;
+    std::optional<SheetSpec> sheet = parseSpriteSheet(*text, &error);
+    if (!sheet) {
+        logLine("Sprite sheet %s cannot be read: %s", plistName.c_str(), error.c_str());
+        return false;
+    }
+    Texture* texture = TextureCache::shared().addImage(siblingName(plistName, sheet->textureFile));
+    if (!texture) return false;
+    addSpriteFrames(plistName, texture, sheet->frames);
+    return true;
 }
 
 std::size_t SpriteFrameCache::addSpriteFrames(const std::string& sheetName, Texture* texture,

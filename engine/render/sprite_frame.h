@@ -56,6 +56,9 @@ public:
     /// Adds every frame of `specs` (and their aliases) cut from `texture`, under `sheetName`.
     /// A name already present is replaced. Returns the number of frames added.
     std::size_t addSpriteFrames(const std::string& sheetName, Texture* texture, const std::vector<FrameSpec>& specs);
+    /// Loads the sprite sheet asset `plistName` (its texture from the sheet's folder) unless it is
+    /// already loaded; false, with one log line, when the sheet or its texture cannot be read.
+    bool addSpriteFramesWithFile(const std::string& plistName);
     /// Adds one frame under `name` (in no sheet unless `sheetName` is given).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheetName = "");
     /// The frame called `name` (or an alias of it); null and one log line when there is none.

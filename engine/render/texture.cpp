@@ -1,5 +1,7 @@
 #include "render/texture.h"
 
+#include "io/asset_locator.h"
+
 #include "base/log.h"
 #include "core/director.h"
 
@@ -53,7 +55,12 @@ TextureCache& TextureCache::shared() {
 
 void TextureCache::setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
 
-std::string TextureCache::resolve(const std::string& name) const { return resolver_ ? resolver_(name) : name; }
+std::string TextureCache::resolve(const std::string& name) const {
+    if (resolver_) return resolver_(name);
+    // Asset names go through the locator; anything else (a test's absolute path) is used as it is.
+    if (!AssetLocator::isSafeName(name)) return name;
+    return AssetLocator::shared().find(name).value_or(name);
+}
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* t = find(name)) return t;

@@ -1,0 +1,83 @@
+// Every sheet and image the art manifests list loads through the engine,
+// and every frame name they promise is in the sprite-frame cache afterwards.
+#include "backend/headless_runner.h"
+#include "base/log.h"
+#include "render/sprite_frame.h"
+#include "render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Manifest {
+    std::map<std::string, std::vector<std::string>> frames;  // sheet -> frame names
+    std::vector<std::string> images;
+};
+
+std::string format(const std::string& pattern, int n) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, pattern.c_str(), n);
+    return buf;
+}
+
+Manifest readManifests() {
+    Manifest m;
+    std::stringstream files(ART_MANIFEST_FILES);
+    std::string file;
+    while (std::getline(files, file, '|')) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            std::istringstream w(line);
+            std::string kind, a, b;
+            int from = 0, to = -1;
+            if (!(w >> kind)) continue;
+            if (kind == "sheet" && w >> a) m.frames[a];
+            else if (kind == "image" && w >> a) m.images.push_back(a);
+            else if (kind == "frame" && w >> a >> b) m.frames[a].push_back(b);
+            else if (kind == "frames" && w >> a >> b >> from >> to)
+                for (int n = from; n <= to; ++n) m.frames[a].push_back(format(b, n));
+        }
+    }
+    return m;
+}
+
+wisp::HeadlessOptions quietOptions() {
+    wisp::HeadlessOptions o;
+    o.quiet = true;
+    return o;
+}
+
+TEST(AssetLoading, EverySheetAndImageLoadsThroughTheEngine) {
+    wisp::HeadlessRunner runner(quietOptions());
+    ASSERT_TRUE(runner.hasDevice()) << runner.error();
+    Manifest m = readManifests();
+    ASSERT_FALSE(m.frames.empty());
+    auto& cache = wisp::SpriteFrameCache::shared();
+    for (const auto& [sheet, names] : m.frames) {
+        wisp::LogCapture log;
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
+        EXPECT_TRUE(cache.addSpriteFramesWithFile(sheet)) << "second load of " << sheet;
+        for (const auto& n : names) EXPECT_TRUE(cache.hasSpriteFrame(n)) << sheet << ": " << n;
+        EXPECT_TRUE(log.lines().empty()) << sheet << ": " << log.lines().front();
+        cache.removeSpriteFrames(sheet);
+        for (const auto& n : names) ASSERT_FALSE(cache.hasSpriteFrame(n)) << n;
+    }
+    for (const auto& image : m.images) EXPECT_NE(wisp::TextureCache::shared().addImage(image), nullptr) << image;
+}
+
+TEST(AssetLoading, AMissingSheetLogsAndLoadsNothing) {
+    wisp::HeadlessRunner runner(quietOptions());
+    wisp::LogCapture log;
+    EXPECT_FALSE(wisp::SpriteFrameCache::shared().addSpriteFramesWithFile("SpriteSheet/no_such_sheet.plist"));
+    EXPECT_TRUE(log.contains("no_such_sheet.plist"));
+}
+
+}  // namespace
