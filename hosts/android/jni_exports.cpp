@@ -15,7 +15,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     gVm = vm;
-    static android::JniHost host(vm);
+    static android::JniHost host;
     gHost = &host;
     platform::installHost(gHost);
     return JNI_VERSION_1_6;

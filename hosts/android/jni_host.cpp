@@ -77,7 +77,7 @@ private:
 }  // namespace
 
 void JniHost::callVoid(const char* name, const char* signature, jint a, jint b) {
-    StaticMethod m(vm_, name, signature);
+    StaticMethod m(savedJavaVM(), name, signature);
     if (!m) return;
     jvalue args[2];
     args[0].i = a;
@@ -87,7 +87,7 @@ void JniHost::callVoid(const char* name, const char* signature, jint a, jint b) 
 }
 
 bool JniHost::callBool(const char* name, const char* signature) {
-    StaticMethod m(vm_, name, signature);
+    StaticMethod m(savedJavaVM(), name, signature);
     if (!m) return false;
     const jboolean answer = m.env()->CallStaticBooleanMethodA(m.cls(), m.id(), nullptr);
     if (m.threw()) return false;

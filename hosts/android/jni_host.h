@@ -4,7 +4,8 @@
 // signature at each call so that a host built without some feature simply
 // lacks the method. A missing class or method, or a Java exception thrown by
 // the host, makes the call do nothing; no exception is ever left pending for
-// the engine's next JNI call.
+// the engine's next JNI call. Each call takes its JNIEnv from the JavaVM saved
+// when the library was loaded.
 #pragma once
 
 #include "platform/host.h"
@@ -18,8 +19,6 @@ inline constexpr const char* kHostClass = "com/tallowfen/wobbetadventurefree/wob
 
 class JniHost : public platform::Host {
 public:
-    explicit JniHost(JavaVM* vm) : vm_(vm) {}
-
     void browseWeb(int link) override;
     void weiboReadyPostline(int post) override;
     void fbReadyPostline(int post) override;
@@ -37,8 +36,6 @@ public:
 private:
     void callVoid(const char* name, const char* signature, jint a = 0, jint b = 0);
     bool callBool(const char* name, const char* signature);
-
-    JavaVM* vm_;
 };
 
 /// The JavaVM saved when the library was loaded, or null.
