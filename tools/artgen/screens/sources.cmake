@@ -4,6 +4,7 @@ set(ARTGEN_SCREENS_SOURCES
   screens/scenery.cpp
   screens/maps.cpp
   screens/menu.cpp
+  screens/extras.cpp
 )
 # The about page's slideshow pictures are JPEG files.
 find_package(JPEG REQUIRED)
