@@ -16,7 +16,7 @@ void glimmer(Canvas& c, double cx, double cy, double r, int frame) {
     cairo_save(cr);
     cairo_arc(cr, cx, cy - r * 0.05, r * 0.86, 0, 2 * M_PI);
     cairo_clip(cr);
-    double x = cx - r + (frame - 1) * r * 0.5;
+    double x = cx - r + (frame - 1) * r * 0.42;
     cairo_move_to(cr, x - r * 0.2, cy + r);
     cairo_line_to(cr, x + r * 0.1, cy + r);
     cairo_line_to(cr, x + r * 0.5, cy - r);
