@@ -8,6 +8,8 @@
 #include "common/manifest.h"
 #include "common/output.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -144,5 +146,8 @@ int main(int argc, char** argv) {
     }
     if (!contactDir.empty()) writeContactSheets(out, contactDir);
     std::printf("artgen: %zu painters, %zu entries written to %s\n", jobs.size(), made.size(), outDir.c_str());
+    // Drop cairo's and fontconfig's caches so leak checkers see only our own allocations.
+    cairo_debug_reset_static_data();
+    FcFini();
     return status;
 }

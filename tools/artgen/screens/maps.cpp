@@ -501,7 +501,7 @@ ART_PAINTER(paintStands) {
     {
         Canvas c(kStandW, kStandH);
         standDisc(c, stone, stoneRim);
-        drawPadlock(c, kStandW / 2.0, kStandH * 0.56, 20);
+        drawPadlock(c, kStandW / 2.0, kStandH * 0.55, 26);
         out.image("Images/levelScene/levelStand.png", c);
     }
     {

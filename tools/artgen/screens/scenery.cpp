@@ -200,7 +200,7 @@ void drawBalloon(Canvas& c, double cx, double cy, double r, bool passenger) {
     // Ropes.
     for (int side = -1; side <= 1; side += 2)
         c.line(cx + side * r * 0.55, cy + r * 0.75, cx + side * bw * 0.45, basketY, Rgba::hex(0x6a4a2a), r * 0.035);
-    if (passenger) drawHero(c, cx, basketY - r * 0.12, r * 0.3, 0, 0.1, 0.3, -0.5);
+    if (passenger) drawHero(c, cx, basketY - r * 0.2, r * 0.36, 0, 0.1, 0.3, -0.5);
     c.fillRoundRect(cx - bw / 2, basketY, bw, bh, r * 0.06, Rgba::hex(0x6a4220));
     c.fillRoundRect(cx - bw / 2 + r * 0.03, basketY + r * 0.03, bw - r * 0.06, bh - r * 0.06, r * 0.05, Rgba::hex(0xb07a40));
     for (int i = 1; i < 4; ++i)

@@ -4,6 +4,8 @@ set(ARTGEN_SCREENS_SOURCES
   screens/scenery.cpp
   screens/maps.cpp
   screens/menu.cpp
+  screens/extras.cpp
+  screens/map_frames.cpp
 )
 # The about page's slideshow pictures are JPEG files.
 find_package(JPEG REQUIRED)
