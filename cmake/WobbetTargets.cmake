@@ -34,11 +34,14 @@ function(wobbet_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} wobbet_warnings GTest::gtest GTest::gtest_main GTest::gmock)
+  # The environment goes through a launcher: a list-valued ENVIRONMENT property loses
+  # everything after its first entry on the way through gtest_discover_tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;WOBBET_ASSETS=${WOBBET_ASSET_DIR};WOBBET_SETTINGS=${CMAKE_BINARY_DIR}/test-settings/settings.txt;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "WOBBET_ASSETS=${WOBBET_ASSET_DIR};WOBBET_SETTINGS=${CMAKE_BINARY_DIR}/test-settings/settings.txt;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-               LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # wobbet_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program (never run by ctest).
