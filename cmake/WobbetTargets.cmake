@@ -1,12 +1,18 @@
 # Shared compile settings and helpers for every target of the project.
 add_library(wobbet_warnings INTERFACE)
-target_compile_options(wobbet_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wno-unused-parameter)
+target_compile_options(wobbet_warnings INTERFACE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
 if(WOBBET_WERROR)
   target_compile_options(wobbet_warnings INTERFACE -Werror)
 endif()
 
 if(WOBBET_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WOBBET_FUZZ)
+  # Coverage and sanitizers in every library the fuzz targets reach.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,5 +1,8 @@
 #include "io/sprite_sheet.h"
 
+#include "base/log.h"
+#include "io/asset_locator.h"
+
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -191,6 +194,27 @@ std::optional<SheetSpec> parseSpriteSheet(std::string_view plistText, std::strin
         if (frame.rect.size.width < 0 || frame.rect.size.height < 0)
             return fail(error, "frame '" + frame.name + "' has a negative size");
         sheet.frames.push_back(std::move(frame));
+    }
+    return sheet;
+}
+
+std::optional<SheetSpec> loadSpriteSheetAsset(std::string_view name) {
+    auto text = readAsset(name);
+    if (!text) return std::nullopt;
+    std::string error;
+    auto sheet = parseSpriteSheet(*text, &error);
+    if (!sheet) {
+        logLine("Sprite sheet not loaded: %.*s: %s", int(name.size()), name.data(), error.c_str());
+        return std::nullopt;
+    }
+    if (sheet->textureFile.empty()) {
+        std::string own(name);
+        size_t dot = own.rfind('.');
+        size_t slash = own.rfind('/');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) own.resize(dot);
+        sheet->textureFile = own + ".png";
+    } else {
+        sheet->textureFile = siblingName(name, sheet->textureFile);
     }
     return sheet;
 }

@@ -39,4 +39,9 @@ struct SheetSpec {
 /// Parses a sheet's text; on failure returns nothing and sets `error` to one line.
 std::optional<SheetSpec> parseSpriteSheet(std::string_view plistText, std::string* error);
 
+/// Reads and parses a sheet by asset name; `textureFile` then holds the texture's asset name
+/// (beside the sheet; the sheet's own name with ".png" when the sheet names none). Failures are
+/// logged as one line naming the sheet.
+std::optional<SheetSpec> loadSpriteSheetAsset(std::string_view name);
+
 }  // namespace wisp

@@ -302,9 +302,9 @@ std::optional<TileImageRect> TileMap::tileImage(uint32_t gid) const {
     }
     if (set->image.source.empty() || set->columns <= 0) return std::nullopt;
     if (set->tileCount > 0 && local >= set->tileCount) return std::nullopt;
-    int column = local % set->columns, row = local / set->columns;
+    int64_t column = local % set->columns, row = local / set->columns;
     float x = float(set->margin + column * (set->tileWidth + set->spacing));
-    float y = float(set->margin) + float(row) * float(set->tileHeight + set->spacing);
+    float y = float(set->margin + row * (set->tileHeight + set->spacing));
     return TileImageRect{set, set->image.source, Rect(x, y, float(set->tileWidth), float(set->tileHeight))};
 }
 

@@ -2,6 +2,9 @@
 
 #include "io/asset_locator.h"
 
+#include "base/log.h"
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,6 +117,21 @@ TEST(SpriteSheet, BadSheetsGiveOneLineErrors) {
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(SpriteSheet, AssetLoadNamesTheTextureBesideTheSheet) {
+    TempDir dir;
+    wisp::AssetLocator::shared().setRoot(dir.path());
+    dir.write("SpriteSheet/hero.plist", *wisp::readFile(std::string(WOBBET_TEST_DATA) + "/sheets/hero_format3.plist"));
+    dir.write("SpriteSheet/bare.plist", "<plist><dict><key>frames</key><dict/></dict></plist>");
+    dir.write("SpriteSheet/bad.plist", "<plist>");
+    auto sheet = wisp::loadSpriteSheetAsset("SpriteSheet/hero.plist");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->textureFile, "SpriteSheet/hero.png");
+    EXPECT_EQ(wisp::loadSpriteSheetAsset("SpriteSheet/bare.plist")->textureFile, "SpriteSheet/bare.png");
+    wisp::LogCapture log;
+    EXPECT_FALSE(wisp::loadSpriteSheetAsset("SpriteSheet/bad.plist"));
+    EXPECT_EQ(log.count("Sprite sheet not loaded: SpriteSheet/bad.plist: not a property list"), 1);
 }
 
 }  // namespace
