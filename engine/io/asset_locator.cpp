@@ -75,15 +75,17 @@ bool AssetLocator::isSafeName(std::string_view name) {
 
 std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log) {
     if (!isSafeName(name)) {
-        if (log) logLine("Asset name refused (must stay inside the asset folder): '%.*s'",
-                         static_cast<int>(name.size()), name.data());
+        if (log)
+            logLine("Asset name refused (must stay inside the asset folder): '%.*s'",
+                    static_cast<int>(name.size()), name.data());
         return std::nullopt;
     }
     fs::path full = fs::path(root()) / fs::path(name);
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) {
-        if (log) logLine("Asset not found: '%.*s' (looked in %s)", static_cast<int>(name.size()), name.data(),
-                         root().c_str());
+        if (log)
+            logLine("Asset not found: '%.*s' (looked in %s)", static_cast<int>(name.size()), name.data(),
+                    root().c_str());
         return std::nullopt;
     }
     // A symlink inside the tree may still point anywhere; only follow it if it lands inside.
@@ -94,8 +96,9 @@ std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log)
     const auto& fileText = realFile.native();
     if (!rootText.ends_with('/')) rootText += '/';
     if (!fileText.starts_with(rootText)) {
-        if (log) logLine("Asset name refused (links outside the asset folder): '%.*s'",
-                         static_cast<int>(name.size()), name.data());
+        if (log)
+            logLine("Asset name refused (links outside the asset folder): '%.*s'",
+                    static_cast<int>(name.size()), name.data());
         return std::nullopt;
     }
     return full.string();
