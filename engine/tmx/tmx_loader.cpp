@@ -16,7 +16,7 @@ namespace {
 
 // Levels are small; anything bigger than this is a broken or hostile file.
 constexpr long kMaxSide = 1 << 16;
-constexpr long kMaxCells = 1 << 22;
+constexpr long kMaxCells = 1 << 20;  // per layer; 1024 x 1024 tiles
 constexpr int kMaxGroupDepth = 64;
 
 struct Failure {
@@ -193,6 +193,9 @@ private:
         layer.order = order_++;
         readProperties(node, "", &layer.properties);
         size_t cells = size_t(layer.width) * size_t(layer.height);
+        // A few compressed bytes can claim millions of cells; the whole map gets one budget.
+        totalCells_ += cells;
+        if (totalCells_ > size_t(kMaxCells) * 4) throw Failure{"map has too many tiles in its layers"};
         pugi::xml_node data = node.child("data");
         if (!data) throw Failure{what + " has no <data>"};
         if (data.child("chunk")) throw Failure{what + " is chunked (infinite maps are not supported)"};
@@ -261,6 +264,7 @@ private:
     const std::string& path_;
     const FileReader& reader_;
     int order_ = 0;
+    size_t totalCells_ = 0;
 };
 
 }  // namespace
