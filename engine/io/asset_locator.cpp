@@ -54,7 +54,10 @@ void AssetLocator::configureFromArgs(int argc, const char* const* argv) {
     }
 }
 
-void AssetLocator::setRoot(std::string dir) { root_ = std::move(dir); }
+void AssetLocator::setRoot(std::string dir) {
+    root_ = std::move(dir);
+    realRoot_.clear();
+}
 
 const std::string& AssetLocator::root() {
     if (root_.empty()) root_ = pickDefaultRoot();
@@ -89,13 +92,14 @@ std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log)
         return std::nullopt;
     }
     // A symlink inside the tree may still point anywhere; only follow it if it lands inside.
-    fs::path realRoot = fs::canonical(root(), ec);
-    fs::path realFile = ec ? fs::path() : fs::canonical(full, ec);
+    if (realRoot_.empty()) {
+        realRoot_ = fs::canonical(root(), ec).native();
+        if (ec) realRoot_.clear();
+        if (!realRoot_.ends_with('/')) realRoot_ += '/';
+    }
+    fs::path realFile = fs::canonical(full, ec);
     if (ec) return std::nullopt;
-    auto rootText = realRoot.native();
-    const auto& fileText = realFile.native();
-    if (!rootText.ends_with('/')) rootText += '/';
-    if (!fileText.starts_with(rootText)) {
+    if (!realFile.native().starts_with(realRoot_)) {
         if (log)
             logLine("Asset name refused (links outside the asset folder): '%.*s'",
                     static_cast<int>(name.size()), name.data());

@@ -168,7 +168,8 @@ private:
             Vec2 off =
                 offset + Vec2(node.attribute("offsetx").as_float(), node.attribute("offsety").as_float());
             if (!std::isfinite(off.x) || !std::isfinite(off.y)) off = offset;
-            float alpha = opacity * std::clamp(node.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
+            float own = node.attribute("opacity").as_float(1.0f);
+            float alpha = opacity * (own >= 0 ? std::min(own, 1.0f) : own < 0 ? 0.0f : 1.0f);  // NaN reads as 1
             bool shown = visible && node.attribute("visible").as_int(1) != 0;
             if (kind == "layer") {
                 readTileLayer(node, map, off, alpha, shown);
