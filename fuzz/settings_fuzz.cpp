@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wisp::SettingsMap entries;
     std::string error;
-    if (!wisp::parseSettingsText(std::string_view(reinterpret_cast<const char*>(data), size), &entries, &error))
+    if (!wisp::parseSettingsText(std::string_view(reinterpret_cast<const char*>(data), size), &entries,
+                                 &error))
         return 0;
     wisp::SettingsMap again;
     if (!wisp::parseSettingsText(wisp::formatSettingsText(entries), &again, &error) || again != entries)

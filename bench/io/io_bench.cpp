@@ -50,14 +50,16 @@ std::string levelMap() {
  </tileset>
 )";
     for (int l = 0; l < 4; ++l)
-        s += " <layer name=\"L" + std::to_string(l) + R"(" width="64" height="64"><data encoding="base64" compression="zlib">)" +
+        s += " <layer name=\"L" + std::to_string(l) +
+             R"(" width="64" height="64"><data encoding="base64" compression="zlib">)" +
              zlibLayer(64, 64, l) + "</data></layer>\n";
     const char* groups[] = {"Enemies", "Stars", "Walls", "Traps", "Gates"};
     for (int g = 0; g < 5; ++g) {
         s += std::string(" <objectgroup name=\"") + groups[g] + "\">\n";
         for (int o = 0; o < 100; ++o) {
-            s += "  <object id=\"" + std::to_string(g * 100 + o) + "\" name=\"GateEndPoint" + std::to_string(o) +
-                 "\" x=\"" + std::to_string(o * 19 % 2000) + "\" y=\"" + std::to_string(o * 23 % 2000) +
+            s += "  <object id=\"" + std::to_string(g * 100 + o) + "\" name=\"GateEndPoint" +
+                 std::to_string(o) + "\" x=\"" + std::to_string(o * 19 % 2000) + "\" y=\"" +
+                 std::to_string(o * 23 % 2000) +
                  "\" width=\"64\" height=\"32\"><properties><property name=\"type\" value=\"2\"/>"
                  "<property name=\"speed\" type=\"float\" value=\"1.5\"/></properties></object>\n";
         }
@@ -77,7 +79,8 @@ void LoadMap64x64FourZlibLayers500Objects(benchmark::State& state) {
 BENCHMARK(LoadMap64x64FourZlibLayers500Objects)->Unit(benchmark::kMillisecond);
 
 std::string bigSheet(int frames) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
     for (int i = 0; i < frames; ++i) {
         char frame[600];
         std::snprintf(frame, sizeof frame,
@@ -88,13 +91,15 @@ std::string bigSheet(int frames) {
                       "<key>spriteSourceSize</key><string>{120,140}</string>"
                       "<key>textureRect</key><string>{{%d,%d},{%d,%d}}</string>"
                       "<key>textureRotated</key><%s/></dict>\n",
-                      i, i % 10 == 0 ? "<string>alias.png</string>" : "", i % 5, i % 3, 100 + i % 20, 120 + i % 20,
-                      (i * 37) % 4000, (i * 53) % 4000, 100 + i % 20, 120 + i % 20, i % 4 == 0 ? "true" : "false");
+                      i, i % 10 == 0 ? "<string>alias.png</string>" : "", i % 5, i % 3, 100 + i % 20,
+                      120 + i % 20, (i * 37) % 4000, (i * 53) % 4000, 100 + i % 20, 120 + i % 20,
+                      i % 4 == 0 ? "true" : "false");
         s += frame;
     }
-    return s + "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
-               "<key>size</key><string>{4096,4096}</string><key>textureFileName</key><string>big.png</string>"
-               "</dict></dict></plist>\n";
+    return s +
+           "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
+           "<key>size</key><string>{4096,4096}</string><key>textureFileName</key><string>big.png</string>"
+           "</dict></dict></plist>\n";
 }
 
 void ParseSheet2000Frames(benchmark::State& state) {

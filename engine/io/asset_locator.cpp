@@ -54,7 +54,10 @@ void AssetLocator::configureFromArgs(int argc, const char* const* argv) {
     }
 }
 
-void AssetLocator::setRoot(std::string dir) { root_ = std::move(dir); }
+void AssetLocator::setRoot(std::string dir) {
+    root_ = std::move(dir);
+    realRoot_.clear();
+}
 
 const std::string& AssetLocator::root() {
     if (root_.empty()) root_ = pickDefaultRoot();
@@ -75,27 +78,31 @@ bool AssetLocator::isSafeName(std::string_view name) {
 
 std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log) {
     if (!isSafeName(name)) {
-        if (log) logLine("Asset name refused (must stay inside the asset folder): '%.*s'",
-                         static_cast<int>(name.size()), name.data());
+        if (log)
+            logLine("Asset name refused (must stay inside the asset folder): '%.*s'",
+                    static_cast<int>(name.size()), name.data());
         return std::nullopt;
     }
     fs::path full = fs::path(root()) / fs::path(name);
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) {
-        if (log) logLine("Asset not found: '%.*s' (looked in %s)", static_cast<int>(name.size()), name.data(),
-                         root().c_str());
+        if (log)
+            logLine("Asset not found: '%.*s' (looked in %s)", static_cast<int>(name.size()), name.data(),
+                    root().c_str());
         return std::nullopt;
     }
     // A symlink inside the tree may still point anywhere; only follow it if it lands inside.
-    fs::path realRoot = fs::canonical(root(), ec);
-    fs::path realFile = ec ? fs::path() : fs::canonical(full, ec);
+    if (realRoot_.empty()) {
+        realRoot_ = fs::canonical(root(), ec).native();
+        if (ec) realRoot_.clear();
+        if (!realRoot_.ends_with('/')) realRoot_ += '/';
+    }
+    fs::path realFile = fs::canonical(full, ec);
     if (ec) return std::nullopt;
-    auto rootText = realRoot.native();
-    const auto& fileText = realFile.native();
-    if (!rootText.ends_with('/')) rootText += '/';
-    if (!fileText.starts_with(rootText)) {
-        if (log) logLine("Asset name refused (links outside the asset folder): '%.*s'",
-                         static_cast<int>(name.size()), name.data());
+    if (!realFile.native().starts_with(realRoot_)) {
+        if (log)
+            logLine("Asset name refused (links outside the asset folder): '%.*s'",
+                    static_cast<int>(name.size()), name.data());
         return std::nullopt;
     }
     return full.string();

@@ -42,6 +42,7 @@ public:
 private:
     std::optional<std::string> lookUp(std::string_view name, bool log);
     std::string root_;
+    std::string realRoot_;  // the root with links resolved, ending in '/'; found on first look-up
 };
 
 /// Whole contents of a file by filesystem path; on failure nothing, and `error` (if given) gets one line.

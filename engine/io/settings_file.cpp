@@ -12,10 +12,18 @@ void escapeInto(std::string_view text, std::string* out) {
     static const char hex[] = "0123456789abcdef";
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': out->append("\\\\"); break;
-            case '\t': out->append("\\t"); break;
-            case '\n': out->append("\\n"); break;
-            case '\r': out->append("\\r"); break;
+            case '\\':
+                out->append("\\\\");
+                break;
+            case '\t':
+                out->append("\\t");
+                break;
+            case '\n':
+                out->append("\\n");
+                break;
+            case '\r':
+                out->append("\\r");
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     out->append("\\x");
@@ -45,10 +53,18 @@ bool unescape(std::string_view text, std::string* out) {
         }
         if (++i == text.size()) return false;
         switch (text[i]) {
-            case '\\': out->push_back('\\'); break;
-            case 't': out->push_back('\t'); break;
-            case 'n': out->push_back('\n'); break;
-            case 'r': out->push_back('\r'); break;
+            case '\\':
+                out->push_back('\\');
+                break;
+            case 't':
+                out->push_back('\t');
+                break;
+            case 'n':
+                out->push_back('\n');
+                break;
+            case 'r':
+                out->push_back('\r');
+                break;
             case 'x': {
                 if (i + 2 >= text.size()) return false;
                 int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
@@ -57,7 +73,8 @@ bool unescape(std::string_view text, std::string* out) {
                 i += 2;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -103,12 +120,14 @@ bool parseSettingsText(std::string_view text, SettingsMap* out, std::string* err
         }
         size_t tab1 = line.find('\t');
         size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab1 != 1 || tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
+        if (tab1 != 1 || tab2 == std::string_view::npos ||
+            line.find('\t', tab2 + 1) != std::string_view::npos)
             return fail(error, "line " + std::to_string(lineNumber) + " is not an entry");
         if (!unescape(line.substr(2, tab2 - 2), &key) || !unescape(line.substr(tab2 + 1), &value))
             return fail(error, "line " + std::to_string(lineNumber) + " has a bad escape");
         char type = line[0];
-        if (!validValue(type, value)) return fail(error, "line " + std::to_string(lineNumber) + " has a bad value");
+        if (!validValue(type, value))
+            return fail(error, "line " + std::to_string(lineNumber) + " has a bad value");
         (*out)[key] = SettingsEntry{type, value};
     }
     if (lineNumber == 0) return fail(error, "the file is empty");

@@ -191,7 +191,9 @@ void SettingsStore::setBool(std::string_view key, bool value) { set(key, 'b', va
 
 void SettingsStore::setInt(std::string_view key, int value) { set(key, 'i', std::to_string(value)); }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) { set(key, 's', std::string(value)); }
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    set(key, 's', std::string(value));
+}
 
 bool SettingsStore::flush() {
     if (!dirty_) return true;
@@ -214,7 +216,8 @@ bool SettingsStore::write() {
         ::unlink(temp.c_str());
         // One line per run of failures, not one per frame.
         if (!lastWriteFailed_)
-            logLine("Settings not saved to %s (%s failed: %s); will retry", path_.c_str(), step, std::strerror(saved));
+            logLine("Settings not saved to %s (%s failed: %s); will retry", path_.c_str(), step,
+                    std::strerror(saved));
         lastWriteFailed_ = true;
         return false;
     };

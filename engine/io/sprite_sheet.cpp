@@ -88,7 +88,8 @@ public:
         pugi::xml_node v = dictValue(dict_, key);
         if (!v) return true;
         if (std::string_view(v.name()) != "array") return fail(key, "is not an array");
-        for (pugi::xml_node s = v.child("string"); s; s = s.next_sibling("string")) out->emplace_back(s.text().get());
+        for (pugi::xml_node s = v.child("string"); s; s = s.next_sibling("string"))
+            out->emplace_back(s.text().get());
         return true;
     }
 
@@ -171,14 +172,16 @@ std::optional<SheetSpec> parseSpriteSheet(std::string_view plistText, std::strin
     if (pugi::xml_node meta = dictValue(root, "metadata"); meta && std::string_view(meta.name()) == "dict") {
         if (pugi::xml_node f = dictValue(meta, "format")) {
             format = f.text().as_int(-1);
-            if (format < 0 || format > 3) return fail(error, "unsupported sheet format " + std::string(f.text().get()));
+            if (format < 0 || format > 3)
+                return fail(error, "unsupported sheet format " + std::string(f.text().get()));
         }
         pugi::xml_node tex = dictValue(meta, "realTextureFileName");
         if (!tex) tex = dictValue(meta, "textureFileName");
         if (tex) sheet.textureFile = tex.text().get();
         if (pugi::xml_node size = dictValue(meta, "size")) {
             float v[2];
-            if (!parseNumbers(size.text().get(), v, 2)) return fail(error, "metadata 'size' is not a {w,h} pair");
+            if (!parseNumbers(size.text().get(), v, 2))
+                return fail(error, "metadata 'size' is not a {w,h} pair");
             sheet.textureSize = Size(v[0], v[1]);
         }
     }
@@ -186,11 +189,13 @@ std::optional<SheetSpec> parseSpriteSheet(std::string_view plistText, std::strin
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         pugi::xml_node dict = key.next_sibling();
         std::string name = key.text().get();
-        if (!dict || std::string_view(dict.name()) != "dict") return fail(error, "frame '" + name + "' is not a dictionary");
+        if (!dict || std::string_view(dict.name()) != "dict")
+            return fail(error, "frame '" + name + "' is not a dictionary");
         FrameReader reader(dict, name);
         FrameSpec frame;
         frame.name = std::move(name);
-        if (!readFrame(reader, format >= 0 ? format : guessFormat(reader), &frame)) return fail(error, reader.error());
+        if (!readFrame(reader, format >= 0 ? format : guessFormat(reader), &frame))
+            return fail(error, reader.error());
         if (frame.rect.size.width < 0 || frame.rect.size.height < 0)
             return fail(error, "frame '" + frame.name + "' has a negative size");
         sheet.frames.push_back(std::move(frame));

@@ -92,8 +92,8 @@ bool decodeBase64(std::string_view text, std::string* out) {
     return true;
 }
 
-bool decodeTileData(std::string_view text, std::string_view encoding, std::string_view compression, size_t cells,
-                    std::vector<uint32_t>* out, std::string* error) {
+bool decodeTileData(std::string_view text, std::string_view encoding, std::string_view compression,
+                    size_t cells, std::vector<uint32_t>* out, std::string* error) {
     out->clear();
     if (encoding == "csv") {
         if (!compression.empty()) {
@@ -122,7 +122,8 @@ bool decodeTileData(std::string_view text, std::string_view encoding, std::strin
             i = end;
         }
         if (out->size() != cells) {
-            *error = "layer data has " + std::to_string(out->size()) + " tiles, expected " + std::to_string(cells);
+            *error =
+                "layer data has " + std::to_string(out->size()) + " tiles, expected " + std::to_string(cells);
             return false;
         }
         return true;
@@ -156,7 +157,8 @@ bool decodeTileData(std::string_view text, std::string_view encoding, std::strin
         return false;
     }
     if (bytes.size() != expected) {
-        *error = "layer data has " + std::to_string(bytes.size() / 4) + " tiles, expected " + std::to_string(cells);
+        *error = "layer data has " + std::to_string(bytes.size() / 4) + " tiles, expected " +
+                 std::to_string(cells);
         return false;
     }
     out->resize(cells);

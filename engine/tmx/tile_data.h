@@ -12,7 +12,7 @@ namespace wisp::tmx {
 /// Decodes base64, skipping whitespace; false on any other character or bad padding.
 bool decodeBase64(std::string_view text, std::string* out);
 /// Decodes `cells` ids from the payload; on failure returns false and sets `error`.
-bool decodeTileData(std::string_view text, std::string_view encoding, std::string_view compression, size_t cells,
-                    std::vector<uint32_t>* out, std::string* error);
+bool decodeTileData(std::string_view text, std::string_view encoding, std::string_view compression,
+                    size_t cells, std::vector<uint32_t>* out, std::string* error);
 
 }  // namespace wisp::tmx

@@ -16,7 +16,7 @@ namespace {
 
 // Levels are small; anything bigger than this is a broken or hostile file.
 constexpr long kMaxSide = 1 << 16;
-constexpr long kMaxCells = 1 << 22;
+constexpr long kMaxCells = 1 << 20;  // per layer; 1024 x 1024 tiles
 constexpr int kMaxGroupDepth = 64;
 
 struct Failure {
@@ -24,7 +24,8 @@ struct Failure {
 };
 
 std::string numberText(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
@@ -108,7 +109,8 @@ public:
         map.backgroundColor = m.attribute("backgroundcolor").value();
         readProperties(m, "", &map.properties);
 
-        for (pugi::xml_node ts = m.child("tileset"); ts; ts = ts.next_sibling("tileset")) readTileset(ts, &map);
+        for (pugi::xml_node ts = m.child("tileset"); ts; ts = ts.next_sibling("tileset"))
+            readTileset(ts, &map);
         readLayers(m, map, Vec2(), 1.0f, true, 0);
         return map;
     }
@@ -127,7 +129,8 @@ private:
             if (reader_) text = reader_(set.source);
             if (!text) throw Failure{"cannot read tileset " + set.source};
             auto parsed = external.load_buffer(text->data(), text->size());
-            if (!parsed) throw Failure{"tileset " + set.source + " is not an XML file: " + parsed.description()};
+            if (!parsed)
+                throw Failure{"tileset " + set.source + " is not an XML file: " + parsed.description()};
             ts = external.child("tileset");
             if (!ts) throw Failure{"tileset " + set.source + " has no <tileset> element"};
             base = set.source;  // its images are named relative to the .tsx
@@ -144,7 +147,8 @@ private:
         readProperties(ts, "", &set.properties);
         if (pugi::xml_node image = ts.child("image")) set.image = readImage(image, base);
         if (set.columns == 0 && set.image.width > 0 && set.tileWidth > 0)
-            set.columns = std::max(0, (set.image.width - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing));
+            set.columns =
+                std::max(0, (set.image.width - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing));
         for (pugi::xml_node tile = ts.child("tile"); tile; tile = tile.next_sibling("tile")) {
             int id = intAttr(tile, "id", -1);
             if (id < 0) continue;
@@ -156,13 +160,16 @@ private:
         map->tilesets.push_back(std::move(set));
     }
 
-    void readLayers(pugi::xml_node parent, TileMap& map, Vec2 offset, float opacity, bool visible, int depth) {
+    void readLayers(pugi::xml_node parent, TileMap& map, Vec2 offset, float opacity, bool visible,
+                    int depth) {
         if (depth > kMaxGroupDepth) throw Failure{"group layers nest too deeply"};
         for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
             std::string_view kind = node.name();
-            Vec2 off = offset + Vec2(node.attribute("offsetx").as_float(), node.attribute("offsety").as_float());
+            Vec2 off =
+                offset + Vec2(node.attribute("offsetx").as_float(), node.attribute("offsety").as_float());
             if (!std::isfinite(off.x) || !std::isfinite(off.y)) off = offset;
-            float alpha = opacity * std::clamp(node.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
+            float own = node.attribute("opacity").as_float(1.0f);
+            float alpha = opacity * (own >= 0 ? std::min(own, 1.0f) : own < 0 ? 0.0f : 1.0f);  // NaN reads as 1
             bool shown = visible && node.attribute("visible").as_int(1) != 0;
             if (kind == "layer") {
                 readTileLayer(node, map, off, alpha, shown);
@@ -187,6 +194,9 @@ private:
         layer.order = order_++;
         readProperties(node, "", &layer.properties);
         size_t cells = size_t(layer.width) * size_t(layer.height);
+        // A few compressed bytes can claim millions of cells; the whole map gets one budget.
+        totalCells_ += cells;
+        if (totalCells_ > size_t(kMaxCells) * 4) throw Failure{"map has too many tiles in its layers"};
         pugi::xml_node data = node.child("data");
         if (!data) throw Failure{what + " has no <data>"};
         if (data.child("chunk")) throw Failure{what + " is chunked (infinite maps are not supported)"};
@@ -200,8 +210,8 @@ private:
             if (raw.size() != cells) throw Failure{what + ": fewer tiles than the layer holds"};
         } else {
             std::string error;
-            if (!decodeTileData(data.text().get(), encoding, data.attribute("compression").value(), cells, &raw,
-                                &error))
+            if (!decodeTileData(data.text().get(), encoding, data.attribute("compression").value(), cells,
+                                &raw, &error))
                 throw Failure{what + ": " + error};
         }
         layer.tiles.resize(cells);
@@ -255,6 +265,7 @@ private:
     const std::string& path_;
     const FileReader& reader_;
     int order_ = 0;
+    size_t totalCells_ = 0;
 };
 
 }  // namespace

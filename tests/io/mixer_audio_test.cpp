@@ -20,7 +20,8 @@ namespace {
 
 std::vector<int16_t> tone(int rate, double seconds) {
     std::vector<int16_t> pcm(size_t(rate * seconds));
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / rate));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / rate));
     return pcm;
 }
 
@@ -52,7 +53,8 @@ std::string mp3(int rate, double seconds) {
     lame_set_mode(lame, MONO);
     lame_init_params(lame);
     std::vector<unsigned char> buffer(pcm.size() * 5 / 4 + 7200 + 7200);
-    int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), int(pcm.size()), buffer.data(), int(buffer.size()));
+    int n =
+        lame_encode_buffer(lame, pcm.data(), pcm.data(), int(pcm.size()), buffer.data(), int(buffer.size()));
     n += lame_encode_flush(lame, buffer.data() + n, int(buffer.size()) - n);
     lame_close(lame);
     return std::string(reinterpret_cast<const char*>(buffer.data()), size_t(n));

@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <cstring>
 #include <random>
 
 using wisp::SettingsStore;
@@ -23,7 +23,8 @@ namespace {
 std::vector<std::string> damagedCopies(const std::string& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().string());
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path().string());
     return out;
 }
 
@@ -54,9 +55,21 @@ TEST(Settings, AnyKeyTextRoundTrips) {
     TempDir dir;
     std::string path = dir.file("settings.txt");
     const std::vector<std::string> texts = {
-        "with space",  "a/b/c",        "quote\"'",      "new\nline", "tab\tkey", "back\\slash\\",
-        "\\n",         "ünïcode 日本", "",              "\x01\x7f",  "end",      "wobbet-settings 1",
-        "trailing\r", std::string("nul\0inside", 10), "\xff\xfe not utf-8",
+        "with space",
+        "a/b/c",
+        "quote\"'",
+        "new\nline",
+        "tab\tkey",
+        "back\\slash\\",
+        "\\n",
+        "ünïcode 日本",
+        "",
+        "\x01\x7f",
+        "end",
+        "wobbet-settings 1",
+        "trailing\r",
+        std::string("nul\0inside", 10),
+        "\xff\xfe not utf-8",
     };
     {
         SettingsStore store(path);
@@ -142,8 +155,8 @@ TEST(Settings, UnreadableFileIsMovedAsideToo) {
 
 TEST(Settings, EntriesOfUnknownTypesAreKept) {
     TempDir dir;
-    std::string path = dir.write("settings.txt",
-                                 "wobbet-settings 1\nf\tvolume\t0.5\ni\tfromNewerVersion\t7\nend\n");
+    std::string path =
+        dir.write("settings.txt", "wobbet-settings 1\nf\tvolume\t0.5\ni\tfromNewerVersion\t7\nend\n");
     {
         SettingsStore store(path);
         store.setInt("CurrentScene", 1);
@@ -192,7 +205,8 @@ TEST(Settings, DefaultPathFollowsTheEnvironment) {
         {"/tmp/mine.txt", "/xdg", "/home/u", "/tmp/mine.txt"},
         {nullptr, "/xdg", "/home/u", "/xdg/wobbet/settings.txt"},
         {nullptr, nullptr, "/home/u", "/home/u/.local/share/wobbet/settings.txt"},
-        {"", "relative/xdg", "/home/u", "/home/u/.local/share/wobbet/settings.txt"},  // XDG wants absolute paths
+        {"", "relative/xdg", "/home/u",
+         "/home/u/.local/share/wobbet/settings.txt"},  // XDG wants absolute paths
     };
     for (const Case& c : cases) {
         ScopedEnv a("WOBBET_SETTINGS", c.settings), b("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
@@ -230,12 +244,18 @@ TEST(SettingsCrash, CommittedValuesSurviveSigkill) {
             }
         }
         close(fds[1]);
+        std::string bytes;
+        char buffer[4096];
+        // Every other round lets the writer get going first, so kills land mid-write as
+        // well as during start-up, however slow the disk is.
+        if (round % 2 == 0) {
+            ssize_t first = read(fds[0], buffer, sizeof(int));
+            if (first > 0) bytes.append(buffer, size_t(first));
+        }
         usleep(std::uniform_int_distribution<int>(0, 4000)(rng));
         kill(pid, SIGKILL);
         int value = 0;
         ssize_t got;
-        std::string bytes;
-        char buffer[4096];
         while ((got = read(fds[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(got));
         close(fds[0]);
         for (size_t at = 0; at + sizeof value <= bytes.size(); at += sizeof value) {
@@ -259,7 +279,7 @@ TEST(SettingsCrash, CommittedValuesSurviveSigkill) {
         ASSERT_TRUE(log.lines().empty()) << log.lines()[0];
         lastReported = counter;
     }
-    EXPECT_GT(commitsSeen, 0);  // the writers got to commit; how often depends on machine load
+    EXPECT_GE(commitsSeen, 100);
     // Leftover temporaries of the killed writers are cleared on load.
     int temporaries = 0;
     for (const auto& e : fs::directory_iterator(dir.file("data")))

@@ -96,7 +96,8 @@ TEST(SpriteSheet, BadSheetsGiveOneLineErrors) {
         {"<plist><dict><key>frames</key>", "not a property list"},
         {"<html/>", "no <plist><dict>"},
         {"<plist><dict><key>metadata</key><dict/></dict></plist>", "no 'frames'"},
-        {"<plist><dict><key>frames</key><dict><key>a</key><string/></dict></dict></plist>", "not a dictionary"},
+        {"<plist><dict><key>frames</key><dict><key>a</key><string/></dict></dict></plist>",
+         "not a dictionary"},
         {"<plist><dict><key>frames</key><dict><key>a</key></dict></dict></plist>", "not a dictionary"},
         {"<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{1,2},{3}}</string>"
          "</dict></dict></dict></plist>",
@@ -122,7 +123,8 @@ TEST(SpriteSheet, BadSheetsGiveOneLineErrors) {
 TEST(SpriteSheet, AssetLoadNamesTheTextureBesideTheSheet) {
     TempDir dir;
     wisp::AssetLocator::shared().setRoot(dir.path());
-    dir.write("SpriteSheet/hero.plist", *wisp::readFile(std::string(WOBBET_TEST_DATA) + "/sheets/hero_format3.plist"));
+    dir.write("SpriteSheet/hero.plist",
+              *wisp::readFile(std::string(WOBBET_TEST_DATA) + "/sheets/hero_format3.plist"));
     dir.write("SpriteSheet/bare.plist", "<plist><dict><key>frames</key><dict/></dict></plist>");
     dir.write("SpriteSheet/bad.plist", "<plist>");
     auto sheet = wisp::loadSpriteSheetAsset("SpriteSheet/hero.plist");

@@ -190,7 +190,8 @@ TEST(TmxLoad, GroupLayersAreFlattened) {
 }
 
 TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
-    std::string header = R"(<map orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">)";
+    std::string header =
+        R"(<map orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">)";
     struct Case {
         std::string text;
         std::string error;
@@ -198,7 +199,8 @@ TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
         {"", "not an XML file"},
         {"<map", "not an XML file"},
         {"<tileset/>", "no <map>"},
-        {R"(<map orientation="isometric" width="1" height="1" tilewidth="8" tileheight="8"/>)", "only orthogonal"},
+        {R"(<map orientation="isometric" width="1" height="1" tilewidth="8" tileheight="8"/>)",
+         "only orthogonal"},
         {R"(<map width="-1" height="1" tilewidth="8" tileheight="8"/>)", "bad 'width'"},
         {R"(<map width="1" height="1" tilewidth="0" tileheight="8"/>)", "zero tile size"},
         {R"(<map width="60000" height="60000" tilewidth="8" tileheight="8"/>)", "too large"},
@@ -207,14 +209,19 @@ TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
         {header + R"(<layer name="L"><data encoding="csv">1,2,3</data></layer></map>)", "more than the 2"},
         {header + R"(<layer name="L"><data encoding="csv">1,x</data></layer></map>)", "bad number"},
         {header + R"(<layer name="L"><data encoding="base64">AQ$A</data></layer></map>)", "bad base64"},
-        {header + R"(<layer name="L"><data encoding="base64">AQAAAA==</data></layer></map>)", "1 tiles, expected 2"},
-        {header + R"(<layer name="L"><data encoding="base64" compression="zlib">AQAAAA==</data></layer></map>)",
+        {header + R"(<layer name="L"><data encoding="base64">AQAAAA==</data></layer></map>)",
+         "1 tiles, expected 2"},
+        {header +
+             R"(<layer name="L"><data encoding="base64" compression="zlib">AQAAAA==</data></layer></map>)",
          "does not inflate"},
-        {header + R"(<layer name="L"><data encoding="base64" compression="zstd">AQAAAA==</data></layer></map>)",
+        {header +
+             R"(<layer name="L"><data encoding="base64" compression="zstd">AQAAAA==</data></layer></map>)",
          "does not decompress"},
-        {header + R"(<layer name="L"><data encoding="base64" compression="lzma">AQAAAA==</data></layer></map>)",
+        {header +
+             R"(<layer name="L"><data encoding="base64" compression="lzma">AQAAAA==</data></layer></map>)",
          "unknown layer compression"},
-        {header + R"(<layer name="L"><data encoding="hex">00</data></layer></map>)", "unknown layer encoding"},
+        {header + R"(<layer name="L"><data encoding="hex">00</data></layer></map>)",
+         "unknown layer encoding"},
         {header + R"(<tileset firstgid="1" source="none.tsx"/></map>)", "cannot read tileset"},
     };
     for (const Case& c : cases) {

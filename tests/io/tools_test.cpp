@@ -61,7 +61,8 @@ TEST(JsonWriter, PlacesCommasAndWritesNullForNonFinite) {
 TEST(Tools, TmxinfoPrintsLayersAndObjectsInGameCoordinates) {
     ToolRun r = run(std::string(TMXINFO) + " " + kData + "/maps/level_zstd.tmx");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find(R"("name":"hero","type":"","x":64,"y":31,"width":65,"height":65)"), std::string::npos)
+    EXPECT_NE(r.output.find(R"("name":"hero","type":"","x":64,"y":31,"width":65,"height":65)"),
+              std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find(R"("note":"two\nlines")"), std::string::npos);
     EXPECT_NE(r.output.find("2147483661"), std::string::npos);  // 13 flipped horizontally keeps its bit
@@ -70,7 +71,8 @@ TEST(Tools, TmxinfoPrintsLayersAndObjectsInGameCoordinates) {
 TEST(Tools, SheetinfoListsAliasesAsFrames) {
     ToolRun r = run(std::string(SHEETINFO) + " " + kData + "/sheets/hero_format3.plist");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find(R"("texture":"hero.png","textureSize":{"width":1024,"height":512})"), std::string::npos);
+    EXPECT_NE(r.output.find(R"("texture":"hero.png","textureSize":{"width":1024,"height":512})"),
+              std::string::npos);
     EXPECT_NE(r.output.find(R"({"name":"hero_idle_00001.png","aliasOf":"hero_walk_00001.png",)"
                             R"("rect":{"x":1,"y":1,"width":120,"height":249},"rotated":true,)"
                             R"("offset":{"x":-3.5,"y":2},"sourceSize":{"width":131,"height":271}})"),

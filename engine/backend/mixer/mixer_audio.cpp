@@ -130,7 +130,8 @@ SoundId MixerAudio::playEffect(std::string_view name, bool loop) {
     if (!c) return 0;
     int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= state_->channels) {
-        logLine("Sound not played: '%.*s' (all %d channels busy)", int(name.size()), name.data(), state_->channels);
+        logLine("Sound not played: '%.*s' (all %d channels busy)", int(name.size()), name.data(),
+                state_->channels);
         return 0;
     }
     SoundId id = newSoundId();
