@@ -301,7 +301,7 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         {kGate, "(gate|bridge)Press_c.*", 72, 72},
         {kGate, "bridge_c.*", 96, 160},
         {kFast, "fast_way_.*", 88, 88},
-        {kFast, "stars_.*", 96, 112},
+        {kFast, "stars_.*", 96, 128},
         {kFast, "senseArea_jump_.*", 64, 64},
         {kFast, "senseArea_power_.*", 112, 112},
         {kFast, "wave[56]_.*", 160, 64},
@@ -311,7 +311,7 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         {kMenu, "level(Close|Pause|ZoomBtn_).*", 96, 96},
         {kMenu, "levelIndicator.*", 128, 128},
         {kMenu, "char_pointer.*", 80, 80},
-        {kMenu, "hintsArrow_.*", 120, 176},
+        {kMenu, "hintsArrow_.*", 120, 240},
     };
     for (const auto& c : cases) {
         std::regex re(c.pattern);
@@ -355,7 +355,10 @@ TEST(LevelArt, PixelProbesFindTheDrawingsWhereTheGameAnchorsThem) {
         {kGate, "gateDoor_c00_00009.png", 64, 50, false},   // sunk into the ground
         {kGate, "bridge_c00_00000.png", 48, 80, false},     // no deck before it opens
         {kGate, "bridge_c00_00011.png", 48, 80, true},
-        {kFast, "stars_00000.png", 48, 66, true},
+        {kFast, "stars_00000.png", 48, 64, true},           // star on its anchor
+        {kMenu, "hintsArrow_0017.png", 60, 116, true},      // arrow tip rests on the anchor
+        {kMenu, "hintsArrow_0017.png", 60, 200, false},
+        {kMenu, "char_pointer0001.png", 40, 40, true},      // tap marker on the tapped spot
         {kMenu, "levelIndicator0001.png", 64, 118, true},   // tip points down at rotation 0
         {kMenu, "levelIndicator0001.png", 64, 6, false},
     };

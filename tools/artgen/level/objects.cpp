@@ -526,8 +526,8 @@ void paintFastWayStars(art::Output& out) {
         }
     }
     // Stars on a canvas tall enough for the collect flight.
-    const int SW = 96, SH = 112;
-    const double sx = 48, sy = 66, sr = 21;
+    const int SW = 96, SH = 128;
+    const double sx = 48, sy = 64, sr = 21;
     for (int f = 0; f <= 20; ++f) {
         Canvas c(SW, SH);
         if (f <= 1) {
