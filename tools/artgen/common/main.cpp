@@ -8,6 +8,8 @@
 #include "common/manifest.h"
 #include "common/output.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -135,5 +137,8 @@ int main(int argc, char** argv) {
     }
     if (!contactDir.empty()) writeContactSheets(out, contactDir);
     std::printf("artgen: %zu painters, %zu entries written to %s\n", jobs.size(), made.size(), outDir.c_str());
+    // Release the font caches text drawing filled, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return status;
 }
