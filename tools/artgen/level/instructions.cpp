@@ -112,9 +112,9 @@ void page1(Canvas& c) {
 void page2(Canvas& c) {
     card(c, 2, "Plates open gates", "Step on a plate and the gate with the same", "colour and symbol opens.");
     at(c, 110, 250, 1.6, [&] { obj::plate(c, 1, 5, false); });
-    miniHero(c, 167, 250, 0.95);
+    miniHero(c, 167, 222, 0.95);
     arrow(c, 270, 300, 400, 300, Rgba::hex(0xffffff), 7);
-    at(c, 430, 170, 1.6, [&] { obj::gateDoor(c, 1, 5); });
+    at(c, 430, 170, 1.6, [&] { obj::gateDoor(c, 1, 3); });
 }
 
 void pinch(Canvas& c, bool apart) {
