@@ -60,9 +60,12 @@ Manifest readManifests() {
             std::string kind, a, b;
             if (!(words >> kind)) continue;
             words >> a;
-            if (kind == "image") m.images.insert(a);
-            else if (kind == "file") m.files.insert(a);
-            else if (kind == "sheet") m.sheets.insert(a);
+            if (kind == "image")
+                m.images.insert(a);
+            else if (kind == "file")
+                m.files.insert(a);
+            else if (kind == "sheet")
+                m.sheets.insert(a);
             else if (kind == "frame") {
                 words >> b;
                 m.frames[a].insert(b);
@@ -125,17 +128,18 @@ const Image& image(const std::string& asset) {
 
 int colourDistance(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
+    for (int shift : {0, 8, 16})
+        d += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
     return d;
 }
 
 // ---------------------------------------------------------------- sheets
 
 struct Frame {
-    int x = 0, y = 0, w = 0, h = 0;   // in the texture
-    int offX = 0, offY = 0;           // centre offset, y up
-    int srcW = 0, srcH = 0;           // untrimmed size
-    std::string canonical;            // the frame that holds the pixels (differs for aliases)
+    int x = 0, y = 0, w = 0, h = 0;  // in the texture
+    int offX = 0, offY = 0;          // centre offset, y up
+    int srcW = 0, srcH = 0;          // untrimmed size
+    std::string canonical;           // the frame that holds the pixels (differs for aliases)
 };
 
 struct Sheet {
@@ -171,7 +175,8 @@ Sheet parseSheet(const std::string& plistAsset) {
         Frame f;
         f.canonical = name;
         int sw = 0, sh = 0;
-        if (std::sscanf(valueOf(d, "textureRect").text().get(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w, &f.h) != 4 ||
+        if (std::sscanf(valueOf(d, "textureRect").text().get(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w,
+                        &f.h) != 4 ||
             !parsePair(valueOf(d, "spriteOffset").text().get(), &f.offX, &f.offY) ||
             !parsePair(valueOf(d, "spriteSize").text().get(), &sw, &sh) ||
             !parsePair(valueOf(d, "spriteSourceSize").text().get(), &f.srcW, &f.srcH)) {
@@ -179,10 +184,12 @@ Sheet parseSheet(const std::string& plistAsset) {
             return sheet;
         }
         if (sw != f.w || sh != f.h) sheet.error = "spriteSize differs from textureRect in " + name;
-        if (std::string(valueOf(d, "textureRotated").name()) != "false") sheet.error = "rotated frame " + name;
+        if (std::string(valueOf(d, "textureRotated").name()) != "false")
+            sheet.error = "rotated frame " + name;
         if (!sheet.frames.emplace(name, f).second) sheet.error = "frame listed twice: " + name;
         for (pugi::xml_node a : valueOf(d, "aliases").children("string"))
-            if (!sheet.frames.emplace(a.text().get(), f).second) sheet.error = std::string("alias listed twice: ") + a.text().get();
+            if (!sheet.frames.emplace(a.text().get(), f).second)
+                sheet.error = std::string("alias listed twice: ") + a.text().get();
     }
     return sheet;
 }
@@ -261,7 +268,8 @@ TEST(ArtSheets, FramesLieInsideTheirTextures) {
         EXPECT_EQ(tex.h, sh.texH) << s;
         EXPECT_LE(std::max(tex.w, tex.h), 2048) << s;
         for (const auto& [name, f] : sh.frames) {
-            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= tex.w && f.y + f.h <= tex.h)
+            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= tex.w &&
+                        f.y + f.h <= tex.h)
                 << s << " " << name;
             // The trimmed box must lie inside the untrimmed one.
             EXPECT_LE(2 * std::abs(f.offX) + f.w, f.srcW) << s << " " << name;
@@ -281,7 +289,8 @@ TEST(ArtSheets, EachAnimationKeepsOneCanvasAndMoves) {
                 sizes.insert({f->srcW, f->srcH});
                 drawings.insert(f->canonical);
             }
-            EXPECT_EQ(sizes.size(), 1u) << s << ": frames of " << anim << " differ in size, so they would jump";
+            EXPECT_EQ(sizes.size(), 1u)
+                << s << ": frames of " << anim << " differ in size, so they would jump";
             if (frames.size() >= 3) {
                 EXPECT_GT(drawings.size(), 1u) << s << ": " << anim << " never changes";
             }
@@ -301,7 +310,7 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         {kGate, "(gate|bridge)Press_c.*", 72, 72},
         {kGate, "bridge_c.*", 96, 160},
         {kFast, "fast_way_.*", 88, 88},
-        {kFast, "stars_.*", 96, 112},
+        {kFast, "stars_.*", 96, 128},
         {kFast, "senseArea_jump_.*", 64, 64},
         {kFast, "senseArea_power_.*", 112, 112},
         {kFast, "wave[56]_.*", 160, 64},
@@ -311,7 +320,7 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         {kMenu, "level(Close|Pause|ZoomBtn_).*", 96, 96},
         {kMenu, "levelIndicator.*", 128, 128},
         {kMenu, "char_pointer.*", 80, 80},
-        {kMenu, "hintsArrow_.*", 120, 176},
+        {kMenu, "hintsArrow_.*", 120, 240},
     };
     for (const auto& c : cases) {
         std::regex re(c.pattern);
@@ -324,8 +333,12 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         }
         EXPECT_GT(matched, 0) << c.pattern;
     }
-    const struct { const char* prefix; int w, h; } images[] = {
-        {"Images/Instruction/", 760, 480}, {"Images/levels/level_top_light", 960, 640}, {"Tilemaps/tiles/", 320, 360}};
+    const struct {
+        const char* prefix;
+        int w, h;
+    } images[] = {{"Images/Instruction/", 760, 480},
+                  {"Images/levels/level_top_light", 960, 640},
+                  {"Tilemaps/tiles/", 320, 360}};
     for (const auto& i : images)
         for (const auto& name : manifest().images)
             if (name.rfind(i.prefix, 0) == 0) {
@@ -342,21 +355,24 @@ TEST(LevelArt, PixelProbesFindTheDrawingsWhereTheGameAnchorsThem) {
         bool opaque;  // alpha above 200, or else below 30
     };
     const Probe probes[] = {
-        {kBall, "Ball_00000.png", 48, 48, true},            // ball centred on its canvas
+        {kBall, "Ball_00000.png", 48, 48, true},  // ball centred on its canvas
         {kBall, "Ball_00000.png", 4, 4, false},
         {kBall, "Ball_melt_00000.png", 48, 48, true},
-        {kBall, "Ball_melt_00018.png", 48, 48, false},      // melted away at the end
-        {kTrap, "trap_steady.png", 80, 150, true},          // pond 25 points below the centre
+        {kBall, "Ball_melt_00018.png", 48, 48, false},  // melted away at the end
+        {kTrap, "trap_steady.png", 80, 150, true},      // pond 25 points below the centre
         {kTrap, "trap_steady.png", 80, 30, false},
-        {kTrap, "trap_steady_fly.png", 80, 80, true},       // plant head above its base
+        {kTrap, "trap_steady_fly.png", 80, 80, true},  // plant head above its base
         {kTrap, "trap_transparents.png", 80, 100, false},
-        {kTrap, "trap_actor_00015.png", 80, 118, false},    // the cloud is gone at the end
-        {kGate, "gateDoor_c00_00000.png", 64, 50, true},    // closed door
-        {kGate, "gateDoor_c00_00009.png", 64, 50, false},   // sunk into the ground
-        {kGate, "bridge_c00_00000.png", 48, 80, false},     // no deck before it opens
+        {kTrap, "trap_actor_00015.png", 80, 118, false},   // the cloud is gone at the end
+        {kGate, "gateDoor_c00_00000.png", 64, 50, true},   // closed door
+        {kGate, "gateDoor_c00_00009.png", 64, 50, false},  // sunk into the ground
+        {kGate, "bridge_c00_00000.png", 48, 80, false},    // no deck before it opens
         {kGate, "bridge_c00_00011.png", 48, 80, true},
-        {kFast, "stars_00000.png", 48, 66, true},
-        {kMenu, "levelIndicator0001.png", 64, 118, true},   // tip points down at rotation 0
+        {kFast, "stars_00000.png", 48, 64, true},       // star on its anchor
+        {kMenu, "hintsArrow_0017.png", 60, 116, true},  // arrow tip rests on the anchor
+        {kMenu, "hintsArrow_0017.png", 60, 200, false},
+        {kMenu, "char_pointer0001.png", 40, 40, true},     // tap marker on the tapped spot
+        {kMenu, "levelIndicator0001.png", 64, 118, true},  // tip points down at rotation 0
         {kMenu, "levelIndicator0001.png", 64, 6, false},
     };
     for (const auto& p : probes) {
@@ -423,10 +439,13 @@ TileSet readTileSet(int stage) {
     for (pugi::xml_node t : set.children("tile")) {
         std::string name, kind;
         for (pugi::xml_node p : t.child("properties").children("property")) {
-            if (std::string(p.attribute("name").as_string()) == "name") name = p.attribute("value").as_string();
-            if (std::string(p.attribute("name").as_string()) == "kind") kind = p.attribute("value").as_string();
+            if (std::string(p.attribute("name").as_string()) == "name")
+                name = p.attribute("value").as_string();
+            if (std::string(p.attribute("name").as_string()) == "kind")
+                kind = p.attribute("value").as_string();
         }
-        if (name.empty() || !ts.ids.emplace(name, t.attribute("id").as_int()).second) ts.error = "empty or repeated name " + name;
+        if (name.empty() || !ts.ids.emplace(name, t.attribute("id").as_int()).second)
+            ts.error = "empty or repeated name " + name;
         ts.kinds.insert(kind);
     }
     return ts;
@@ -448,18 +467,19 @@ TEST(TileSets, DescribeTheirImageAndNameEveryTile) {
             EXPECT_TRUE(ts.ids.count(must)) << stage << " lacks " << must;
         // Every tile is opaque, so maps never show holes.
         for (int y = 0; y < img.h; y += 3)
-            for (int x = 0; x < img.w; x += 3) ASSERT_EQ(img.alpha(x, y), 255) << stage << " at " << x << "," << y;
+            for (int x = 0; x < img.w; x += 3)
+                ASSERT_EQ(img.alpha(x, y), 255) << stage << " at " << x << "," << y;
     }
 }
 
 TEST(TileSets, EdgeTilesJoinTheirNeighbours) {
     // Pairs that sit side by side in a map: (left, right) and (top, bottom).
     const std::pair<const char*, const char*> across[] = {
-        {"_nw", "_n"}, {"_n", "_ne"}, {"_w", ""}, {"", "_e"}, {"_sw", "_s"}, {"_s", "_se"},
-        {"_n", "_inner_nw"}, {"_inner_ne", "_n"}, {"_s", "_inner_sw"}, {"_inner_se", "_s"}};
+        {"_nw", "_n"}, {"_n", "_ne"},       {"_w", ""},          {"", "_e"},          {"_sw", "_s"},
+        {"_s", "_se"}, {"_n", "_inner_nw"}, {"_inner_ne", "_n"}, {"_s", "_inner_sw"}, {"_inner_se", "_s"}};
     const std::pair<const char*, const char*> down[] = {
-        {"_nw", "_w"}, {"_w", "_sw"}, {"_n", ""}, {"", "_s"}, {"_ne", "_e"}, {"_e", "_se"},
-        {"_w", "_inner_nw"}, {"_e", "_inner_ne"}, {"_inner_sw", "_w"}, {"_inner_se", "_e"}};
+        {"_nw", "_w"}, {"_w", "_sw"},       {"_n", ""},          {"", "_s"},          {"_ne", "_e"},
+        {"_e", "_se"}, {"_w", "_inner_nw"}, {"_e", "_inner_ne"}, {"_inner_sw", "_w"}, {"_inner_se", "_e"}};
     for (int stage = 1; stage <= 5; ++stage) {
         TileSet ts = readTileSet(stage);
         const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
@@ -478,7 +498,8 @@ TEST(TileSets, EdgeTilesJoinTheirNeighbours) {
                         uint32_t pb = vertical ? img.at(bx + i, by) : img.at(bx, by + i);
                         mismatched += colourDistance(pa, pb) > 110;
                     }
-                    EXPECT_LE(mismatched, 4) << "stage " << stage << ": " << region << a << " | " << region << b;
+                    EXPECT_LE(mismatched, 4)
+                        << "stage " << stage << ": " << region << a << " | " << region << b;
                 }
         }
     }

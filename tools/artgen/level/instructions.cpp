@@ -101,7 +101,8 @@ void phone(Canvas& c, double cx, double cy, double w, double h) {
 }
 
 void page1(Canvas& c) {
-    card(c, 1, "Tap to walk", "Tap the ground where you want to go:", "Wobbet finds the way there by himself.");
+    card(c, 1, "Tap to walk",
+         "Tap the ground where you want to go:", "Wobbet finds the way there by himself.");
     dots(c, 200, 330, 560, 250, Rgba::hex(0xfff4c8, 0.9));
     miniHero(c, 170, 290, 1.2);
     tapRing(c, 575, 250);
@@ -111,9 +112,9 @@ void page1(Canvas& c) {
 void page2(Canvas& c) {
     card(c, 2, "Plates open gates", "Step on a plate and the gate with the same", "colour and symbol opens.");
     at(c, 110, 250, 1.6, [&] { obj::plate(c, 1, 5, false); });
-    miniHero(c, 167, 250, 0.95);
+    miniHero(c, 167, 222, 0.95);
     arrow(c, 270, 300, 400, 300, Rgba::hex(0xffffff), 7);
-    at(c, 430, 170, 1.6, [&] { obj::gateDoor(c, 1, 5); });
+    at(c, 430, 170, 1.6, [&] { obj::gateDoor(c, 1, 3); });
 }
 
 void pinch(Canvas& c, bool apart) {
@@ -142,7 +143,8 @@ void page3(Canvas& c) {
 }
 
 void page4(Canvas& c) {
-    card(c, 4, "Zoom out", "Pinch two fingers together, or tap the", "magnifier again, to see the whole level.");
+    card(c, 4, "Zoom out", "Pinch two fingers together, or tap the",
+         "magnifier again, to see the whole level.");
     pinch(c, false);
     at(c, 610, 222, 1.0, [&] {
         c.fillEllipse(48, 46, 38, 38, Rgba::hex(0x52c0d8));
@@ -154,7 +156,8 @@ void page4(Canvas& c) {
 }
 
 void page5(Canvas& c) {
-    card(c, 5, "Two-finger tap", "The buttons hide while you play.", "Tap with two fingers to bring them back.");
+    card(c, 5, "Two-finger tap", "The buttons hide while you play.",
+         "Tap with two fingers to bring them back.");
     phone(c, 380, 270, 440, 250);
     // Pause and zoom buttons popping up in the top corners.
     c.fillEllipse(200, 190, 22, 22, Rgba::hex(0xf2a640));
@@ -191,7 +194,8 @@ void page6(Canvas& c) {
 }
 
 void page7(Canvas& c) {
-    card(c, 7, "Throw onto a plate", "A ball that stops on a plate presses it,", "so you can open gates from afar.");
+    card(c, 7, "Throw onto a plate", "A ball that stops on a plate presses it,",
+         "so you can open gates from afar.");
     miniHero(c, 140, 290, 1.0);
     dashes(c, 170, 280, 350, 240, Rgba::hex(0x000000, 0.35), 5);
     at(c, 330, 196, 1.5, [&] { obj::plate(c, 3, 5, false); });
@@ -201,7 +205,8 @@ void page7(Canvas& c) {
 }
 
 void page8(Canvas& c) {
-    card(c, 8, "Lure them into ponds", "Monsters chase you. Walk past a pond trap", "and let the monster run into it!");
+    card(c, 8, "Lure them into ponds", "Monsters chase you. Walk past a pond trap",
+         "and let the monster run into it!");
     at(c, 270, 130, 1.4, [&] { obj::pit(c); });
     dots(c, 150, 350, 330, 390, Rgba::hex(0xfff4c8, 0.9));
     dots(c, 420, 390, 600, 300, Rgba::hex(0xfff4c8, 0.9));
@@ -212,7 +217,8 @@ void page8(Canvas& c) {
 }
 
 void page9(Canvas& c) {
-    card(c, 9, "Monsters see and hear", "They spot you in front of them and hear you", "if you walk close. Keep out of sight!");
+    card(c, 9, "Monsters see and hear", "They spot you in front of them and hear you",
+         "if you walk close. Keep out of sight!");
     cairo_t* cr = c.cr();
     // Sight cone of the monster, blocked by a hedge.
     cairo_new_path(cr);
@@ -233,7 +239,8 @@ void page9(Canvas& c) {
 }
 
 void page10(Canvas& c) {
-    card(c, 10, "Trap a monster", "Throw a ball past a trap: a monster", "that runs after the ball falls right in.");
+    card(c, 10, "Trap a monster", "Throw a ball past a trap: a monster",
+         "that runs after the ball falls right in.");
     at(c, 300, 120, 1.3, [&] { obj::pit(c); });
     miniHero(c, 130, 250, 0.9);
     dashes(c, 160, 240, 560, 230, Rgba::hex(0x000000, 0.3), 5);
@@ -244,7 +251,8 @@ void page10(Canvas& c) {
 }
 
 void page11(Canvas& c) {
-    card(c, 11, "Fast ways", "Walk into a swirl and pop out of the pad", "with the same colour and number of dots.");
+    card(c, 11, "Fast ways", "Walk into a swirl and pop out of the pad",
+         "with the same colour and number of dots.");
     at(c, 120, 210, 1.7, [&] { obj::fastWayIn(c, 1, 0.5, 0.3, 1); });
     at(c, 480, 210, 1.7, [&] { obj::fastWayOut(c, 1, 0.4); });
     miniHero(c, 630, 290, 0.9);
@@ -274,7 +282,8 @@ void page12(Canvas& c) {
 }
 
 void page13(Canvas& c) {
-    card(c, 13, "Power areas", "Throw from a glowing ring: the ball grows big", "and flies far. Only power balls hurt the boss!");
+    card(c, 13, "Power areas", "Throw from a glowing ring: the ball grows big",
+         "and flies far. Only power balls hurt the boss!");
     at(c, 80, 210, 1.6, [&] { obj::powerObj(c, false, 2); });
     miniHero(c, 170, 280, 0.9);
     dashes(c, 210, 270, 470, 220, Rgba::hex(0x000000, 0.3), 6);
@@ -322,7 +331,7 @@ void page14(Canvas& c) {
 }  // namespace
 
 ART_PAINTER(paintLevelInstructions) {
-    void (*pages[])(Canvas&) = {page1, page2, page3, page4,  page5,  page6,  page7,
+    void (*pages[])(Canvas&) = {page1, page2, page3,  page4,  page5,  page6,  page7,
                                 page8, page9, page10, page11, page12, page13, page14};
     for (int i = 0; i < 14; ++i) {
         Canvas c(W, H);

@@ -95,21 +95,25 @@ void paintMenuSheet(art::Output& out) {
     for (int f = 1; f <= 10; ++f) {
         Canvas c(80, 80);
         double t = (f - 1) / 9.0;
-        c.fillEllipse(40, 42, 10 + 26 * t, (10 + 26 * t) * 0.62, Rgba::hex(0xffffff, 0.25 * (1 - t)));
-        c.strokeEllipse(40, 42, 8 + 28 * t, (8 + 28 * t) * 0.62, Rgba::hex(0xffffff, 1 - 0.85 * t), 4 * (1 - t) + 1.5);
-        c.strokeEllipse(40, 42, 4 + 14 * t, (4 + 14 * t) * 0.62, Rgba::hex(0xffd23c, 1 - t), 3);
-        c.fillEllipse(40, 42, 4, 2.6, Rgba::hex(0xf08a2a, 1 - 0.7 * t));
+        c.fillEllipse(40, 40, 10 + 26 * t, (10 + 26 * t) * 0.62, Rgba::hex(0xffffff, 0.25 * (1 - t)));
+        c.strokeEllipse(40, 40, 8 + 28 * t, (8 + 28 * t) * 0.62, Rgba::hex(0xffffff, 1 - 0.85 * t),
+                        4 * (1 - t) + 1.5);
+        c.strokeEllipse(40, 40, 4 + 14 * t, (4 + 14 * t) * 0.62, Rgba::hex(0xffd23c, 1 - t), 3);
+        c.fillEllipse(40, 40, 4, 2.6, Rgba::hex(0xf08a2a, 1 - 0.7 * t));
         sheet.add(name("char_pointer%04d.png", f), c);
     }
-    // Tutorial hint arrow: bounces down onto the spot, which then rings.
+    // Tutorial hint arrow: bounces down onto the spot, which then rings. The tip rests on the
+    // canvas centre, which is where the game places the arrow.
     for (int f = 1; f <= 17; ++f) {
-        Canvas c(120, 176);
+        Canvas c(120, 240);
         double s = std::sin(kPi * (f - 1) / 16.0);
         double lift = 30 * s * s;
         double ring = f >= 13 ? (f - 13) / 4.0 : -1;
-        c.fillEllipse(60, 150, 20 - 6 * s, 8 - 2 * s, Rgba::hex(0x000000, 0.2));
-        if (ring >= 0) c.strokeEllipse(60, 150, 12 + 20 * ring, (12 + 20 * ring) * 0.45, Rgba::hex(0xfff0a0, 1 - 0.7 * ring), 3);
-        double tip = 146 - lift;
+        c.fillEllipse(60, 124, 20 - 6 * s, 8 - 2 * s, Rgba::hex(0x000000, 0.2));
+        if (ring >= 0)
+            c.strokeEllipse(60, 124, 12 + 20 * ring, (12 + 20 * ring) * 0.45,
+                            Rgba::hex(0xfff0a0, 1 - 0.7 * ring), 3);
+        double tip = 120 - lift;
         cairo_t* cr = c.cr();
         cairo_new_path(cr);
         cairo_move_to(cr, 60, tip);
@@ -219,7 +223,8 @@ void paintMenuImages(art::Output& out) {
     for (const auto& cap : kCaptions)
         for (int l = 0; l < 5; ++l) {
             Canvas c(150, 44);
-            label(c, cap.text[l], 75, 22, l == 0 ? 26 : 28, 140, Rgba::hex(0xffffff), Rgba::hex(0x8a4a1e), l != 0);
+            label(c, cap.text[l], 75, 22, l == 0 ? 26 : 28, 140, Rgba::hex(0xffffff), Rgba::hex(0x8a4a1e),
+                  l != 0);
             out.image(std::string("Images/levels/levelBtn/") + cap.base + kSuffix[l] + ".png", c);
         }
 

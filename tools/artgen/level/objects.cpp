@@ -1,8 +1,8 @@
 // Level objects: the ball, gates and bridges with their plates, fast ways,
 // stars, area decorations and traps.
+#include "level/objects.h"
 #include "common/manifest.h"
 #include "common/output.h"
-#include "level/objects.h"
 #include "level/paint.h"
 
 #include <cstdio>
@@ -85,8 +85,10 @@ void paintBall(art::Output& out) {
         shadow(c, cx + 3, cy + r * 0.8, r * 0.9, r * 0.4);
         ball(c, cx, cy, r, i * 2 * kPi / 9, 1, 1, 1);
         // Little motion marks behind the rolling ball.
-        c.line(cx - r - 10, cy - 6 + (i % 3) * 3, cx - r - 3, cy - 6 + (i % 3) * 3, Rgba::hex(0xffffff, 0.7), 2.5);
-        c.line(cx - r - 14, cy + 5 - (i % 2) * 3, cx - r - 5, cy + 5 - (i % 2) * 3, Rgba::hex(0xffffff, 0.5), 2);
+        c.line(cx - r - 10, cy - 6 + (i % 3) * 3, cx - r - 3, cy - 6 + (i % 3) * 3, Rgba::hex(0xffffff, 0.7),
+               2.5);
+        c.line(cx - r - 14, cy + 5 - (i % 2) * 3, cx - r - 5, cy + 5 - (i % 2) * 3, Rgba::hex(0xffffff, 0.5),
+               2);
         sheet.add(name("Ball_%05d.png", i), c);
     }
     for (int i = 0; i <= 13; ++i) {  // last bounces before it rests
@@ -99,8 +101,8 @@ void paintBall(art::Output& out) {
             double t = i / 6.0;
             for (int k = 0; k < 5; ++k) {
                 double a = kPi * (0.15 + 0.175 * k);
-                c.fillEllipse(cx + std::cos(a) * (r + 6 + t * 16), cy + r * 0.7 + std::sin(a) * 4, 5 * (1 - t) + 2,
-                              4 * (1 - t) + 1.5, Rgba::hex(0xe8dcc0, 0.8 * (1 - t)));
+                c.fillEllipse(cx + std::cos(a) * (r + 6 + t * 16), cy + r * 0.7 + std::sin(a) * 4,
+                              5 * (1 - t) + 2, 4 * (1 - t) + 1.5, Rgba::hex(0xe8dcc0, 0.8 * (1 - t)));
             }
         }
         ball(c, cx, cy - lift + r * squash, r, 0.7 * (1 - damp), 1 + squash * 0.6, 1 - squash, 1);
@@ -110,14 +112,17 @@ void paintBall(art::Output& out) {
         Canvas c(W, W);
         double t = i / 18.0;
         double fade = t < 0.6 ? 1 : 1 - (t - 0.6) / 0.4;
-        c.fillEllipse(cx, cy + r * 0.75, r * (0.6 + 1.1 * t), r * (0.25 + 0.3 * t), Rgba::hex(0xd8463c, 0.75 * fade));
-        c.fillEllipse(cx - r * 0.3 * t, cy + r * 0.7, r * 0.4 * t, r * 0.12 * t, Rgba::hex(0xffffff, 0.4 * fade));
+        c.fillEllipse(cx, cy + r * 0.75, r * (0.6 + 1.1 * t), r * (0.25 + 0.3 * t),
+                      Rgba::hex(0xd8463c, 0.75 * fade));
+        c.fillEllipse(cx - r * 0.3 * t, cy + r * 0.7, r * 0.4 * t, r * 0.12 * t,
+                      Rgba::hex(0xffffff, 0.4 * fade));
         double sy = 1 - 0.85 * t, sx = 1 + 0.5 * t;
         ball(c, cx, cy + r * (1 - sy) * 0.8, r, 0, sx, sy, fade);
         for (int k = 0; k < 3; ++k) {  // steam
             double ph = t * 3 + k * 0.33;
             ph -= std::floor(ph);
-            c.fillEllipse(cx - 12 + k * 12, cy - 6 - ph * 30, 3 + ph * 4, 3 + ph * 4, Rgba::hex(0xffffff, 0.45 * (1 - ph) * fade));
+            c.fillEllipse(cx - 12 + k * 12, cy - 6 - ph * 30, 3 + ph * 4, 3 + ph * 4,
+                          Rgba::hex(0xffffff, 0.45 * (1 - ph) * fade));
         }
         sheet.add(name("Ball_melt_%05d.png", i), c);
     }
@@ -128,7 +133,8 @@ void paintBall(art::Output& out) {
         ball(c, cx, cy, r * (1 - 0.3 * t), 0.3, 1 - sq, 1 + sq * 0.4, 1 - 0.35 * t);
         for (int k = 0; k < 5; ++k) {
             double a = k * 2 * kPi / 5 + t * 2.5;
-            sparkle(c, cx + std::cos(a) * (r + 6 + 10 * t), cy - r * 0.8 + std::sin(a) * 6, 5, Rgba::hex(0xffe060, 1 - 0.5 * t));
+            sparkle(c, cx + std::cos(a) * (r + 6 + 10 * t), cy - r * 0.8 + std::sin(a) * 6, 5,
+                    Rgba::hex(0xffe060, 1 - 0.5 * t));
         }
         sheet.add(name("boss_hit_ball_%05d.png", i), c);
     }
@@ -138,7 +144,8 @@ void paintBall(art::Output& out) {
         if (i <= 6) {
             double glow = i / 6.0;
             ball(c, cx, cy, r * (1 + 0.15 * glow), 0, 1, 1, 1);
-            c.fillEllipse(cx, cy, r * (1 + 0.15 * glow), r * (1 + 0.15 * glow), Rgba::hex(0xfff6c0, 0.7 * glow));
+            c.fillEllipse(cx, cy, r * (1 + 0.15 * glow), r * (1 + 0.15 * glow),
+                          Rgba::hex(0xfff6c0, 0.7 * glow));
         }
         double burst = std::max(0.0, (t - 0.5) / 0.5);
         if (burst > 0) {
@@ -280,7 +287,8 @@ void bridge(Canvas& c, int key, int frame) {
         int topN = (planks + 1) / 2, botN = planks / 2;
         double yTop = std::min(bottom, top + 2 + topN * 10.3), yBot = std::max(top, bottom - 2 - botN * 10.3);
         for (double x : {x0 - 4, x1 + 4}) {
-            if (planks >= 12) c.line(x, top, x, bottom, col, 4);
+            if (planks >= 12)
+                c.line(x, top, x, bottom, col, 4);
             else {
                 c.line(x, top, x, yTop, col, 4);
                 c.line(x, bottom, x, yBot, col, 4);
@@ -298,7 +306,8 @@ void bridge(Canvas& c, int key, int frame) {
             fillStroke(cr, col, col.darker(0.5), 1.5);
         }
     // One symbol plate at each bank.
-    for (double y : {top - 4, bottom + 4}) drawSymbol(c, kKeys[key].symbol, (x0 + x1) / 2, y, 7, col.lighter(0.2));
+    for (double y : {top - 4, bottom + 4})
+        drawSymbol(c, kKeys[key].symbol, (x0 + x1) / 2, y, 7, col.lighter(0.2));
 }
 
 void paintGates(art::Output& out) {
@@ -359,8 +368,10 @@ void fastWayIn(Canvas& c, int n, double phase, double flash, double grow) {
             double t = s / 30.0;
             double a = phase + arm * 2 * kPi / 3 + t * 3.2;
             double r = rx * (1 - t) * 0.95;
-            if (s == 0) cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
-            else cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+            if (s == 0)
+                cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
+            else
+                cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
         }
         Rgba arc = col.lighter(0.3 + 0.5 * flash);
         cairo_set_source_rgba(cr, arc.r, arc.g, arc.b, 0.95);
@@ -469,8 +480,10 @@ void wave(Canvas& c, bool second, int f) {
         for (int x = 8; x <= 152; x += 2) {
             double env = std::sin(kPi * (x - 8) / 144.0);
             double y = base + amp * env * std::sin(x * 0.07 + ph + shift) - 4 * env * std::sin(ph + shift);
-            if (x == 8) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (x == 8)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -526,8 +539,8 @@ void paintFastWayStars(art::Output& out) {
         }
     }
     // Stars on a canvas tall enough for the collect flight.
-    const int SW = 96, SH = 112;
-    const double sx = 48, sy = 66, sr = 21;
+    const int SW = 96, SH = 128;
+    const double sx = 48, sy = 64, sr = 21;
     for (int f = 0; f <= 20; ++f) {
         Canvas c(SW, SH);
         if (f <= 1) {
@@ -543,8 +556,8 @@ void paintFastWayStars(art::Output& out) {
                 sparkle(c, sx + std::cos(a) * d, sy - 24 * t + std::sin(a) * d * 0.8, 6 * (1 - t) + 1,
                         Rgba::hex(0xfff2a0, 1 - t));
             }
-            starFrame(c, sx, sy - 34 * std::sin(kPi / 2 * std::min(1.0, t * 1.6)), sr * (1 + 0.35 * std::sin(kPi * t)),
-                      t * 2 * kPi, alpha, t);
+            starFrame(c, sx, sy - 34 * std::sin(kPi / 2 * std::min(1.0, t * 1.6)),
+                      sr * (1 + 0.35 * std::sin(kPi * t)), t * 2 * kPi, alpha, t);
         }
         sheet.add(name("stars_%05d.png", f), c);
     }
@@ -576,7 +589,10 @@ void paintFastWayStars(art::Output& out) {
         }
         sheet.add(name("stars_broken_%05d.png", f), c);
     }
-    const struct { const char* word; double angle; } dirs[] = {
+    const struct {
+        const char* word;
+        double angle;
+    } dirs[] = {
         {"right", 0}, {"up_right", -kPi / 4}, {"up", -kPi / 2}, {"down_right", kPi / 4}, {"down", kPi / 2}};
     for (const auto& d : dirs) {
         Canvas c(64, 64);
@@ -614,7 +630,8 @@ void pit(Canvas& c) {
     // Grassy rim, then the dark water inside.
     for (int k = 0; k < 14; ++k) {
         double a = k * 2 * kPi / 14;
-        c.fillEllipse(PX + std::cos(a) * 42, PY + std::sin(a) * 27, 9, 7, Rgba::hex(k % 2 ? 0x6cbc4a : 0x5aa83e));
+        c.fillEllipse(PX + std::cos(a) * 42, PY + std::sin(a) * 27, 9, 7,
+                      Rgba::hex(k % 2 ? 0x6cbc4a : 0x5aa83e));
     }
     c.fillEllipse(PX, PY, 42, 27, Rgba::hex(0x8a6a44));
     cairo_pattern_t* p = cairo_pattern_create_radial(PX, PY + 6, 4, PX, PY, 38);
@@ -722,7 +739,8 @@ void poof(Canvas& c, double t) {
     for (int k = 0; k < 6; ++k) {
         double a = k * kPi / 3 + t * 2;
         double d = 30 + 40 * t;
-        sparkle(c, PX + std::cos(a) * d, 118 + std::sin(a) * d, 7 * (1 - t) + 1.5, Rgba::hex(0xffe066, 1 - t));
+        sparkle(c, PX + std::cos(a) * d, 118 + std::sin(a) * d, 7 * (1 - t) + 1.5,
+                Rgba::hex(0xffe066, 1 - t));
     }
 }
 
@@ -745,15 +763,19 @@ void paintTraps(art::Output& out) {
         cairo_save(c.cr());
         clipAboveWater(c);
         double y = 104 + 52 * t;
-        if (kind == 0) miniHero(c, PX, y, 0.9, false);
-        else miniEnemy(c, kind, PX, y + 8, 0.95);
+        if (kind == 0)
+            miniHero(c, PX, y, 0.9, false);
+        else
+            miniEnemy(c, kind, PX, y + 8, 0.95);
         cairo_restore(c.cr());
         if (f >= 2) splash(c, (f - 2) / 3.5);
     };
     for (int f = 0; f <= 15; ++f) {
         Canvas c(TW, TH);
-        if (f <= 5) sinking(c, f, 0);
-        else poof(c, (f - 6) / 9.5);
+        if (f <= 5)
+            sinking(c, f, 0);
+        else
+            poof(c, (f - 6) / 9.5);
         sheet.add(name("trap_actor_%05d.png", f), c);
     }
     for (int kind = 1; kind <= 4; ++kind) {
@@ -785,8 +807,10 @@ void paintTraps(art::Output& out) {
         cairo_translate(cr, 48, 48);
         cairo_scale(cr, 0.42, 0.42);
         cairo_translate(cr, -PX, -(fly ? 112 : PY - 6));
-        if (fly) flyTrap(c, 1, 0);
-        else pit(c);
+        if (fly)
+            flyTrap(c, 1, 0);
+        else
+            pit(c);
         cairo_restore(cr);
         sheet.add(fly ? "trap_indicator_steady_fly.png" : "trap_indicator_steady.png", c);
     }

@@ -8,8 +8,10 @@ void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int po
         double r = (i % 2 == 0) ? rOut : rIn;
         double a = rot - kPi / 2 + i * kPi / points;
         double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -17,15 +19,21 @@ void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int po
 void symbolPath(cairo_t* cr, int symbol, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
     switch (symbol % kColourKeys) {
-        case 0: cairo_arc(cr, cx, cy, r * 0.85, 0, 2 * kPi); break;
-        case 1: cairo_rectangle(cr, cx - r * 0.75, cy - r * 0.75, r * 1.5, r * 1.5); break;
+        case 0:
+            cairo_arc(cr, cx, cy, r * 0.85, 0, 2 * kPi);
+            break;
+        case 1:
+            cairo_rectangle(cr, cx - r * 0.75, cy - r * 0.75, r * 1.5, r * 1.5);
+            break;
         case 2:
             cairo_move_to(cr, cx, cy - r);
             cairo_line_to(cr, cx + r * 0.95, cy + r * 0.7);
             cairo_line_to(cr, cx - r * 0.95, cy + r * 0.7);
             cairo_close_path(cr);
             break;
-        case 3: starPath(cr, cx, cy + r * 0.08, r, r * 0.45); break;
+        case 3:
+            starPath(cr, cx, cy + r * 0.08, r, r * 0.45);
+            break;
         case 4:
             cairo_move_to(cr, cx, cy - r);
             cairo_line_to(cr, cx + r * 0.75, cy);
@@ -142,8 +150,10 @@ void miniHero(Canvas& c, double cx, double cy, double s, bool happy) {
     c.fillEllipse(cx - 15 * s, cy + 10 * s, 4 * s, 2.5 * s, Rgba::hex(0xff8f8f, 0.6));
     c.fillEllipse(cx + 15 * s, cy + 10 * s, 4 * s, 2.5 * s, Rgba::hex(0xff8f8f, 0.6));
     cairo_new_path(cr);
-    if (happy) cairo_arc(cr, cx, cy + 9 * s, 5 * s, 0.15 * kPi, 0.85 * kPi);
-    else cairo_arc(cr, cx, cy + 15 * s, 4 * s, 1.2 * kPi, 1.8 * kPi);
+    if (happy)
+        cairo_arc(cr, cx, cy + 9 * s, 5 * s, 0.15 * kPi, 0.85 * kPi);
+    else
+        cairo_arc(cr, cx, cy + 15 * s, 4 * s, 1.2 * kPi, 1.8 * kPi);
     c.setColor(ink);
     cairo_set_line_width(cr, 2 * s);
     cairo_stroke(cr);
@@ -152,10 +162,14 @@ void miniHero(Canvas& c, double cx, double cy, double s, bool happy) {
 
 Rgba enemyColour(int kind) {
     switch (kind) {
-        case 1: return Rgba::hex(0x8e5bc8);
-        case 2: return Rgba::hex(0x3fb6a0);
-        case 3: return Rgba::hex(0xf3c53a);
-        default: return Rgba::hex(0x5a8de8);
+        case 1:
+            return Rgba::hex(0x8e5bc8);
+        case 2:
+            return Rgba::hex(0x3fb6a0);
+        case 3:
+            return Rgba::hex(0xf3c53a);
+        default:
+            return Rgba::hex(0x5a8de8);
     }
 }
 
@@ -205,10 +219,13 @@ void miniEnemy(Canvas& c, int kind, double cx, double cy, double s) {
         }
     }
     if (kind == 2) {  // speed streaks
-        for (int i = 0; i < 3; ++i) c.line(cx - 14 * s, cy + (6 + i * 6) * s, cx - 4 * s, cy + (6 + i * 6) * s, body.darker(0.35), 2 * s);
+        for (int i = 0; i < 3; ++i)
+            c.line(cx - 14 * s, cy + (6 + i * 6) * s, cx - 4 * s, cy + (6 + i * 6) * s, body.darker(0.35),
+                   2 * s);
     }
     if (kind == 3) {  // bee stripes
-        for (int i = 0; i < 2; ++i) c.fillRoundRect(cx - 20 * s, cy + (8 + i * 8) * s, 40 * s, 4 * s, 2 * s, ink.withAlpha(0.85));
+        for (int i = 0; i < 2; ++i)
+            c.fillRoundRect(cx - 20 * s, cy + (8 + i * 8) * s, 40 * s, 4 * s, 2 * s, ink.withAlpha(0.85));
     }
     // Angry eyes.
     for (int side = -1; side <= 1; side += 2) {
@@ -258,8 +275,8 @@ void miniStar(Canvas& c, double cx, double cy, double r, double rot) {
     cairo_restore(cr);
 }
 
-void label(Canvas& c, const std::string& utf8, double cx, double cy, double size, double maxWidth, const Rgba& fill,
-           const Rgba& outline, bool cjk) {
+void label(Canvas& c, const std::string& utf8, double cx, double cy, double size, double maxWidth,
+           const Rgba& fill, const Rgba& outline, bool cjk) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_select_font_face(cr, cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,

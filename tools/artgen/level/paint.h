@@ -38,7 +38,8 @@ void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int po
 /// Outline of symbol 0..5 (circle, square, triangle, star, diamond, cross) of radius r.
 void symbolPath(cairo_t* cr, int symbol, double cx, double cy, double r);
 /// A symbol filled white with a dark rim so it reads on any colour.
-void drawSymbol(Canvas& c, int symbol, double cx, double cy, double r, const Rgba& fill = Rgba::hex(0xffffff));
+void drawSymbol(Canvas& c, int symbol, double cx, double cy, double r,
+                const Rgba& fill = Rgba::hex(0xffffff));
 /// Fills the current path, then strokes it with `line`; the path is consumed.
 void fillStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width);
 /// Soft elliptical ground shadow.
@@ -58,8 +59,8 @@ void finger(Canvas& c, double x, double y, double angle, double s);
 /// A collectable star.
 void miniStar(Canvas& c, double cx, double cy, double r, double rot = 0);
 /// Outlined caption centred on (cx, cy), shrunk to fit `maxWidth`; `cjk` picks the CJK font.
-void label(Canvas& c, const std::string& utf8, double cx, double cy, double size, double maxWidth, const Rgba& fill,
-           const Rgba& outline, bool cjk = false);
+void label(Canvas& c, const std::string& utf8, double cx, double cy, double size, double maxWidth,
+           const Rgba& fill, const Rgba& outline, bool cjk = false);
 /// Body colour of enemy kinds 1..4.
 Rgba enemyColour(int kind);
 

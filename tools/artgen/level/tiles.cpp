@@ -15,11 +15,11 @@ using namespace lvl;
 
 namespace {
 
-constexpr int T = 40;             // tile size in pixels (20 points)
+constexpr int T = 40;  // tile size in pixels (20 points)
 constexpr int kCols = 8, kRows = 9;
-constexpr double kEdge = 10;      // where a region's border lies, from the tile edge
-constexpr double kRound = 12;     // outer corner radius
-constexpr double kPocket = 6;     // inner corner radius
+constexpr double kEdge = 10;   // where a region's border lies, from the tile edge
+constexpr double kRound = 12;  // outer corner radius
+constexpr double kPocket = 6;  // inner corner radius
 
 // ---------------------------------------------------------------- region shapes
 
@@ -27,19 +27,32 @@ enum class Part { Centre, N, S, E, W, NE, NW, SE, SW, InNE, InNW, InSE, InSW };
 
 const char* partSuffix(Part p) {
     switch (p) {
-        case Part::Centre: return "";
-        case Part::N: return "_n";
-        case Part::S: return "_s";
-        case Part::E: return "_e";
-        case Part::W: return "_w";
-        case Part::NE: return "_ne";
-        case Part::NW: return "_nw";
-        case Part::SE: return "_se";
-        case Part::SW: return "_sw";
-        case Part::InNE: return "_inner_ne";
-        case Part::InNW: return "_inner_nw";
-        case Part::InSE: return "_inner_se";
-        default: return "_inner_sw";
+        case Part::Centre:
+            return "";
+        case Part::N:
+            return "_n";
+        case Part::S:
+            return "_s";
+        case Part::E:
+            return "_e";
+        case Part::W:
+            return "_w";
+        case Part::NE:
+            return "_ne";
+        case Part::NW:
+            return "_nw";
+        case Part::SE:
+            return "_se";
+        case Part::SW:
+            return "_sw";
+        case Part::InNE:
+            return "_inner_ne";
+        case Part::InNW:
+            return "_inner_nw";
+        case Part::InSE:
+            return "_inner_se";
+        default:
+            return "_inner_sw";
     }
 }
 
@@ -56,10 +69,18 @@ bool inside(Part p, double x, double y) {
     // Mirror into the north-west orientation.
     double u = east ? T - x : x, v = south ? T - y : y;
     switch (p) {
-        case Part::Centre: return true;
-        case Part::N: case Part::S: return v >= kEdge + wob(x);
-        case Part::E: case Part::W: return u >= kEdge + wob(y);
-        case Part::NE: case Part::NW: case Part::SE: case Part::SW: {
+        case Part::Centre:
+            return true;
+        case Part::N:
+        case Part::S:
+            return v >= kEdge + wob(x);
+        case Part::E:
+        case Part::W:
+            return u >= kEdge + wob(y);
+        case Part::NE:
+        case Part::NW:
+        case Part::SE:
+        case Part::SW: {
             if (u < kEdge + wob(v) || v < kEdge + wob(u)) return false;
             double c = kEdge + kRound;
             if (u < c && v < c) return std::hypot(u - c, v - c) <= kRound;
@@ -121,7 +142,24 @@ bool nearBorder(Part p, double x, double y, double d) {
 
 // ---------------------------------------------------------------- stage looks
 
-enum class Tex { Grass, Moss, Sand, Flag, Frosting, Dirt, Leafy, Planks, Cobble, Biscuit, Water, Hedge, Canopy, Rock, Castle, Wafer };
+enum class Tex {
+    Grass,
+    Moss,
+    Sand,
+    Flag,
+    Frosting,
+    Dirt,
+    Leafy,
+    Planks,
+    Cobble,
+    Biscuit,
+    Water,
+    Hedge,
+    Canopy,
+    Rock,
+    Castle,
+    Wafer
+};
 
 struct Stage {
     Tex ground, path, wall;
@@ -142,11 +180,11 @@ const Stage kStages[5] = {
     {Tex::Sand, Tex::Planks, Tex::Rock, 0xf0d9a0, 0xd8bc80, 0xfff0c8, 0xc8965a, 0x9a6a3a, 0x6a4628, 0x36c0d0,
      0xb4f4f4, 0xfff4d8, 0xc8b08a, 0xe0cca8, 0x967e62, 0x5e4c3a},
     // Rocky fortress by the sea: flagstones, cobbles, deep sea and castle walls.
-    {Tex::Flag, Tex::Cobble, Tex::Castle, 0xa6a29a, 0x86827a, 0xc4c0b6, 0xbcae92, 0x948670, 0x6a604e, 0x2a5c9c,
-     0x8ab8ea, 0x8a8478, 0x86868e, 0xa6a6b0, 0x5c5c68, 0x34343e},
+    {Tex::Flag, Tex::Cobble, Tex::Castle, 0xa6a29a, 0x86827a, 0xc4c0b6, 0xbcae92, 0x948670, 0x6a604e,
+     0x2a5c9c, 0x8ab8ea, 0x8a8478, 0x86868e, 0xa6a6b0, 0x5c5c68, 0x34343e},
     // Candy land: frosting, biscuit paths, mint syrup and chocolate-wafer walls.
-    {Tex::Frosting, Tex::Biscuit, Tex::Wafer, 0xf8c4da, 0xe8a0c0, 0xffe4f0, 0xe6b06a, 0xc48a44, 0x8a5a2a, 0x7adcc8,
-     0xd8fff4, 0xffffff, 0x8a5430, 0xa8704a, 0xf4f0f0, 0x4a2a18},
+    {Tex::Frosting, Tex::Biscuit, Tex::Wafer, 0xf8c4da, 0xe8a0c0, 0xffe4f0, 0xe6b06a, 0xc48a44, 0x8a5a2a,
+     0x7adcc8, 0xd8fff4, 0xffffff, 0x8a5430, 0xa8704a, 0xf4f0f0, 0x4a2a18},
 };
 
 void speckles(Canvas& c, art::Rng& rng, int n, double r0, double r1, uint32_t col, double alpha) {
@@ -197,7 +235,8 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             base(st.groundCol);
             for (int k = 0; k < 4; ++k) {
                 double x = (k % 2) * 20, y = (k / 2) * 20;
-                c.fillRoundRect(x + 1.5, y + 1.5, 17, 17, 3, Rgba::hex(rng.next() % 2 ? st.groundLight : st.groundCol, 0.7));
+                c.fillRoundRect(x + 1.5, y + 1.5, 17, 17, 3,
+                                Rgba::hex(rng.next() % 2 ? st.groundLight : st.groundCol, 0.7));
             }
             for (double v : {0.0, 20.0, 40.0}) {  // joints on both edges join with the neighbours
                 c.line(0, v, T, v, Rgba::hex(st.groundDark), 1.4);
@@ -210,8 +249,8 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             for (int k = 0; k < 7 + variant * 2; ++k) {  // sprinkles
                 double x = rng.uniform(5, T - 5), y = rng.uniform(5, T - 5), a = rng.uniform(0, kPi);
                 const uint32_t cols[] = {0xffffff, 0x7ac8f0, 0xfff07a, 0x9ae07a, 0xff7a9a};
-                c.line(x - 2.5 * std::cos(a), y - 2.5 * std::sin(a), x + 2.5 * std::cos(a), y + 2.5 * std::sin(a),
-                       Rgba::hex(cols[rng.next() % 5]), 2);
+                c.line(x - 2.5 * std::cos(a), y - 2.5 * std::sin(a), x + 2.5 * std::cos(a),
+                       y + 2.5 * std::sin(a), Rgba::hex(cols[rng.next() % 5]), 2);
             }
             break;
         case Tex::Dirt:
@@ -247,7 +286,8 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             break;
         case Tex::Biscuit:
             base(st.pathCol);
-            for (int k = 0; k < 4; ++k) c.fillEllipse(10 + (k % 2) * 20, 10 + (k / 2) * 20, 1.8, 1.8, Rgba::hex(st.pathDark));
+            for (int k = 0; k < 4; ++k)
+                c.fillEllipse(10 + (k % 2) * 20, 10 + (k / 2) * 20, 1.8, 1.8, Rgba::hex(st.pathDark));
             c.strokeRoundRect(2, 2, T - 4, T - 4, 4, Rgba::hex(st.pathDark, 0.45), 1.2);
             break;
         case Tex::Water:
@@ -262,7 +302,8 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
         case Tex::Hedge:
             base(st.wallTop);
             for (int k = 0; k < 9; ++k)
-                c.fillEllipse(7 + (k % 3) * 13, 7 + (k / 3) * 13, 5.5, 5, Rgba::hex(rng.next() % 2 ? st.wallLight : st.wallTop));
+                c.fillEllipse(7 + (k % 3) * 13, 7 + (k / 3) * 13, 5.5, 5,
+                              Rgba::hex(rng.next() % 2 ? st.wallLight : st.wallTop));
             speckles(c, rng, 5, 1, 1.6, st.wallEdge, 0.5);
             break;
         case Tex::Canopy:
@@ -297,11 +338,16 @@ enum class Kind { Ground, Path, Water, Wall, Decor };
 
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::Ground: return "ground";
-        case Kind::Path: return "path";
-        case Kind::Water: return "water";
-        case Kind::Wall: return "wall";
-        default: return "decor";
+        case Kind::Ground:
+            return "ground";
+        case Kind::Path:
+            return "path";
+        case Kind::Water:
+            return "water";
+        case Kind::Wall:
+            return "wall";
+        default:
+            return "decor";
     }
 }
 
@@ -309,23 +355,32 @@ void regionTile(Canvas& c, const Stage& st, Kind kind, Part p, art::Rng& rng, in
     auto in = [p](double x, double y) { return inside(p, x, y); };
     texture(c, st, st.ground, rng, 0);
     if (kind == Kind::Wall) {  // shadow the wall casts onto the ground below it
-        maskedColour(c, [p](double x, double y) { return !inside(p, x, y) && inside(p, x, y - 6) && y - 6 >= 0; },
-                     Rgba::hex(0x000000, 0.22));
+        maskedColour(
+            c, [p](double x, double y) { return !inside(p, x, y) && inside(p, x, y - 6) && y - 6 >= 0; },
+            Rgba::hex(0x000000, 0.22));
     }
     if (kind == Kind::Water) {  // bank around the water
-        maskedColour(c, [p](double x, double y) { return !inside(p, x, y) && (inside(p, x + 3, y) || inside(p, x - 3, y) || inside(p, x, y + 3) || inside(p, x, y - 3)); },
-                     Rgba::hex(st.bank));
+        maskedColour(
+            c,
+            [p](double x, double y) {
+                return !inside(p, x, y) && (inside(p, x + 3, y) || inside(p, x - 3, y) ||
+                                            inside(p, x, y + 3) || inside(p, x, y - 3));
+            },
+            Rgba::hex(st.bank));
     }
     Tex t = kind == Kind::Path ? st.path : kind == Kind::Water ? Tex::Water : st.wall;
     masked(c, in, [&] { texture(c, st, t, rng, variant); });
     switch (kind) {
         case Kind::Path:
-            maskedColour(c, [p](double x, double y) { return nearBorder(p, x, y, 2.2); }, Rgba::hex(st.pathEdge, 0.8));
+            maskedColour(
+                c, [p](double x, double y) { return nearBorder(p, x, y, 2.2); }, Rgba::hex(st.pathEdge, 0.8));
             break;
         case Kind::Water:
-            maskedColour(c, [p](double x, double y) { return nearBorder(p, x, y, 5) && !nearBorder(p, x, y, 2.5); },
-                         Rgba::hex(st.waterLight, 0.55));
-            maskedColour(c, [p](double x, double y) { return nearBorder(p, x, y, 2.5); }, Rgba::hex(0xffffff, 0.8));
+            maskedColour(
+                c, [p](double x, double y) { return nearBorder(p, x, y, 5) && !nearBorder(p, x, y, 2.5); },
+                Rgba::hex(st.waterLight, 0.55));
+            maskedColour(
+                c, [p](double x, double y) { return nearBorder(p, x, y, 2.5); }, Rgba::hex(0xffffff, 0.8));
             break;
         default: {
             // Front face: the part of the wall whose point 12 px lower is outside it.
@@ -337,18 +392,41 @@ void regionTile(Canvas& c, const Stage& st, Kind kind, Part p, art::Rng& rng, in
                 if (st.wall == Tex::Wafer)  // candy-cane stripes on the candy walls
                     for (double x = -40; x < T; x += 10) c.line(x, T, x + 40, 0, Rgba::hex(0xf04a6a), 3);
             });
-            maskedColour(c, [p](double x, double y) { return nearBorder(p, x, y, 1.8); }, Rgba::hex(st.wallEdge));
+            maskedColour(
+                c, [p](double x, double y) { return nearBorder(p, x, y, 1.8); }, Rgba::hex(st.wallEdge));
             // Light rim along the top edges.
-            maskedColour(c, [p](double x, double y) { return inside(p, x, y) && !inside(p, x, y - 4) && !nearBorder(p, x, y, 1.8); },
-                         Rgba::hex(0xffffff, 0.35));
+            maskedColour(
+                c,
+                [p](double x, double y) {
+                    return inside(p, x, y) && !inside(p, x, y - 4) && !nearBorder(p, x, y, 1.8);
+                },
+                Rgba::hex(0xffffff, 0.35));
         }
     }
 }
 
 // ---------------------------------------------------------------- decorations
 
-enum class Deco { Flower, Flowers, Stone, Pebbles, Bush, Tuft, Mushroom, Shell, Starfish, Barrel, Crate, Lollipop,
-                  Gumdrop, Cane, Stump, Fern, Log, Puddle };
+enum class Deco {
+    Flower,
+    Flowers,
+    Stone,
+    Pebbles,
+    Bush,
+    Tuft,
+    Mushroom,
+    Shell,
+    Starfish,
+    Barrel,
+    Crate,
+    Lollipop,
+    Gumdrop,
+    Cane,
+    Stump,
+    Fern,
+    Log,
+    Puddle
+};
 
 struct DecoSpec {
     const char* name;
@@ -391,8 +469,8 @@ void decoration(Canvas& c, const DecoSpec& d, art::Rng& rng) {
             break;
         case Deco::Pebbles:
             for (int k = 0; k < 5; ++k)
-                c.fillEllipse(rng.uniform(8, 32), rng.uniform(10, 30), rng.uniform(2, 3.5), rng.uniform(1.5, 2.5),
-                              col.darker(rng.uniform(0, 0.3)));
+                c.fillEllipse(rng.uniform(8, 32), rng.uniform(10, 30), rng.uniform(2, 3.5),
+                              rng.uniform(1.5, 2.5), col.darker(rng.uniform(0, 0.3)));
             break;
         case Deco::Bush:
             shadow(c, 20, 30, 15, 5);
@@ -425,7 +503,9 @@ void decoration(Canvas& c, const DecoSpec& d, art::Rng& rng) {
             cairo_arc(cr, 20, 22, 10, kPi * 1.0, 2 * kPi);
             cairo_close_path(cr);
             fillStroke(cr, col, col.darker(0.35), 1.4);
-            for (int k = 1; k < 5; ++k) c.line(20, 30, 20 + 10 * std::cos(kPi + k * kPi / 5), 22 + 10 * std::sin(kPi + k * kPi / 5), col.darker(0.35), 1);
+            for (int k = 1; k < 5; ++k)
+                c.line(20, 30, 20 + 10 * std::cos(kPi + k * kPi / 5), 22 + 10 * std::sin(kPi + k * kPi / 5),
+                       col.darker(0.35), 1);
             break;
         case Deco::Starfish:
             cairo_new_path(cr);
@@ -512,36 +592,96 @@ void decoration(Canvas& c, const DecoSpec& d, art::Rng& rng) {
 }
 
 const DecoSpec kDecor[5][18] = {
-    {{"flower_red", Deco::Flower, 0xf05a5a}, {"flower_yellow", Deco::Flower, 0xfff06a}, {"flower_white", Deco::Flower, 0xffffff},
-     {"flower_blue", Deco::Flower, 0x6aa8f0}, {"flowers_pink", Deco::Flowers, 0xff9ac8}, {"flowers_yellow", Deco::Flowers, 0xffe04a},
-     {"stone", Deco::Stone, 0xb4b0a8}, {"stone_small", Deco::Pebbles, 0xa8a49c}, {"bush", Deco::Bush, 0x4fa846},
-     {"bush_light", Deco::Bush, 0x6cc050}, {"tuft", Deco::Tuft, 0x4f9a3a}, {"tuft_light", Deco::Tuft, 0x7cc050},
-     {"mushroom", Deco::Mushroom, 0xe8483e}, {"stump", Deco::Stump, 0}, {"log", Deco::Log, 0x9a6a3e},
-     {"puddle", Deco::Puddle, 0x7ac0ec}, {"flowers_white", Deco::Flowers, 0xffffff}, {"pebbles", Deco::Pebbles, 0xc8b894}},
-    {{"mushroom_red", Deco::Mushroom, 0xe8483e}, {"mushroom_brown", Deco::Mushroom, 0xb07a44}, {"mushroom_blue", Deco::Mushroom, 0x6a8ae0},
-     {"fern", Deco::Fern, 0x3f8a32}, {"fern_light", Deco::Fern, 0x6ab04a}, {"stump", Deco::Stump, 0},
-     {"log", Deco::Log, 0x7a5032}, {"stone_moss", Deco::Stone, 0x8aa070}, {"stone", Deco::Stone, 0x9a968e},
-     {"pebbles", Deco::Pebbles, 0x8a867e}, {"leaves", Deco::Pebbles, 0xd88a3a}, {"bush", Deco::Bush, 0x2f7a34},
-     {"bush_berry", Deco::Bush, 0x3f8a40}, {"tuft", Deco::Tuft, 0x7cb85a}, {"flower_blue", Deco::Flower, 0x6aa8f0},
-     {"flower_white", Deco::Flower, 0xffffff}, {"puddle", Deco::Puddle, 0x4aa0a0}, {"flowers_violet", Deco::Flowers, 0xb07ae8}},
-    {{"shell_pink", Deco::Shell, 0xffb4c8}, {"shell_white", Deco::Shell, 0xfff4e8}, {"shell_orange", Deco::Shell, 0xffb46a},
-     {"starfish_orange", Deco::Starfish, 0xf89a3a}, {"starfish_red", Deco::Starfish, 0xe8584a}, {"starfish_purple", Deco::Starfish, 0xb07ad8},
-     {"stone", Deco::Stone, 0xd0c0a0}, {"pebbles", Deco::Pebbles, 0xc0a888}, {"pebbles_dark", Deco::Pebbles, 0x8a7a66},
-     {"palm_sprout", Deco::Fern, 0x4fa846}, {"dune_grass", Deco::Tuft, 0x9ab850}, {"dune_grass_dry", Deco::Tuft, 0xc8b860},
-     {"driftwood", Deco::Log, 0xb0a08a}, {"crate", Deco::Crate, 0xc8965a}, {"barrel", Deco::Barrel, 0xb07a44},
-     {"puddle", Deco::Puddle, 0x8ae0f0}, {"bush", Deco::Bush, 0x6aa848}, {"flower_pink", Deco::Flower, 0xff8ab0}},
-    {{"barrel", Deco::Barrel, 0x9a6a3e}, {"barrel_dark", Deco::Barrel, 0x6a4a2e}, {"crate", Deco::Crate, 0xb08452},
-     {"crate_dark", Deco::Crate, 0x8a6440}, {"stone", Deco::Stone, 0x9a9aa2}, {"stone_dark", Deco::Stone, 0x74747c},
-     {"pebbles", Deco::Pebbles, 0x8a8a92}, {"rubble", Deco::Pebbles, 0xa89a80}, {"weed", Deco::Tuft, 0x6a9a4a},
-     {"weed_dry", Deco::Tuft, 0xa09a5a}, {"moss", Deco::Bush, 0x5a8a4a}, {"puddle", Deco::Puddle, 0x6a8aba},
-     {"log", Deco::Log, 0x7a5a3a}, {"shell", Deco::Shell, 0xe8e0d0}, {"starfish", Deco::Starfish, 0xe8704a},
-     {"mushroom", Deco::Mushroom, 0xb07a44}, {"fern", Deco::Fern, 0x4a7a3a}, {"flower_white", Deco::Flower, 0xffffff}},
-    {{"lollipop_red", Deco::Lollipop, 0xf04a6a}, {"lollipop_green", Deco::Lollipop, 0x6ad86a}, {"lollipop_blue", Deco::Lollipop, 0x6aa8f8},
-     {"gumdrop_red", Deco::Gumdrop, 0xf05a6a}, {"gumdrop_green", Deco::Gumdrop, 0x7ae07a}, {"gumdrop_yellow", Deco::Gumdrop, 0xffe04a},
-     {"candy_cane", Deco::Cane, 0xf04a6a}, {"candy_cane_green", Deco::Cane, 0x4ac86a}, {"marshmallow", Deco::Stone, 0xfff8f4},
-     {"chocolate", Deco::Crate, 0x7a4a2a}, {"sprinkles", Deco::Pebbles, 0x9a7af0}, {"jelly_bush", Deco::Bush, 0xf08ab8},
-     {"mint_bush", Deco::Bush, 0x8ae0c8}, {"candy_flower", Deco::Flower, 0xff7ab0}, {"candy_flowers", Deco::Flowers, 0xfff07a},
-     {"syrup_puddle", Deco::Puddle, 0xc07ad8}, {"cookie_log", Deco::Log, 0xd8a060}, {"sugar_tuft", Deco::Tuft, 0xffffff}},
+    {{"flower_red", Deco::Flower, 0xf05a5a},
+     {"flower_yellow", Deco::Flower, 0xfff06a},
+     {"flower_white", Deco::Flower, 0xffffff},
+     {"flower_blue", Deco::Flower, 0x6aa8f0},
+     {"flowers_pink", Deco::Flowers, 0xff9ac8},
+     {"flowers_yellow", Deco::Flowers, 0xffe04a},
+     {"stone", Deco::Stone, 0xb4b0a8},
+     {"stone_small", Deco::Pebbles, 0xa8a49c},
+     {"bush", Deco::Bush, 0x4fa846},
+     {"bush_light", Deco::Bush, 0x6cc050},
+     {"tuft", Deco::Tuft, 0x4f9a3a},
+     {"tuft_light", Deco::Tuft, 0x7cc050},
+     {"mushroom", Deco::Mushroom, 0xe8483e},
+     {"stump", Deco::Stump, 0},
+     {"log", Deco::Log, 0x9a6a3e},
+     {"puddle", Deco::Puddle, 0x7ac0ec},
+     {"flowers_white", Deco::Flowers, 0xffffff},
+     {"pebbles", Deco::Pebbles, 0xc8b894}},
+    {{"mushroom_red", Deco::Mushroom, 0xe8483e},
+     {"mushroom_brown", Deco::Mushroom, 0xb07a44},
+     {"mushroom_blue", Deco::Mushroom, 0x6a8ae0},
+     {"fern", Deco::Fern, 0x3f8a32},
+     {"fern_light", Deco::Fern, 0x6ab04a},
+     {"stump", Deco::Stump, 0},
+     {"log", Deco::Log, 0x7a5032},
+     {"stone_moss", Deco::Stone, 0x8aa070},
+     {"stone", Deco::Stone, 0x9a968e},
+     {"pebbles", Deco::Pebbles, 0x8a867e},
+     {"leaves", Deco::Pebbles, 0xd88a3a},
+     {"bush", Deco::Bush, 0x2f7a34},
+     {"bush_berry", Deco::Bush, 0x3f8a40},
+     {"tuft", Deco::Tuft, 0x7cb85a},
+     {"flower_blue", Deco::Flower, 0x6aa8f0},
+     {"flower_white", Deco::Flower, 0xffffff},
+     {"puddle", Deco::Puddle, 0x4aa0a0},
+     {"flowers_violet", Deco::Flowers, 0xb07ae8}},
+    {{"shell_pink", Deco::Shell, 0xffb4c8},
+     {"shell_white", Deco::Shell, 0xfff4e8},
+     {"shell_orange", Deco::Shell, 0xffb46a},
+     {"starfish_orange", Deco::Starfish, 0xf89a3a},
+     {"starfish_red", Deco::Starfish, 0xe8584a},
+     {"starfish_purple", Deco::Starfish, 0xb07ad8},
+     {"stone", Deco::Stone, 0xd0c0a0},
+     {"pebbles", Deco::Pebbles, 0xc0a888},
+     {"pebbles_dark", Deco::Pebbles, 0x8a7a66},
+     {"palm_sprout", Deco::Fern, 0x4fa846},
+     {"dune_grass", Deco::Tuft, 0x9ab850},
+     {"dune_grass_dry", Deco::Tuft, 0xc8b860},
+     {"driftwood", Deco::Log, 0xb0a08a},
+     {"crate", Deco::Crate, 0xc8965a},
+     {"barrel", Deco::Barrel, 0xb07a44},
+     {"puddle", Deco::Puddle, 0x8ae0f0},
+     {"bush", Deco::Bush, 0x6aa848},
+     {"flower_pink", Deco::Flower, 0xff8ab0}},
+    {{"barrel", Deco::Barrel, 0x9a6a3e},
+     {"barrel_dark", Deco::Barrel, 0x6a4a2e},
+     {"crate", Deco::Crate, 0xb08452},
+     {"crate_dark", Deco::Crate, 0x8a6440},
+     {"stone", Deco::Stone, 0x9a9aa2},
+     {"stone_dark", Deco::Stone, 0x74747c},
+     {"pebbles", Deco::Pebbles, 0x8a8a92},
+     {"rubble", Deco::Pebbles, 0xa89a80},
+     {"weed", Deco::Tuft, 0x6a9a4a},
+     {"weed_dry", Deco::Tuft, 0xa09a5a},
+     {"moss", Deco::Bush, 0x5a8a4a},
+     {"puddle", Deco::Puddle, 0x6a8aba},
+     {"log", Deco::Log, 0x7a5a3a},
+     {"shell", Deco::Shell, 0xe8e0d0},
+     {"starfish", Deco::Starfish, 0xe8704a},
+     {"mushroom", Deco::Mushroom, 0xb07a44},
+     {"fern", Deco::Fern, 0x4a7a3a},
+     {"flower_white", Deco::Flower, 0xffffff}},
+    {{"lollipop_red", Deco::Lollipop, 0xf04a6a},
+     {"lollipop_green", Deco::Lollipop, 0x6ad86a},
+     {"lollipop_blue", Deco::Lollipop, 0x6aa8f8},
+     {"gumdrop_red", Deco::Gumdrop, 0xf05a6a},
+     {"gumdrop_green", Deco::Gumdrop, 0x7ae07a},
+     {"gumdrop_yellow", Deco::Gumdrop, 0xffe04a},
+     {"candy_cane", Deco::Cane, 0xf04a6a},
+     {"candy_cane_green", Deco::Cane, 0x4ac86a},
+     {"marshmallow", Deco::Stone, 0xfff8f4},
+     {"chocolate", Deco::Crate, 0x7a4a2a},
+     {"sprinkles", Deco::Pebbles, 0x9a7af0},
+     {"jelly_bush", Deco::Bush, 0xf08ab8},
+     {"mint_bush", Deco::Bush, 0x8ae0c8},
+     {"candy_flower", Deco::Flower, 0xff7ab0},
+     {"candy_flowers", Deco::Flowers, 0xfff07a},
+     {"syrup_puddle", Deco::Puddle, 0xc07ad8},
+     {"cookie_log", Deco::Log, 0xd8a060},
+     {"sugar_tuft", Deco::Tuft, 0xffffff}},
 };
 
 struct TileInfo {
@@ -554,9 +694,10 @@ struct TileInfo {
 // alternative fills in column 5, decorations in columns 6-7.
 std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> layout(int stage) {
     const Stage& st = kStages[stage];
-    std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> grid(kRows,
-        std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>(kCols));
-    const Part nine[3][3] = {{Part::NW, Part::N, Part::NE}, {Part::W, Part::Centre, Part::E}, {Part::SW, Part::S, Part::SE}};
+    std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> grid(
+        kRows, std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>(kCols));
+    const Part nine[3][3] = {
+        {Part::NW, Part::N, Part::NE}, {Part::W, Part::Centre, Part::E}, {Part::SW, Part::S, Part::SE}};
     const Part inner[2][2] = {{Part::InSE, Part::InSW}, {Part::InNE, Part::InNW}};
     const Kind regions[3] = {Kind::Path, Kind::Water, Kind::Wall};
     for (int r = 0; r < 3; ++r) {
@@ -656,10 +797,14 @@ std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> layout(int
 std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char ch : s) {
-        if (ch == '&') out += "&amp;";
-        else if (ch == '<') out += "&lt;";
-        else if (ch == '"') out += "&quot;";
-        else out += ch;
+        if (ch == '&')
+            out += "&amp;";
+        else if (ch == '<')
+            out += "&lt;";
+        else if (ch == '"')
+            out += "&quot;";
+        else
+            out += ch;
     }
     return out;
 }
@@ -671,7 +816,8 @@ void paintTileSet(art::Output& out, int stage) {
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
             Canvas tile(T, T);
-            art::Rng rng(static_cast<uint64_t>(stage) * 1000003 + static_cast<uint64_t>(row * kCols + col) * 7919);
+            art::Rng rng(static_cast<uint64_t>(stage) * 1000003 +
+                         static_cast<uint64_t>(row * kCols + col) * 7919);
             tiles.push_back(grid[row][col](tile, rng));
             cairo_set_source_surface(sheet.cr(), tile.surface(), col * T, row * T);
             cairo_paint(sheet.cr());
@@ -682,10 +828,10 @@ void paintTileSet(art::Output& out, int stage) {
 
     std::string tsx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     tsx += "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"" + std::string(base) +
-           "\" tilewidth=\"40\" tileheight=\"40\" tilecount=\"" + std::to_string(tiles.size()) + "\" columns=\"" +
-           std::to_string(kCols) + "\">\n";
-    tsx += " <image source=\"" + std::string(base) + ".png\" width=\"" + std::to_string(kCols * T) + "\" height=\"" +
-           std::to_string(kRows * T) + "\"/>\n";
+           "\" tilewidth=\"40\" tileheight=\"40\" tilecount=\"" + std::to_string(tiles.size()) +
+           "\" columns=\"" + std::to_string(kCols) + "\">\n";
+    tsx += " <image source=\"" + std::string(base) + ".png\" width=\"" + std::to_string(kCols * T) +
+           "\" height=\"" + std::to_string(kRows * T) + "\"/>\n";
     for (size_t i = 0; i < tiles.size(); ++i) {
         tsx += " <tile id=\"" + std::to_string(i) + "\">\n  <properties>\n";
         tsx += "   <property name=\"name\" value=\"" + xmlEscape(tiles[i].name) + "\"/>\n";
