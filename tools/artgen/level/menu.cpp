@@ -3,6 +3,7 @@
 #include "common/manifest.h"
 #include "common/output.h"
 #include "level/paint.h"
+#include "screens/map_frames.h"
 
 using namespace lvl;
 
@@ -129,6 +130,7 @@ void paintMenuSheet(art::Output& out) {
         c.fillRoundRect(52, tip - 100, 8, 52, 4, Rgba::hex(0xfff4b0, 0.8));
         sheet.add(name("hintsArrow_%04d.png", f), c);
     }
+    screens::addStageMapButtonFrames(sheet);  // the stage map loads only this menu sheet
     out.sheet(sheet);
 }
 
