@@ -52,7 +52,9 @@ public:
     virtual bool loadImage(const std::string& path, Image& out, std::string* error) = 0;
     /// A texture from `image`, or null on failure.
     virtual DeviceTexture* createTexture(const Image& image) = 0;
+    /// Frees a texture this device made (others are ignored).
     virtual void destroyTexture(DeviceTexture* texture) = 0;
+    /// How the texture is sampled when scaled.
     virtual void setTextureFilter(DeviceTexture* texture, TextureFilter filter) = 0;
 
     /// Starts a frame by clearing to `clear`.

@@ -32,7 +32,9 @@ public:
 
     /// The transform drawing goes through (set by Node::visit before each draw).
     void setTransform(const AffineTransform& nodeToWindow) { transform_ = nodeToWindow; }
+    /// The node-to-window transform of the node being drawn.
     const AffineTransform& transform() const { return transform_; }
+    /// Window pixels per design point.
     float pointScale() const { return pointScale_; }
 
     /// A textured quad: corners in node space in the order bottom-left, bottom-right,
@@ -46,6 +48,7 @@ public:
     void addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount);
 
+    /// Counts of the frame being drawn or last drawn.
     const FrameStats& stats() const { return stats_; }
 
 private:
