@@ -29,6 +29,7 @@ public:
         benchmark::DoNotOptimize(v);
         vertices_ += n;
     }
+    void setClipRect(const Rect*) override {}
     void endFrame() override {}
     Image readPixels() override { return {}; }
 

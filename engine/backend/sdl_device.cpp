@@ -217,6 +217,17 @@ void SdlDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, in
                        vertexCount, indices, indexCount);
 }
 
+void SdlDevice::setClipRect(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect c{static_cast<int>(std::floor(r->minX())), static_cast<int>(std::floor(r->minY())), 0, 0};
+    c.w = std::max(0, static_cast<int>(std::ceil(r->maxX())) - c.x);
+    c.h = std::max(0, static_cast<int>(std::ceil(r->maxY())) - c.y);
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
 void SdlDevice::endFrame() {
     if (window_) {
         SDL_RenderPresent(renderer_);

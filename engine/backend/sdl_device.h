@@ -38,6 +38,7 @@ public:
     void beginFrame(Color4B clear) override;
     void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
+    void setClipRect(const Rect* pixels) override;
     void endFrame() override;
     Image readPixels() override;
 

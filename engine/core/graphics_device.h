@@ -62,6 +62,8 @@ public:
     /// Draws indexed triangles with `texture` (null: plain colour), blended over what is there.
     virtual void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount) = 0;
+    /// Limits drawing to `pixels` (window pixels, top-left origin); null lifts the limit.
+    virtual void setClipRect(const Rect* pixels) = 0;
     /// Ends the frame and shows it.
     virtual void endFrame() = 0;
     /// The last finished frame (or what is drawn so far), or an empty image when unsupported.

@@ -1,5 +1,6 @@
 #include "core/render_queue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -27,12 +28,35 @@ void RenderQueue::begin(GraphicsDevice* device, float pointScale) {
     texture_ = nullptr;
     vertices_.clear();
     indices_.clear();
+    clips_.clear();
     transform_ = {};
 }
 
 void RenderQueue::end() {
     flush();
+    if (!clips_.empty() && device_) device_->setClipRect(nullptr);
+    clips_.clear();
     device_ = nullptr;
+}
+
+void RenderQueue::pushClip(const Rect& r) {
+    flush();
+    Rect clip = r;
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(o.minX(), r.minX()), y0 = std::max(o.minY(), r.minY());
+        float x1 = std::min(o.maxX(), r.maxX()), y1 = std::min(o.maxY(), r.maxY());
+        clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(clip);
+    if (device_) device_->setClipRect(&clips_.back());
+}
+
+void RenderQueue::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    if (device_) device_->setClipRect(clips_.empty() ? nullptr : &clips_.back());
 }
 
 void RenderQueue::use(DeviceTexture* texture, int vertexCount) {

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+
 namespace wisp {
 
 struct FrameStats {
@@ -51,6 +52,11 @@ public:
     /// Counts of the frame being drawn or last drawn.
     const FrameStats& stats() const { return stats_; }
 
+    /// Limits what follows to `windowPixels` (intersected with any outer limit) until popClip.
+    void pushClip(const Rect& windowPixels);
+    /// Lifts the innermost limit.
+    void popClip();
+
 private:
     void use(DeviceTexture* texture, int vertexCount);
     void flush();
@@ -63,6 +69,7 @@ private:
     DeviceTexture* lastTexture_ = nullptr;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Rect> clips_;
     FrameStats stats_;
 };
 
