@@ -1,6 +1,7 @@
 #include "backend/desktop_host.h"
 
 #include "backend/sdl_device.h"
+#include "backend/sdl_text.h"
 #include "base/log.h"
 #include "core/director.h"
 #include "render/sprite_frame.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace wisp {
 
@@ -123,6 +125,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     d.reset();
     d.setDevice(device.get());
     d.setWindowSize(device->outputSize());
+    auto text = std::make_unique<SdlTextRenderer>();
+    setTextRenderer(text.get());
     std::string root = options.assetRoot;
     if (root.empty()) {
         if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
@@ -156,6 +160,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     AutoreleasePool::current().drain();
     d.setDevice(nullptr);
     device.reset();
+    setTextRenderer(nullptr);
+    text.reset();
     SDL_Quit();
     return code;
 }

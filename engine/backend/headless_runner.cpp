@@ -1,6 +1,7 @@
 #include "backend/headless_runner.h"
 
 #include "backend/sdl_device.h"
+#include "backend/sdl_text.h"
 #include "base/random.h"
 #include "core/director.h"
 #include "render/sprite_frame.h"
@@ -19,6 +20,8 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(opt
     device_ = SdlDevice::createOffscreen(options_.width, options_.height, &error_);
     if (!device_) logLine("HeadlessRunner: %s", error_.c_str());
     d.setDevice(device_.get());
+    text_ = std::make_unique<SdlTextRenderer>();
+    setTextRenderer(text_.get());
     d.setWindowSize(Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
     std::string root = options_.assetRoot;
@@ -41,6 +44,8 @@ HeadlessRunner::~HeadlessRunner() {
     AutoreleasePool::current().drain();
     d.setDevice(nullptr);
     device_.reset();
+    setTextRenderer(nullptr);
+    text_.reset();
     if (options_.quiet) setLogToStderr(true);
 }
 

@@ -27,6 +27,7 @@
 namespace wisp {
 
 class SdlDevice;
+class SdlTextRenderer;
 
 struct HeadlessOptions {
     int width = 960;   ///< window pixels
@@ -100,6 +101,8 @@ public:
     Color4B pixelAt(Vec2 designPoint);
     /// Writes the last frame as a PNG; false (and error()) on failure.
     bool screenshot(const std::string& path);
+    /// The text renderer labels use while the runner lives (map font names here).
+    SdlTextRenderer& text() { return *text_; }
     /// Every log line since the runner started.
     const std::vector<std::string>& logLines() const { return log_.lines(); }
     /// The capture, for contains()/count() checks.
@@ -109,6 +112,7 @@ private:
     HeadlessOptions options_;
     LogCapture log_;
     std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<SdlTextRenderer> text_;
     std::string error_;
     uint64_t frames_ = 0;
     std::vector<std::function<void()>> background_, foreground_;

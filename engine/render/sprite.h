@@ -59,6 +59,10 @@ public:
 
     void draw(RenderQueue& queue) override;
 
+protected:
+    /// Drops the picture: the sprite becomes untextured with size 0 x 0.
+    void clearPicture();
+
 private:
     void buildQuad();
 

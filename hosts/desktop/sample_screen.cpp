@@ -6,6 +6,7 @@
 #include "core/render_queue.h"
 #include "core/scene.h"
 #include "render/animation.h"
+#include "render/label.h"
 #include "render/sprite.h"
 
 #include <algorithm>
@@ -144,6 +145,16 @@ public:
                      MoveBy::create(t, {-run, 0})})));
                 addChild(b, 2);
             }
+        }
+
+        Label* title = Label::create("Wobbet Adventure", "sample", 28, TextAlign::Center);
+        if (title) {
+            title->setPosition(win.width / 2, win.height - 30);
+            Label* shadow = Label::create("Wobbet Adventure", "sample", 28, TextAlign::Center);
+            shadow->setColor({20, 30, 60});
+            shadow->setPosition(title->getPosition() + Vec2(1, -1));
+            addChild(shadow, 8);
+            addChild(title, 9);
         }
 
         addBlobSheet();

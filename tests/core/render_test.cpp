@@ -9,6 +9,7 @@
 #include "core/render_queue.h"
 #include "core/scene.h"
 #include "render/animation.h"
+#include "render/label.h"
 #include "render/sprite.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,40 @@ TEST_F(RenderTest, ALayerDrawHookDrawsLinesOfTheGivenWidth) {
     EXPECT_EQ(px(400, 437), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(px(400, 446), kBlack);
     EXPECT_EQ(px(180, 440), kBlack) << "the line starts at x = 100 points";
+}
+
+}  // namespace
+}  // namespace wisp::test
+
+namespace wisp::test {
+namespace {
+
+TEST_F(RenderTest, LabelsRasteriseTextAtTheContentScaleAndTintLikeSprites) {
+    mapFont("TestFont", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    Label* block = Label::create("\u2588\u2588", "TestFont", 40, TextAlign::Center);
+    ASSERT_NE(block, nullptr);
+    Size size = block->getContentSize();
+    EXPECT_GT(size.width, 30);
+    EXPECT_GT(size.height, 35);
+    EXPECT_LT(size.height, 60);
+    EXPECT_EQ(block->getTexture()->getPixelSize(), size * 2) << "rasterised at twice the point size";
+    block->setPosition(240, 160);
+    block->setColor({255, 0, 0});
+    scene_->addChild(block);
+    runner_->runFrames(1);
+    EXPECT_EQ(runner_->pixelAt({240, 160}), kRed);
+
+    block->setString("");
+    EXPECT_EQ(block->getContentSize(), Size(0, 0));
+    runner_->runFrames(1);
+    EXPECT_EQ(runner_->pixelAt({240, 160}), kBlack);
+
+    LogCapture log;
+    Label* fallback = Label::create("Level 1. Start", "NoSuchFontName", 22);
+    EXPECT_GT(fallback->getContentSize().width, 50) << "unknown fonts fall back to the default";
+    Label* twoLines = Label::create("one\ntwo", "TestFont", 22);
+    EXPECT_GT(twoLines->getContentSize().height, fallback->getContentSize().height * 1.5f);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace
