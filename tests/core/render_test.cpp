@@ -7,6 +7,7 @@
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/render_queue.h"
+#include "core/transition.h"
 #include "core/scene.h"
 #include "render/animation.h"
 #include "render/label.h"
@@ -298,6 +299,42 @@ TEST_F(RenderTest, LabelsRasteriseTextAtTheContentScaleAndTintLikeSprites) {
     Label* twoLines = Label::create("one\ntwo", "TestFont", 22);
     EXPECT_GT(twoLines->getContentSize().height, fallback->getContentSize().height * 1.5f);
     EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace wisp::test
+
+namespace wisp::test {
+namespace {
+
+TEST_F(RenderTest, FadeTransitionCoversTheOldSceneThenUncoversTheNewOne) {
+    Sprite* white = Sprite::create(Rect(0, 0, 480, 320), {255, 255, 255});
+    white->setAnchorPoint({0, 0});
+    scene_->addChild(white);
+    runner_->runFrames(1);
+    Scene* next = Scene::create();
+    Sprite* blue = Sprite::create(Rect(0, 0, 480, 320), {0, 0, 255});
+    blue->setAnchorPoint({0, 0});
+    next->addChild(blue);
+    Director::shared().replaceScene(TransitionFade::create(1.0f, next));
+    struct Probe {
+        int frame;
+        Color4B expected;
+    };
+    // Frame f of the fade draws progress f/60: white under a rising cover, then blue under a fading one.
+    const Probe probes[] = {{15, {128, 128, 128, 255}}, {30, {0, 0, 0, 255}}, {45, {0, 0, 128, 255}}};
+    int done = 0;
+    for (const Probe& p : probes) {
+        runner_->runFrames(p.frame - done);
+        done = p.frame;
+        SCOPED_TRACE(p.frame);
+        Color4B c = runner_->pixelAt({240, 160});
+        EXPECT_NEAR(c.r, p.expected.r, 3);
+        EXPECT_NEAR(c.g, p.expected.g, 3);
+        EXPECT_NEAR(c.b, p.expected.b, 3);
+    }
+    runner_->runFrames(20);
+    EXPECT_EQ(runner_->pixelAt({240, 160}), (Color4B{0, 0, 255, 255}));
 }
 
 }  // namespace
