@@ -27,7 +27,9 @@ public:
     void handle(const SDL_Event& e, Application& app) {
         Director& d = Director::shared();
         switch (e.type) {
-            case SDL_QUIT: d.end(); break;
+            case SDL_QUIT:
+                d.end();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.setWindowSize(device_.outputSize());
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_) {
@@ -67,8 +69,11 @@ public:
                 send(TouchPhase::Ended, id, e.button.x, e.button.y);
                 break;
             }
-            case SDL_MOUSEWHEEL: pinch(e.wheel.y); break;
-            default: break;
+            case SDL_MOUSEWHEEL:
+                pinch(e.wheel.y);
+                break;
+            default:
+                break;
         }
     }
 
@@ -94,7 +99,8 @@ private:
         Vec2 c(d.getWinSize().width * 0.5f, d.getWinSize().height * 0.5f);
         float from = 40, to = std::max(5.0f, 40.0f + 8.0f * static_cast<float>(steps));
         d.dispatchTouches(TouchPhase::Began, {{0, c - Vec2(from, 0)}, {1, c + Vec2(from, 0)}});
-        d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2((from + to) / 2, 0)}, {1, c + Vec2((from + to) / 2, 0)}});
+        d.dispatchTouches(TouchPhase::Moved,
+                          {{0, c - Vec2((from + to) / 2, 0)}, {1, c + Vec2((from + to) / 2, 0)}});
         d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
         d.dispatchTouches(TouchPhase::Ended, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
     }
@@ -131,7 +137,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     if (root.empty()) {
         if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
     }
-    if (!root.empty()) TextureCache::shared().setResolver([root](const std::string& n) { return root + "/" + n; });
+    if (!root.empty())
+        TextureCache::shared().setResolver([root](const std::string& n) { return root + "/" + n; });
 
     int code = 0;
     if (!app.launch()) {

@@ -54,7 +54,8 @@ bool HeadlessRunner::launch(Application& app) {
     return app.launch();
 }
 
-void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground, std::function<void()> onForeground) {
+void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground,
+                                       std::function<void()> onForeground) {
     if (onBackground) background_.push_back(std::move(onBackground));
     if (onForeground) foreground_.push_back(std::move(onForeground));
 }

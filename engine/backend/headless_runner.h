@@ -30,7 +30,7 @@ class SdlDevice;
 class SdlTextRenderer;
 
 struct HeadlessOptions {
-    int width = 960;   ///< window pixels
+    int width = 960;  ///< window pixels
     int height = 640;
     uint64_t seed = 1;
     float step = 1.0f / 60.0f;

@@ -26,8 +26,8 @@ public:
     /// A device drawing into a `width` x `height` surface; null (and `error`) on failure.
     static std::unique_ptr<SdlDevice> createOffscreen(int width, int height, std::string* error);
     /// A device on a new window (SDL video must be initialised); null (and `error`) on failure.
-    static std::unique_ptr<SdlDevice> createWindow(const std::string& title, int width, int height, bool resizable,
-                                                   std::string* error);
+    static std::unique_ptr<SdlDevice> createWindow(const std::string& title, int width, int height,
+                                                   bool resizable, std::string* error);
     ~SdlDevice() override;
 
     Size outputSize() const override;

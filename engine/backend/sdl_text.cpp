@@ -32,8 +32,8 @@ TTF_Font* SdlTextRenderer::open(const std::string& file, int pixelSize, std::str
     return font;
 }
 
-bool SdlTextRenderer::render(const std::string& utf8, const std::string& fontFile, float pixelSize, TextAlign align,
-                             Image& out, std::string* error) {
+bool SdlTextRenderer::render(const std::string& utf8, const std::string& fontFile, float pixelSize,
+                             TextAlign align, Image& out, std::string* error) {
     int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
     TTF_Font* font = fontFile.empty() ? nullptr : open(fontFile, px, nullptr);
     if (!font) font = open(fallback_, px, error);
@@ -58,7 +58,8 @@ bool SdlTextRenderer::render(const std::string& utf8, const std::string& fontFil
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;

@@ -27,8 +27,8 @@ public:
     /// The font for unmapped names (default: the system's DejaVu Sans Bold).
     void setFallbackFont(const std::string& file) { fallback_ = file; }
 
-    bool render(const std::string& utf8, const std::string& fontFile, float pixelSize, TextAlign align, Image& out,
-                std::string* error) override;
+    bool render(const std::string& utf8, const std::string& fontFile, float pixelSize, TextAlign align,
+                Image& out, std::string* error) override;
 
 private:
     TTF_Font* open(const std::string& file, int pixelSize, std::string* error);

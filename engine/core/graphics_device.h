@@ -60,8 +60,8 @@ public:
     /// Starts a frame by clearing to `clear`.
     virtual void beginFrame(Color4B clear) = 0;
     /// Draws indexed triangles with `texture` (null: plain colour), blended over what is there.
-    virtual void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) = 0;
+    virtual void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
     /// Limits drawing to `pixels` (window pixels, top-left origin); null lifts the limit.
     virtual void setClipRect(const Rect* pixels) = 0;
     /// Ends the frame and shows it.

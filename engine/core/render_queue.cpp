@@ -73,8 +73,8 @@ void RenderQueue::use(DeviceTexture* texture, int vertexCount) {
 void RenderQueue::flush() {
     if (vertices_.empty()) return;
     if (device_) {
-        device_->drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
+        device_->drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size()));
     }
     ++stats_.drawCalls;
     vertices_.clear();
@@ -93,7 +93,8 @@ void RenderQueue::addQuad(DeviceTexture* texture, const Vec2 corners[4], const V
 }
 
 void RenderQueue::addRect(const Rect& r, Color4B color) {
-    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    const Vec2 corners[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     const Vec2 uvs[4] = {};
     addQuad(nullptr, corners, uvs, color);
 }
@@ -105,14 +106,16 @@ void RenderQueue::drawLine(Vec2 from, Vec2 to, float width, Color4B color) {
     if (len <= 0 || width <= 0) return;
     float half = width * pointScale_ * 0.5f;
     Vec2 n = Vec2(-d.y, d.x) * (half / len);
-    Vertex v[4] = {{a.x + n.x, a.y + n.y, color}, {a.x - n.x, a.y - n.y, color},
-                   {b.x + n.x, b.y + n.y, color}, {b.x - n.x, b.y - n.y, color}};
+    Vertex v[4] = {{a.x + n.x, a.y + n.y, color},
+                   {a.x - n.x, a.y - n.y, color},
+                   {b.x + n.x, b.y + n.y, color},
+                   {b.x - n.x, b.y - n.y, color}};
     const int idx[6] = {0, 1, 2, 2, 1, 3};
     addTriangles(nullptr, v, 4, idx, 6);
 }
 
-void RenderQueue::addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) {
+void RenderQueue::addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     // A bad index would make the device read outside the batch: refuse the whole draw.
     for (int i = 0; i < indexCount; ++i)

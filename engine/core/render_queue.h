@@ -14,12 +14,11 @@
 
 #include <vector>
 
-
 namespace wisp {
 
 struct FrameStats {
-    int drawCalls = 0;       ///< device draw calls made
-    int textureSwitches = 0; ///< batches started with a texture different from the one before
+    int drawCalls = 0;        ///< device draw calls made
+    int textureSwitches = 0;  ///< batches started with a texture different from the one before
     int triangles = 0;
 };
 

@@ -105,8 +105,8 @@ private:
 
     std::vector<SchedulerTarget*> targets_;
     std::size_t deadCount_ = 0;
-    int locked_ = 0;      // > 0 while a pass runs: entries are marked, never erased
-    uint64_t pass_ = 1;   // number of the pass being run (or the next one)
+    int locked_ = 0;     // > 0 while a pass runs: entries are marked, never erased
+    uint64_t pass_ = 1;  // number of the pass being run (or the next one)
 };
 
 }  // namespace wisp

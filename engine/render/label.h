@@ -28,8 +28,8 @@ public:
     virtual ~TextRenderer() = default;
     /// White text on transparent pixels at `pixelSize` in the font file `fontFile` (or a default
     /// font when that cannot be opened); false (and `error`) on failure.
-    virtual bool render(const std::string& utf8, const std::string& fontFile, float pixelSize, TextAlign align,
-                        Image& out, std::string* error) = 0;
+    virtual bool render(const std::string& utf8, const std::string& fontFile, float pixelSize,
+                        TextAlign align, Image& out, std::string* error) = 0;
 };
 
 /// Draws the font called `name` from `file` (an asset name or an absolute path).

@@ -61,7 +61,8 @@ public:
 
     /// Adds every frame of `specs` (and their aliases) cut from `texture`, under `sheetName`.
     /// A name already present is replaced. Returns the number of frames added.
-    std::size_t addSpriteFrames(const std::string& sheetName, Texture* texture, const std::vector<FrameSpec>& specs);
+    std::size_t addSpriteFrames(const std::string& sheetName, Texture* texture,
+                                const std::vector<FrameSpec>& specs);
     /// Adds one frame under `name` (in no sheet unless `sheetName` is given).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheetName = "");
     /// The frame called `name` (or an alias of it); null and one log line when there is none.

@@ -53,7 +53,9 @@ TextureCache& TextureCache::shared() {
 
 void TextureCache::setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
 
-std::string TextureCache::resolve(const std::string& name) const { return resolver_ ? resolver_(name) : name; }
+std::string TextureCache::resolve(const std::string& name) const {
+    return resolver_ ? resolver_(name) : name;
+}
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* t = find(name)) return t;
@@ -66,7 +68,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     Image image;
     std::string error;
     if (path.empty() || !device->loadImage(path, image, &error)) {
-        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(), error.empty() ? "not found" : error.c_str());
+        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
+                error.empty() ? "not found" : error.c_str());
         return nullptr;
     }
     Texture* t = Texture::create(image, name);

@@ -95,7 +95,8 @@ void ScrollView::visit(RenderQueue& queue, const AffineTransform& parentToWindow
     if (!isVisible()) return;
     AffineTransform world = parentToWindow.after(nodeToParentTransform());
     Vec2 c0 = world.apply({0, 0}), c1 = world.apply({viewSize_.width, viewSize_.height});
-    queue.pushClip(Rect(std::min(c0.x, c1.x), std::min(c0.y, c1.y), std::abs(c1.x - c0.x), std::abs(c1.y - c0.y)));
+    queue.pushClip(
+        Rect(std::min(c0.x, c1.x), std::min(c0.y, c1.y), std::abs(c1.x - c0.x), std::abs(c1.y - c0.y)));
     Layer::visit(queue, parentToWindow, parentOpacity, parentColor);
     queue.popClip();
 }

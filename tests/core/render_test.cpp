@@ -7,8 +7,8 @@
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/render_queue.h"
-#include "core/transition.h"
 #include "core/scene.h"
+#include "core/transition.h"
 #include "render/animation.h"
 #include "render/label.h"
 #include "render/sprite.h"
@@ -23,7 +23,8 @@
 namespace wisp::test {
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255},
+    kYellow{255, 255, 0, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
 Image solid(int w, int h, Color4B c) {
@@ -76,7 +77,8 @@ TEST_F(RenderTest, ScreenshotShowsUntexturedSpritesWhereTheyArePlaced) {
     scene_->addChild(right);
     runner_->runFrames(1);
 
-    auto path = std::filesystem::temp_directory_path() / ("wobbet_core_shot_" + std::to_string(::getpid()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("wobbet_core_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(runner_->screenshot(path.string())) << runner_->error();
     Image shot;
     std::string error;
@@ -84,10 +86,10 @@ TEST_F(RenderTest, ScreenshotShowsUntexturedSpritesWhereTheyArePlaced) {
     std::filesystem::remove(path);
     EXPECT_EQ(shot.width, 960);
     EXPECT_EQ(shot.height, 640);
-    EXPECT_EQ(shot.at(200, 320), kRed);     // left sprite's centre
-    EXPECT_EQ(shot.at(760, 320), kBlue);    // right sprite's centre
-    EXPECT_EQ(shot.at(480, 320), kBlack);   // between them
-    EXPECT_EQ(shot.at(200, 215), kBlack);   // just above the left sprite (its top is at y = 220)
+    EXPECT_EQ(shot.at(200, 320), kRed);    // left sprite's centre
+    EXPECT_EQ(shot.at(760, 320), kBlue);   // right sprite's centre
+    EXPECT_EQ(shot.at(480, 320), kBlack);  // between them
+    EXPECT_EQ(shot.at(200, 215), kBlack);  // just above the left sprite (its top is at y = 220)
     EXPECT_EQ(shot.at(200, 225), kRed);
     EXPECT_EQ(runner_->pixelAt({100, 160}), kRed);
 }
@@ -198,8 +200,9 @@ TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheResolverAndLogsMissingOnes) {
 TEST_F(RenderTest, SpriteFrameCacheFindsAliasesForgetsSheetsAndLogsUnknownNames) {
     Texture* t = TextureCache::shared().addImage("sheet", solid(32, 32, kRed));
     SpriteFrameCache& cache = SpriteFrameCache::shared();
-    cache.addSpriteFrames("one.plist", t, {{"a.png", Rect(0, 0, 8, 8), false, {}, Size(8, 8), {"a_alias.png"}},
-                                           {"shared.png", Rect(8, 0, 8, 8), false, {}, Size(8, 8), {}}});
+    cache.addSpriteFrames("one.plist", t,
+                          {{"a.png", Rect(0, 0, 8, 8), false, {}, Size(8, 8), {"a_alias.png"}},
+                           {"shared.png", Rect(8, 0, 8, 8), false, {}, Size(8, 8), {}}});
     cache.addSpriteFrames("two.plist", t, {{"shared.png", Rect(16, 0, 8, 8), false, {}, Size(8, 8), {}}});
     EXPECT_EQ(cache.getSpriteFrame("a_alias.png"), cache.getSpriteFrame("a.png"));
     EXPECT_EQ(cache.getSpriteFrame("shared.png")->getRect().origin.x, 16) << "the later sheet wins";
@@ -228,8 +231,8 @@ TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
     Sprite* instant = Sprite::createWithSpriteFrame(frames[0]);
     scene_->addChild(instant);
     bool after = false;
-    instant->runAction(Sequence::create({Animate::create(Animation::create(frames, 0.0f, 2)),
-                                         CallFunc::create([&] { after = true; })}));
+    instant->runAction(Sequence::create(
+        {Animate::create(Animation::create(frames, 0.0f, 2)), CallFunc::create([&] { after = true; })}));
     runner_->runFrames(1);
     EXPECT_EQ(instant->getSpriteFrame(), frames[2]);
     EXPECT_TRUE(after);
@@ -246,8 +249,8 @@ TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
         runner_->runFrames(1);
         if (seen.empty() || seen.back() != timed->getSpriteFrame()) seen.push_back(timed->getSpriteFrame());
     }
-    EXPECT_EQ(seen, (std::vector<SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1], frames[2],
-                                               before}));
+    EXPECT_EQ(seen, (std::vector<SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1],
+                                               frames[2], before}));
 }
 
 struct LineLayer : Layer {
