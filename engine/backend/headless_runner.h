@@ -101,6 +101,9 @@ public:
     Color4B pixelAt(Vec2 designPoint);
     /// Writes the last frame as a PNG; false (and error()) on failure.
     bool screenshot(const std::string& path);
+    /// A hash of the running scene's visible state (every node's place, size, scale, rotation,
+    /// opacity, colour, visibility, tag and z-order, in drawing order): equal runs give equal hashes.
+    uint64_t sceneHash() const;
     /// The text renderer labels use while the runner lives (map font names here).
     SdlTextRenderer& text() { return *text_; }
     /// Every log line since the runner started.
