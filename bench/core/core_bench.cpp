@@ -29,6 +29,7 @@ public:
         benchmark::DoNotOptimize(v);
         vertices_ += n;
     }
+    void setClipRect(const Rect*) override {}
     void endFrame() override {}
     Image readPixels() override { return {}; }
 
@@ -55,9 +56,9 @@ void BM_UpdateTenThousandSequences(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) {
         Node* n = Node::create();
         // Repeated so that the nodes stay busy however many frames the benchmark runs.
-        n->runAction(RepeatForever::create(Sequence::create({Delay::create(0.2f), FadeTo::create(0.5f, 40),
-                                                             ScaleTo::create(0.5f, 1.5f),
-                                                             CallFunc::create([&calls] { ++calls; })})));
+        n->runAction(RepeatForever::create(
+            Sequence::create({Delay::create(0.2f), FadeTo::create(0.5f, 40), ScaleTo::create(0.5f, 1.5f),
+                              CallFunc::create([&calls] { ++calls; })})));
         scene->addChild(n);
     }
     d.mainLoop(1.0f / 60);
@@ -98,7 +99,8 @@ void drawSprites(benchmark::State& state, int textures, bool software) {
     for (auto _ : state) d.mainLoop(1.0f / 60);
     const FrameStats& stats = d.getFrameStats();
     int expectedRuns = textures == 1 ? 1 : 2000;
-    if (stats.textureSwitches != expectedRuns) state.SkipWithError("texture switches differ from texture runs");
+    if (stats.textureSwitches != expectedRuns)
+        state.SkipWithError("texture switches differ from texture runs");
     state.counters["texture_switches"] = stats.textureSwitches;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["texture_runs"] = expectedRuns;

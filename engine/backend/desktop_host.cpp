@@ -1,6 +1,8 @@
 #include "backend/desktop_host.h"
 
+#include "backend/mouse_touches.h"
 #include "backend/sdl_device.h"
+#include "backend/sdl_text.h"
 #include "base/log.h"
 #include "core/director.h"
 #include "render/sprite_frame.h"
@@ -10,13 +12,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace wisp {
 
 namespace {
-
-constexpr int kMouseFinger = 0;
-constexpr int kSecondFinger = 1;
 
 class InputMapper {
 public:
@@ -25,7 +25,9 @@ public:
     void handle(const SDL_Event& e, Application& app) {
         Director& d = Director::shared();
         switch (e.type) {
-            case SDL_QUIT: d.end(); break;
+            case SDL_QUIT:
+                d.end();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.setWindowSize(device_.outputSize());
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_) {
@@ -42,31 +44,21 @@ public:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) d.dispatchBackKey();
                 if (e.key.keysym.sym == SDLK_F11) device_.toggleFullscreen();
                 break;
-            case SDL_MOUSEBUTTONDOWN: {
-                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-                bool second = e.button.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL);
-                int id = second ? kSecondFinger : kMouseFinger;
-                if (down_[id]) break;
-                down_[id] = true;
-                fingerOf_[e.button.button] = id;
-                send(TouchPhase::Began, id, e.button.x, e.button.y);
+            case SDL_MOUSEBUTTONDOWN:
+                mouse_.press(button(e.button.button), toPixels(e.button.x, e.button.y),
+                             (SDL_GetModState() & KMOD_CTRL) != 0);
                 break;
-            }
             case SDL_MOUSEMOTION:
-                for (int id : {kMouseFinger, kSecondFinger})
-                    if (down_[id]) send(TouchPhase::Moved, id, e.motion.x, e.motion.y);
+                mouse_.move(toPixels(e.motion.x, e.motion.y));
                 break;
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-                int id = fingerOf_[e.button.button];
-                if (id < 0 || !down_[id]) break;
-                down_[id] = false;
-                fingerOf_[e.button.button] = -1;
-                send(TouchPhase::Ended, id, e.button.x, e.button.y);
+            case SDL_MOUSEBUTTONUP:
+                mouse_.release(button(e.button.button), toPixels(e.button.x, e.button.y));
                 break;
-            }
-            case SDL_MOUSEWHEEL: pinch(e.wheel.y); break;
-            default: break;
+            case SDL_MOUSEWHEEL:
+                mouse_.wheel(e.wheel.y);
+                break;
+            default:
+                break;
         }
     }
 
@@ -80,26 +72,14 @@ private:
                 static_cast<float>(y) * out.height / static_cast<float>(std::max(wh, 1))};
     }
 
-    void send(TouchPhase phase, int id, int x, int y) {
-        Director& d = Director::shared();
-        d.dispatchTouches(phase, {{id, d.windowToDesign(toPixels(x, y))}});
-    }
-
-    // Two fingers around the centre moving apart (wheel up) or together (wheel down).
-    void pinch(int steps) {
-        if (steps == 0 || down_[0] || down_[1]) return;
-        Director& d = Director::shared();
-        Vec2 c(d.getWinSize().width * 0.5f, d.getWinSize().height * 0.5f);
-        float from = 40, to = std::max(5.0f, 40.0f + 8.0f * static_cast<float>(steps));
-        d.dispatchTouches(TouchPhase::Began, {{0, c - Vec2(from, 0)}, {1, c + Vec2(from, 0)}});
-        d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2((from + to) / 2, 0)}, {1, c + Vec2((from + to) / 2, 0)}});
-        d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
-        d.dispatchTouches(TouchPhase::Ended, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
+    static MouseButton button(Uint8 b) {
+        return b == SDL_BUTTON_LEFT    ? MouseButton::Left
+               : b == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                       : MouseButton::Other;
     }
 
     SdlDevice& device_;
-    bool down_[2] = {false, false};
-    int fingerOf_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // per mouse button, the finger it holds
+    MouseTouches mouse_;
     bool background_ = false;
 };
 
@@ -123,11 +103,14 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     d.reset();
     d.setDevice(device.get());
     d.setWindowSize(device->outputSize());
+    auto text = std::make_unique<SdlTextRenderer>();
+    setTextRenderer(text.get());
     std::string root = options.assetRoot;
     if (root.empty()) {
         if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
     }
-    if (!root.empty()) TextureCache::shared().setResolver([root](const std::string& n) { return root + "/" + n; });
+    if (!root.empty())
+        TextureCache::shared().setResolver([root](const std::string& n) { return root + "/" + n; });
 
     int code = 0;
     if (!app.launch()) {
@@ -156,6 +139,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     AutoreleasePool::current().drain();
     d.setDevice(nullptr);
     device.reset();
+    setTextRenderer(nullptr);
+    text.reset();
     SDL_Quit();
     return code;
 }

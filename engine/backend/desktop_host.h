@@ -18,7 +18,7 @@
 namespace wisp {
 
 struct DesktopOptions {
-    int width = 960;   ///< window size in screen units
+    int width = 960;  ///< window size in screen units
     int height = 640;
     bool fullscreen = false;
     std::string title = "Wobbet Adventure";

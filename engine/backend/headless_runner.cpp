@@ -1,8 +1,10 @@
 #include "backend/headless_runner.h"
 
 #include "backend/sdl_device.h"
+#include "backend/sdl_text.h"
 #include "base/random.h"
 #include "core/director.h"
+#include "core/scene.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
 
@@ -19,6 +21,8 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(opt
     device_ = SdlDevice::createOffscreen(options_.width, options_.height, &error_);
     if (!device_) logLine("HeadlessRunner: %s", error_.c_str());
     d.setDevice(device_.get());
+    text_ = std::make_unique<SdlTextRenderer>();
+    setTextRenderer(text_.get());
     d.setWindowSize(Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
     std::string root = options_.assetRoot;
@@ -41,6 +45,8 @@ HeadlessRunner::~HeadlessRunner() {
     AutoreleasePool::current().drain();
     d.setDevice(nullptr);
     device_.reset();
+    setTextRenderer(nullptr);
+    text_.reset();
     if (options_.quiet) setLogToStderr(true);
 }
 
@@ -49,7 +55,8 @@ bool HeadlessRunner::launch(Application& app) {
     return app.launch();
 }
 
-void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground, std::function<void()> onForeground) {
+void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground,
+                                       std::function<void()> onForeground) {
     if (onBackground) background_.push_back(std::move(onBackground));
     if (onForeground) foreground_.push_back(std::move(onForeground));
 }
@@ -104,6 +111,49 @@ Image HeadlessRunner::capture() { return device_ ? device_->readPixels() : Image
 Color4B HeadlessRunner::pixelAt(Vec2 designPoint) {
     Vec2 px = Director::shared().designToWindow(designPoint);
     return capture().at(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
+}
+
+namespace {
+
+// FNV-1a over the bytes of each value; floats are hashed by their bit patterns, which a fixed
+// step and a fixed seed make repeatable.
+struct Hasher {
+    uint64_t h = 1469598103934665603ULL;
+    template <class T>
+    void add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof v; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ULL;
+        }
+    }
+    void node(const Node* n) {
+        add(n->getPosition().x);
+        add(n->getPosition().y);
+        add(n->getContentSize().width);
+        add(n->getContentSize().height);
+        add(n->getScaleX());
+        add(n->getScaleY());
+        add(n->getRotation());
+        add(n->getOpacity());
+        Color3B c = n->getColor();
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(n->isVisible());
+        add(n->getTag());
+        add(n->getLocalZOrder());
+        add(n->getChildrenCount());
+        for (const Node* child : n->getChildren()) node(child);
+    }
+};
+
+}  // namespace
+
+uint64_t HeadlessRunner::sceneHash() const {
+    Hasher h;
+    if (const Node* scene = Director::shared().getRunningScene()) h.node(scene);
+    return h.h;
 }
 
 bool HeadlessRunner::screenshot(const std::string& path) {

@@ -27,9 +27,10 @@
 namespace wisp {
 
 class SdlDevice;
+class SdlTextRenderer;
 
 struct HeadlessOptions {
-    int width = 960;   ///< window pixels
+    int width = 960;  ///< window pixels
     int height = 640;
     uint64_t seed = 1;
     float step = 1.0f / 60.0f;
@@ -41,6 +42,7 @@ struct HeadlessOptions {
 
 class HeadlessRunner {
 public:
+    /// Resets the director and attaches an off-screen device of the chosen size.
     explicit HeadlessRunner(HeadlessOptions options = {});
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;
@@ -48,6 +50,7 @@ public:
 
     /// Whether the off-screen device could be made (if not, frames run without drawing).
     bool hasDevice() const { return device_ != nullptr; }
+    /// Why the device or the last screenshot failed.
     const std::string& error() const { return error_; }
 
     /// Starts `app` (its launch runs now) and routes background/foreground to it.
@@ -62,21 +65,33 @@ public:
     bool runUntil(const std::function<bool()>& condition, int maxFrames);
     /// Frames run so far.
     uint64_t frame() const { return frames_; }
+    /// Seconds per frame.
     float step() const { return options_.step; }
 
     // --- input (design points) ------------------------------------------
+    /// Fingers going down (design points), delivered now.
     void touchesBegan(const std::vector<TouchInput>& touches);
+    /// Fingers moving.
     void touchesMoved(const std::vector<TouchInput>& touches);
+    /// Fingers lifting.
     void touchesEnded(const std::vector<TouchInput>& touches);
+    /// Fingers taken away by the system.
     void touchesCancelled(const std::vector<TouchInput>& touches);
+    /// One finger down.
     void touchBegan(int id, Vec2 p) { touchesBegan({{id, p}}); }
+    /// One finger moving.
     void touchMoved(int id, Vec2 p) { touchesMoved({{id, p}}); }
+    /// One finger up.
     void touchEnded(int id, Vec2 p) { touchesEnded({{id, p}}); }
+    /// One finger cancelled.
     void touchCancelled(int id, Vec2 p) { touchesCancelled({{id, p}}); }
     /// Finger 0 down at `p`, `holdFrames` frames, then up at `p`.
     void tap(Vec2 p, int holdFrames = 1);
+    /// Presses the back key.
     void backKey();
+    /// Calls every background hook.
     void enterBackground();
+    /// Calls every foreground hook.
     void enterForeground();
 
     // --- output ----------------------------------------------------------
@@ -86,14 +101,21 @@ public:
     Color4B pixelAt(Vec2 designPoint);
     /// Writes the last frame as a PNG; false (and error()) on failure.
     bool screenshot(const std::string& path);
+    /// A hash of the running scene's visible state (every node's place, size, scale, rotation,
+    /// opacity, colour, visibility, tag and z-order, in drawing order): equal runs give equal hashes.
+    uint64_t sceneHash() const;
+    /// The text renderer labels use while the runner lives (map font names here).
+    SdlTextRenderer& text() { return *text_; }
     /// Every log line since the runner started.
     const std::vector<std::string>& logLines() const { return log_.lines(); }
+    /// The capture, for contains()/count() checks.
     const LogCapture& log() const { return log_; }
 
 private:
     HeadlessOptions options_;
     LogCapture log_;
     std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<SdlTextRenderer> text_;
     std::string error_;
     uint64_t frames_ = 0;
     std::vector<std::function<void()>> background_, foreground_;

@@ -41,8 +41,8 @@ Image imageFromSurface(SDL_Surface* src) {
     img.rgba.resize(static_cast<std::size_t>(s->w) * s->h * 4);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        std::memcpy(&img.rgba[static_cast<std::size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<std::size_t>(s->w) * 4);
+        std::memcpy(&img.rgba[static_cast<std::size_t>(y) * s->w * 4],
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -73,8 +73,9 @@ bool saveImagePng(const Image& image, const std::string& path, std::string* erro
         if (error) *error = "empty image";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         setError(error, "cannot wrap pixels");
         return false;
@@ -102,11 +103,12 @@ std::unique_ptr<SdlDevice> SdlDevice::createOffscreen(int width, int height, std
     return d;
 }
 
-std::unique_ptr<SdlDevice> SdlDevice::createWindow(const std::string& title, int width, int height, bool resizable,
-                                                   std::string* error) {
+std::unique_ptr<SdlDevice> SdlDevice::createWindow(const std::string& title, int width, int height,
+                                                   bool resizable, std::string* error) {
     std::unique_ptr<SdlDevice> d(new SdlDevice);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    d->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!d->window_) {
         setError(error, "cannot create the window");
         return nullptr;
@@ -144,8 +146,8 @@ bool SdlDevice::loadImage(const std::string& path, Image& out, std::string* erro
 }
 
 DeviceTexture* SdlDevice::createTexture(const Image& image) {
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image.width, image.height);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -162,8 +164,8 @@ void SdlDevice::destroyTexture(DeviceTexture* texture) {
 
 void SdlDevice::setTextureFilter(DeviceTexture* texture, TextureFilter filter) {
     if (!texture || !textures_.count(texture)) return;
-    SDL_SetTextureScaleMode(texture->texture, filter == TextureFilter::Linear ? SDL_ScaleModeLinear
-                                                                              : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture->texture,
+                            filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void SdlDevice::beginFrame(Color4B c) {
@@ -196,7 +198,8 @@ void SdlDevice::splitTurnedQuads(const Vertex* v, int vertexCount, const int* in
                 centre.v = (v[b].v + v[b + 1].v + v[b + 2].v + v[b + 3].v) * 0.25f;
                 int m = static_cast<int>(scratchVertices_.size());
                 scratchVertices_.push_back(centre);
-                for (int k : {b, b + 1, m, b + 1, b + 3, m, b + 3, b + 2, m, b + 2, b, m}) scratchIndices_.push_back(k);
+                for (int k : {b, b + 1, m, b + 1, b + 3, m, b + 3, b + 2, m, b + 2, b, m})
+                    scratchIndices_.push_back(k);
                 continue;
             }
         }
@@ -204,8 +207,8 @@ void SdlDevice::splitTurnedQuads(const Vertex* v, int vertexCount, const int* in
     }
 }
 
-void SdlDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                              int indexCount) {
+void SdlDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) {
     if (software_ && texture) {
         splitTurnedQuads(vertices, vertexCount, indices, indexCount);
         vertices = scratchVertices_.data();
@@ -213,8 +216,19 @@ void SdlDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, in
         indices = scratchIndices_.data();
         indexCount = static_cast<int>(scratchIndices_.size());
     }
-    SDL_RenderGeometry(renderer_, texture ? texture->texture : nullptr, reinterpret_cast<const SDL_Vertex*>(vertices),
-                       vertexCount, indices, indexCount);
+    SDL_RenderGeometry(renderer_, texture ? texture->texture : nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+}
+
+void SdlDevice::setClipRect(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect c{static_cast<int>(std::floor(r->minX())), static_cast<int>(std::floor(r->minY())), 0, 0};
+    c.w = std::max(0, static_cast<int>(std::ceil(r->maxX())) - c.x);
+    c.h = std::max(0, static_cast<int>(std::ceil(r->maxY())) - c.y);
+    SDL_RenderSetClipRect(renderer_, &c);
 }
 
 void SdlDevice::endFrame() {
@@ -235,7 +249,8 @@ Image SdlDevice::readPixels() {
     img.width = static_cast<int>(s.width);
     img.height = static_cast<int>(s.height);
     img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) !=
+        0) {
         return {};
     }
     return img;

@@ -26,8 +26,8 @@ public:
     /// A device drawing into a `width` x `height` surface; null (and `error`) on failure.
     static std::unique_ptr<SdlDevice> createOffscreen(int width, int height, std::string* error);
     /// A device on a new window (SDL video must be initialised); null (and `error`) on failure.
-    static std::unique_ptr<SdlDevice> createWindow(const std::string& title, int width, int height, bool resizable,
-                                                   std::string* error);
+    static std::unique_ptr<SdlDevice> createWindow(const std::string& title, int width, int height,
+                                                   bool resizable, std::string* error);
     ~SdlDevice() override;
 
     Size outputSize() const override;
@@ -38,6 +38,7 @@ public:
     void beginFrame(Color4B clear) override;
     void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
+    void setClipRect(const Rect* pixels) override;
     void endFrame() override;
     Image readPixels() override;
 

@@ -40,7 +40,9 @@ float IntervalAction::step(float dt) {
 
 Delay* Delay::create(float seconds) { return finishCreate(new Delay(seconds), true); }
 
-FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return finishCreate(new FadeTo(seconds, opacity), true); }
+FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
+    return finishCreate(new FadeTo(seconds, opacity), true);
+}
 
 void FadeTo::start(Node* target) {
     IntervalAction::start(target);
@@ -53,7 +55,9 @@ void FadeTo::update(float t) {
     target_->setOpacity(t >= 1.0f ? to_ : static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)));
 }
 
-ScaleTo* ScaleTo::create(float seconds, float sx, float sy) { return finishCreate(new ScaleTo(seconds, sx, sy), true); }
+ScaleTo* ScaleTo::create(float seconds, float sx, float sy) {
+    return finishCreate(new ScaleTo(seconds, sx, sy), true);
+}
 
 void ScaleTo::start(Node* target) {
     IntervalAction::start(target);
@@ -67,7 +71,9 @@ void ScaleTo::update(float t) {
     target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
 }
 
-MoveTo* MoveTo::create(float seconds, Vec2 position) { return finishCreate(new MoveTo(seconds, position), true); }
+MoveTo* MoveTo::create(float seconds, Vec2 position) {
+    return finishCreate(new MoveTo(seconds, position), true);
+}
 
 void MoveTo::start(Node* target) {
     IntervalAction::start(target);

@@ -34,10 +34,13 @@ public:
     /// Total length in seconds (infinity for actions that never end).
     virtual float duration() const { return 0; }
 
+    /// Whether the action has finished (it is then stopped and dropped).
     bool isDone() const { return done_; }
     /// The node it runs on, null when not running.
     Node* getTarget() const { return target_; }
+    /// The tag used by Node::getActionByTag / stopActionByTag (kNoTag until set).
     int getTag() const { return tag_; }
+    /// Tags the action so its node can find or stop it.
     void setTag(int tag) { tag_ = tag; }
 
 protected:
@@ -66,6 +69,7 @@ protected:
 
 class Delay : public IntervalAction {
 public:
+    /// Waits `seconds` (0 or less: no time).
     static Delay* create(float seconds);
     void update(float) override {}
 
@@ -75,6 +79,7 @@ private:
 
 class FadeTo : public IntervalAction {
 public:
+    /// Takes the node's own opacity from its value at start to `opacity`.
     static FadeTo* create(float seconds, uint8_t opacity);
     void start(Node* target) override;
     void update(float progress) override;
@@ -86,7 +91,9 @@ private:
 
 class ScaleTo : public IntervalAction {
 public:
+    /// Takes both scale factors to `scale`.
     static ScaleTo* create(float seconds, float scale) { return create(seconds, scale, scale); }
+    /// Takes the x and y scale factors to their targets.
     static ScaleTo* create(float seconds, float scaleX, float scaleY);
     void start(Node* target) override;
     void update(float progress) override;
@@ -98,6 +105,7 @@ private:
 
 class MoveTo : public IntervalAction {
 public:
+    /// Moves the node in a straight line to `position`.
     static MoveTo* create(float seconds, Vec2 position);
     void start(Node* target) override;
     void update(float progress) override;
@@ -109,6 +117,7 @@ private:
 
 class MoveBy : public IntervalAction {
 public:
+    /// Moves the node by `delta` from where it was at start.
     static MoveBy* create(float seconds, Vec2 delta);
     void start(Node* target) override;
     void update(float progress) override;
@@ -142,6 +151,7 @@ private:
 
 class Show : public InstantAction {
 public:
+    /// Makes the node visible.
     static Show* create();
 
 protected:
@@ -150,6 +160,7 @@ protected:
 
 class Hide : public InstantAction {
 public:
+    /// Makes the node invisible.
     static Hide* create();
 
 protected:
@@ -161,6 +172,7 @@ class Sequence : public Action {
 public:
     /// Null if the list is empty or holds a null.
     static Sequence* create(std::initializer_list<Action*> actions);
+    /// Same, from a vector.
     static Sequence* create(const std::vector<Action*>& actions);
     void start(Node* target) override;
     float step(float dt) override;
@@ -193,6 +205,7 @@ private:
 /// time runs once per frame.
 class RepeatForever : public Action {
 public:
+    /// Null if `action` is null.
     static RepeatForever* create(Action* action);
     void start(Node* target) override;
     float step(float dt) override;

@@ -34,8 +34,10 @@ enum class ResolutionPolicy { NoBorder };
 
 class Director {
 public:
+    /// The one director.
     static Director& shared();
 
+    /// The clock of every node.
     Scheduler& scheduler() { return scheduler_; }
 
     // --- scenes ----------------------------------------------------------
@@ -43,15 +45,19 @@ public:
     void runWithScene(Scene* scene);
     /// Shows `scene` from the next frame on (a TransitionFade fades over to its scene).
     void replaceScene(Scene* scene);
+    /// The scene shown now (a TransitionFade while a fade runs), or null.
     Scene* getRunningScene() const { return running_; }
 
     // --- view ------------------------------------------------------------
     /// The device frames are drawn on (null: frames run without drawing).
     void setDevice(GraphicsDevice* device) { device_ = device; }
+    /// The device frames are drawn on, or null.
     GraphicsDevice* device() const { return device_; }
     /// The window's size in pixels.
     void setWindowSize(Size pixels);
+    /// The window size in pixels.
     Size getWindowSize() const { return windowSize_; }
+    /// The area game code lays out in, in points, and how it is fitted to the window.
     void setDesignResolution(Size points, ResolutionPolicy policy);
     /// The design area in points (480 x 320): what game code calls the window size.
     Size getWinSize() const { return designSize_; }
@@ -65,11 +71,15 @@ public:
     Vec2 designToWindow(Vec2 point) const;
     /// The design-points-to-window-pixels transform every frame is drawn through.
     AffineTransform designToWindowTransform() const;
+    /// Texture pixels per point (0 or less counts as 1).
     void setContentScaleFactor(float factor) { contentScale_ = factor > 0 ? factor : 1; }
+    /// Texture pixels per point.
     float getContentScaleFactor() const { return contentScale_; }
     /// Seconds per frame the host should aim for.
     void setAnimationInterval(double seconds) { interval_ = seconds > 0 ? seconds : 1.0 / 60; }
+    /// Seconds per frame the host aims for.
     double getAnimationInterval() const { return interval_; }
+    /// The colour each frame starts from.
     void setClearColor(Color4B c) { clearColor_ = c; }
 
     // --- frame loop ------------------------------------------------------
@@ -77,11 +87,15 @@ public:
     void mainLoop(float dt);
     /// Stops the scheduler (drawing goes on) until resume.
     void pause() { paused_ = true; }
+    /// Lets the scheduler run again.
     void resume() { paused_ = false; }
+    /// Whether pause() is in force.
     bool isPaused() const { return paused_; }
     /// Asks the loop to stop after tearing the scene down at the next frame.
     void end() { endRequested_ = true; }
+    /// Whether end() has taken effect (the host should stop its loop).
     bool hasEnded() const { return ended_; }
+    /// Frames run since the last reset.
     uint64_t getFrameCount() const { return frames_; }
     /// Draw calls and texture switches of the last drawn frame.
     const FrameStats& getFrameStats() const { return queue_.stats(); }
@@ -89,7 +103,9 @@ public:
     // --- input -----------------------------------------------------------
     /// Hands a touch event (design points) to the running scene's layers.
     void dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches);
+    /// Hands a back-key press to the running scene's keypad-enabled layers.
     void dispatchBackKey();
+    /// The dispatcher (tests inspect touches in flight).
     TouchDispatcher& touchDispatcher() { return touches_; }
 
     /// Tears down any scene and returns every setting to its default (hosts and tests start here).

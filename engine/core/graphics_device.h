@@ -52,14 +52,18 @@ public:
     virtual bool loadImage(const std::string& path, Image& out, std::string* error) = 0;
     /// A texture from `image`, or null on failure.
     virtual DeviceTexture* createTexture(const Image& image) = 0;
+    /// Frees a texture this device made (others are ignored).
     virtual void destroyTexture(DeviceTexture* texture) = 0;
+    /// How the texture is sampled when scaled.
     virtual void setTextureFilter(DeviceTexture* texture, TextureFilter filter) = 0;
 
     /// Starts a frame by clearing to `clear`.
     virtual void beginFrame(Color4B clear) = 0;
     /// Draws indexed triangles with `texture` (null: plain colour), blended over what is there.
-    virtual void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) = 0;
+    virtual void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    /// Limits drawing to `pixels` (window pixels, top-left origin); null lifts the limit.
+    virtual void setClipRect(const Rect* pixels) = 0;
     /// Ends the frame and shows it.
     virtual void endFrame() = 0;
     /// The last finished frame (or what is drawn so far), or an empty image when unsupported.

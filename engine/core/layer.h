@@ -23,10 +23,13 @@ namespace wisp {
 
 class Touch : public Ref {
 public:
+    /// The finger's id, stable from began to ended.
     int getId() const { return id_; }
     /// Where the finger is now, in design points.
     Vec2 getLocation() const { return location_; }
+    /// Where the finger was at the event before this one.
     Vec2 getPreviousLocation() const { return previous_; }
+    /// Where the finger went down.
     Vec2 getStartLocation() const { return start_; }
 
 private:
@@ -44,27 +47,39 @@ public:
     static Layer* create();
     bool init() override;
 
+    /// Turns touch input on or off for this layer (off by default).
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    /// Whether touches reach this layer.
     bool isTouchEnabled() const { return touchEnabled_; }
+    /// Chooses the hooks touches go to (see above).
     void setTouchMode(TouchMode mode) { touchMode_ = mode; }
+    /// The mode set last.
     TouchMode getTouchMode() const { return touchMode_; }
     /// OneByOne only: wanted touches go to no layer behind this one (default true).
     void setSwallowsTouches(bool swallow) { swallows_ = swallow; }
+    /// Whether wanted touches are kept from layers behind.
     bool isSwallowsTouches() const { return swallows_; }
     /// Whether the back key reaches onBackKey.
     void setKeypadEnabled(bool enabled) { keypadEnabled_ = enabled; }
+    /// Whether the back key reaches this layer.
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
     /// OneByOne: return true to receive this touch's later events.
     virtual bool onTouchBegan(Touch* touch) { return false; }
+    /// OneByOne: a wanted touch moved.
     virtual void onTouchMoved(Touch* touch) {}
+    /// OneByOne: a wanted touch lifted.
     virtual void onTouchEnded(Touch* touch) {}
+    /// OneByOne: a wanted touch was taken away by the system.
     virtual void onTouchCancelled(Touch* touch) {}
 
     /// AllAtOnce: the touches of one event, in the order the host reported them.
     virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
+    /// AllAtOnce: touches that moved.
     virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
+    /// AllAtOnce: touches that lifted.
     virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
+    /// AllAtOnce: touches the system took away.
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches) {}
 
     /// The back key was pressed (keypad enabled).

@@ -15,7 +15,9 @@ namespace wisp {
 namespace {
 uint64_t g_nextArrival = 1;  // arrival stamps keep equal z-orders in the order they came
 
-uint8_t mul255(uint8_t a, uint8_t b) { return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127) / 255); }
+uint8_t mul255(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
 
 Scheduler& scheduler() { return Director::shared().scheduler(); }
 }  // namespace
@@ -184,8 +186,8 @@ void Node::scheduleUpdate() { scheduler().scheduleUpdate(this); }
 
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
-void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
+                    unsigned repeat, float delay) {
     scheduler().schedule(this, key, std::move(callback), interval, repeat, delay);
 }
 

@@ -51,33 +51,55 @@ public:
     virtual bool init() { return true; }
 
     // --- placement -------------------------------------------------------
+    /// Where the anchor point sits in the parent's space, in points.
     void setPosition(Vec2 p) { position_ = p; }
+    /// Same, from two coordinates.
     void setPosition(float x, float y) { position_ = {x, y}; }
+    /// The position set last.
     Vec2 getPosition() const { return position_; }
+    /// Changes only the x of the position.
+    void setPositionX(float x) { position_.x = x; }
+    /// Changes only the y of the position.
+    void setPositionY(float y) { position_.y = y; }
     /// Anchor in units of the content size: (0, 0) lower left, (1, 1) upper right.
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    /// The anchor set last (default (0, 0); sprites use the centre).
     Vec2 getAnchorPoint() const { return anchor_; }
+    /// The node's own size in points (what the bounding box and the anchor measure).
     virtual void setContentSize(Size s) { contentSize_ = s; }
+    /// The size set last.
     Size getContentSize() const { return contentSize_; }
     /// Sets both scale factors.
     void setScale(float s) { scaleX_ = scaleY_ = s; }
+    /// Sets the x and y scale factors.
     void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
+    /// Sets the x scale factor only.
     void setScaleX(float s) { scaleX_ = s; }
+    /// Sets the y scale factor only.
     void setScaleY(float s) { scaleY_ = s; }
     /// The x scale (callers who set one uniform scale read it here).
     float getScale() const { return scaleX_; }
+    /// The x scale factor.
     float getScaleX() const { return scaleX_; }
+    /// The y scale factor.
     float getScaleY() const { return scaleY_; }
-    /// Degrees, clockwise.
+    /// Rotation about the anchor point, degrees, clockwise.
     void setRotation(float degrees) { rotation_ = degrees; }
+    /// The rotation set last, degrees.
     float getRotation() const { return rotation_; }
 
     // --- appearance ------------------------------------------------------
+    /// Own opacity, 0 (clear) to 255 (opaque); what is drawn also depends on the parents.
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    /// Own opacity (not multiplied by the parents').
     uint8_t getOpacity() const { return opacity_; }
+    /// Own colour: tints sprites and cascades to children (white leaves them unchanged).
     virtual void setColor(Color3B c) { color_ = c; }
+    /// Own colour (not multiplied by the parents').
     Color3B getColor() const { return color_; }
+    /// An invisible node draws nothing and takes no input; its actions still run.
     void setVisible(bool v) { visible_ = v; }
+    /// Whether the node itself is visible (its parents may not be).
     bool isVisible() const { return visible_; }
     /// Opacity as last drawn: own opacity times every ancestor's.
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
@@ -85,21 +107,28 @@ public:
     Color3B getDisplayedColor() const { return displayedColor_; }
 
     // --- identity and children ------------------------------------------
+    /// An integer the node is found again by (kNoTag until set).
     void setTag(int tag) { tag_ = tag; }
+    /// The tag set last.
     int getTag() const { return tag_; }
+    /// Drawing order among siblings: lower first; ties in arrival order.
     int getLocalZOrder() const { return zOrder_; }
     /// Changes the z-order in place; a node with a parent is re-sorted (see reorderChild).
     void setLocalZOrder(int z);
 
     /// Adds `child` at its current z-order. A child that already has a parent is refused (logged).
     void addChild(Node* child);
+    /// Adds `child` at `zOrder`, keeping its tag; it enters at once if this node is running.
     void addChild(Node* child, int zOrder);
+    /// Adds `child` at `zOrder` and gives it `tag`.
     void addChild(Node* child, int zOrder, int tag);
     /// First child with this tag, or null.
     Node* getChildByTag(int tag) const;
     /// Children in drawing order (z-order, then arrival).
     const RefVector<Node>& getChildren() const { return children_; }
+    /// Number of children.
     std::size_t getChildrenCount() const { return children_.size(); }
+    /// The node this one is a child of, or null.
     Node* getParent() const { return parent_; }
     /// Moves `child` to z-order `zOrder`, after every sibling that already has that z-order.
     void reorderChild(Node* child, int zOrder);
@@ -107,6 +136,7 @@ public:
     void removeChild(Node* child, bool cleanup = true);
     /// Detaches the first child with `tag`, if any.
     void removeChildByTag(int tag, bool cleanup = true);
+    /// Detaches every child (see removeChild).
     void removeAllChildren(bool cleanup = true);
     /// Detaches this node from its parent (no-op without one).
     void removeFromParent(bool cleanup = true);
@@ -116,8 +146,11 @@ public:
     AffineTransform nodeToParentTransform() const;
     /// Maps this node's space to the scene's (world) space.
     AffineTransform nodeToWorldTransform() const;
+    /// Maps the scene's space to this node's.
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    /// A scene point (for example a touch location) in this node's space.
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    /// A point of this node's space in the scene's space.
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     /// The content rectangle mapped into the parent's space (axis-aligned hull).
     Rect getBoundingBox() const;
@@ -125,16 +158,21 @@ public:
     // --- actions ---------------------------------------------------------
     /// Starts `action` on this node and returns it (null stays null, with a log line).
     Action* runAction(Action* action);
+    /// Stops `action` if it runs on this node (it is told to stop, then dropped).
     void stopAction(Action* action);
     /// Stops the first running action with this tag.
     void stopActionByTag(int tag);
+    /// Stops every action of this node (not of its children).
     void stopAllActions();
+    /// The first running action with this tag, or null.
     Action* getActionByTag(int tag) const;
+    /// Number of actions running (or paused) on this node.
     std::size_t getNumberOfRunningActions() const;
 
     // --- scheduling ------------------------------------------------------
     /// Calls update(dt) every frame while running.
     void scheduleUpdate();
+    /// Stops calling update(dt).
     void unscheduleUpdate();
     /// Per-frame hook for scheduleUpdate.
     virtual void update(float dt) {}
@@ -145,7 +183,9 @@ public:
                   unsigned repeat = kRepeatForever, float delay = 0);
     /// Calls `callback` once after `delay` seconds.
     void scheduleOnce(std::function<void(float)> callback, const std::string& key, float delay);
+    /// Removes the timer with this key (safe from inside its own callback).
     void unschedule(const std::string& key);
+    /// Whether a timer with this key is scheduled.
     bool isScheduled(const std::string& key) const;
     /// Removes the per-frame update and every timer of this node.
     void unscheduleAll();
@@ -154,6 +194,7 @@ public:
     void pause();
     /// Lets them advance again.
     void resume();
+    /// Whether actions and callbacks are held (also true before the node enters).
     bool isPaused() const;
 
     // --- lifecycle -------------------------------------------------------
@@ -163,6 +204,7 @@ public:
     virtual void onExit();
     /// Stops every action and callback of this node and its subtree.
     virtual void cleanup();
+    /// Whether the node is part of the running scene (between onEnter and onExit).
     bool isRunning() const { return running_; }
 
     // --- drawing ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "core/render_queue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -27,12 +28,35 @@ void RenderQueue::begin(GraphicsDevice* device, float pointScale) {
     texture_ = nullptr;
     vertices_.clear();
     indices_.clear();
+    clips_.clear();
     transform_ = {};
 }
 
 void RenderQueue::end() {
     flush();
+    if (!clips_.empty() && device_) device_->setClipRect(nullptr);
+    clips_.clear();
     device_ = nullptr;
+}
+
+void RenderQueue::pushClip(const Rect& r) {
+    flush();
+    Rect clip = r;
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(o.minX(), r.minX()), y0 = std::max(o.minY(), r.minY());
+        float x1 = std::min(o.maxX(), r.maxX()), y1 = std::min(o.maxY(), r.maxY());
+        clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(clip);
+    if (device_) device_->setClipRect(&clips_.back());
+}
+
+void RenderQueue::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    if (device_) device_->setClipRect(clips_.empty() ? nullptr : &clips_.back());
 }
 
 void RenderQueue::use(DeviceTexture* texture, int vertexCount) {
@@ -49,8 +73,8 @@ void RenderQueue::use(DeviceTexture* texture, int vertexCount) {
 void RenderQueue::flush() {
     if (vertices_.empty()) return;
     if (device_) {
-        device_->drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
+        device_->drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size()));
     }
     ++stats_.drawCalls;
     vertices_.clear();
@@ -69,7 +93,8 @@ void RenderQueue::addQuad(DeviceTexture* texture, const Vec2 corners[4], const V
 }
 
 void RenderQueue::addRect(const Rect& r, Color4B color) {
-    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    const Vec2 corners[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     const Vec2 uvs[4] = {};
     addQuad(nullptr, corners, uvs, color);
 }
@@ -81,14 +106,16 @@ void RenderQueue::drawLine(Vec2 from, Vec2 to, float width, Color4B color) {
     if (len <= 0 || width <= 0) return;
     float half = width * pointScale_ * 0.5f;
     Vec2 n = Vec2(-d.y, d.x) * (half / len);
-    Vertex v[4] = {{a.x + n.x, a.y + n.y, color}, {a.x - n.x, a.y - n.y, color},
-                   {b.x + n.x, b.y + n.y, color}, {b.x - n.x, b.y - n.y, color}};
+    Vertex v[4] = {{a.x + n.x, a.y + n.y, color},
+                   {a.x - n.x, a.y - n.y, color},
+                   {b.x + n.x, b.y + n.y, color},
+                   {b.x - n.x, b.y - n.y, color}};
     const int idx[6] = {0, 1, 2, 2, 1, 3};
     addTriangles(nullptr, v, 4, idx, 6);
 }
 
-void RenderQueue::addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) {
+void RenderQueue::addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     // A bad index would make the device read outside the batch: refuse the whole draw.
     for (int i = 0; i < indexCount; ++i)

@@ -17,8 +17,8 @@
 namespace wisp {
 
 struct FrameStats {
-    int drawCalls = 0;       ///< device draw calls made
-    int textureSwitches = 0; ///< batches started with a texture different from the one before
+    int drawCalls = 0;        ///< device draw calls made
+    int textureSwitches = 0;  ///< batches started with a texture different from the one before
     int triangles = 0;
 };
 
@@ -32,7 +32,9 @@ public:
 
     /// The transform drawing goes through (set by Node::visit before each draw).
     void setTransform(const AffineTransform& nodeToWindow) { transform_ = nodeToWindow; }
+    /// The node-to-window transform of the node being drawn.
     const AffineTransform& transform() const { return transform_; }
+    /// Window pixels per design point.
     float pointScale() const { return pointScale_; }
 
     /// A textured quad: corners in node space in the order bottom-left, bottom-right,
@@ -46,7 +48,13 @@ public:
     void addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount);
 
+    /// Counts of the frame being drawn or last drawn.
     const FrameStats& stats() const { return stats_; }
+
+    /// Limits what follows to `windowPixels` (intersected with any outer limit) until popClip.
+    void pushClip(const Rect& windowPixels);
+    /// Lifts the innermost limit.
+    void popClip();
 
 private:
     void use(DeviceTexture* texture, int vertexCount);
@@ -60,6 +68,7 @@ private:
     DeviceTexture* lastTexture_ = nullptr;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Rect> clips_;
     FrameStats stats_;
 };
 

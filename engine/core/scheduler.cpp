@@ -219,8 +219,8 @@ Action* Scheduler::actionByTag(const Node* node, int tag) const {
 std::size_t Scheduler::actionCount(const Node* node) const {
     const SchedulerTarget* t = node->schedule_;
     if (!t) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(t->actions.begin(), t->actions.end(), [](const auto& s) { return s.action != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(t->actions.begin(), t->actions.end(),
+                                                  [](const auto& s) { return s.action != nullptr; }));
 }
 
 void Scheduler::scheduleUpdate(Node* node) {
@@ -237,8 +237,8 @@ void Scheduler::unscheduleUpdate(Node* node) {
     if (!locked_) releaseIfEmpty(node);
 }
 
-void Scheduler::schedule(Node* node, const std::string& key, std::function<void(float)> callback, float interval,
-                         unsigned repeat, float delay) {
+void Scheduler::schedule(Node* node, const std::string& key, std::function<void(float)> callback,
+                         float interval, unsigned repeat, float delay) {
     if (!callback) {
         logLine("Scheduler: empty callback for '%s' refused", key.c_str());
         return;

@@ -57,23 +57,36 @@ public:
     // The calls below are what Node uses; game code goes through Node.
     /// Starts `action` on `node` (it must not be running elsewhere).
     void addAction(Node* node, Action* action);
+    /// Stops and drops one action of `node`.
     void removeAction(Node* node, Action* action);
+    /// Stops and drops the first action of `node` with `tag`.
     void removeActionByTag(Node* node, int tag);
+    /// Stops and drops every action of `node`.
     void removeAllActions(Node* node);
+    /// The first action of `node` with `tag`, or null.
     Action* actionByTag(const Node* node, int tag) const;
+    /// Number of actions `node` has.
     std::size_t actionCount(const Node* node) const;
 
+    /// Calls node->update(dt) every frame.
     void scheduleUpdate(Node* node);
+    /// Stops the per-frame update.
     void unscheduleUpdate(Node* node);
+    /// Adds (or replaces) the timer `key` of `node` (see Node::schedule).
     void schedule(Node* node, const std::string& key, std::function<void(float)> callback, float interval,
                   unsigned repeat, float delay);
+    /// Removes the timer `key` of `node`.
     void unschedule(Node* node, const std::string& key);
+    /// Whether `node` has a timer `key`.
     bool isScheduled(const Node* node, const std::string& key) const;
     /// Removes the node's update and timers (actions stay).
     void unscheduleAll(Node* node);
 
+    /// Holds the node's actions, update and timers.
     void pause(Node* node);
+    /// Lets them run again.
     void resume(Node* node);
+    /// Whether they are held.
     bool isPaused(const Node* node) const;
 
     /// Drops everything the node has here without calling back into it (used by ~Node).
@@ -92,8 +105,8 @@ private:
 
     std::vector<SchedulerTarget*> targets_;
     std::size_t deadCount_ = 0;
-    int locked_ = 0;      // > 0 while a pass runs: entries are marked, never erased
-    uint64_t pass_ = 1;   // number of the pass being run (or the next one)
+    int locked_ = 0;     // > 0 while a pass runs: entries are marked, never erased
+    uint64_t pass_ = 1;  // number of the pass being run (or the next one)
 };
 
 }  // namespace wisp

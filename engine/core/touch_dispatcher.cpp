@@ -67,9 +67,12 @@ void TouchDispatcher::dispatch(Scene* scene, TouchPhase phase, const std::vector
         if (phase != TouchPhase::Moved) finished.push_back(in.id);
         for (auto& l : claimedBy) {
             if (!canTouch(l)) continue;
-            if (phase == TouchPhase::Moved) l->onTouchMoved(t);
-            else if (phase == TouchPhase::Ended) l->onTouchEnded(t);
-            else l->onTouchCancelled(t);
+            if (phase == TouchPhase::Moved)
+                l->onTouchMoved(t);
+            else if (phase == TouchPhase::Ended)
+                l->onTouchEnded(t);
+            else
+                l->onTouchCancelled(t);
         }
         if (!swallowed) forAll.push_back(t);
     }
@@ -79,10 +82,18 @@ void TouchDispatcher::dispatch(Scene* scene, TouchPhase phase, const std::vector
     for (auto& l : layers) {
         if (!canTouch(l) || l->getTouchMode() != TouchMode::AllAtOnce) continue;
         switch (phase) {
-            case TouchPhase::Began: l->onTouchesBegan(forAll); break;
-            case TouchPhase::Moved: l->onTouchesMoved(forAll); break;
-            case TouchPhase::Ended: l->onTouchesEnded(forAll); break;
-            case TouchPhase::Cancelled: l->onTouchesCancelled(forAll); break;
+            case TouchPhase::Began:
+                l->onTouchesBegan(forAll);
+                break;
+            case TouchPhase::Moved:
+                l->onTouchesMoved(forAll);
+                break;
+            case TouchPhase::Ended:
+                l->onTouchesEnded(forAll);
+                break;
+            case TouchPhase::Cancelled:
+                l->onTouchesCancelled(forAll);
+                break;
         }
     }
 }

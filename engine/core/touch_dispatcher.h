@@ -33,6 +33,7 @@ public:
     void dispatchBackKey(Scene* scene);
     /// Forgets every touch in flight (scene changes, tests).
     void reset();
+    /// Fingers down right now.
     std::size_t touchesInFlight() const { return touches_.size(); }
 
 private:

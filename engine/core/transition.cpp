@@ -27,7 +27,8 @@ float TransitionFade::getProgress() const {
 }
 
 void TransitionFade::begin(Scene* outgoing) {
-    out_ = outgoing;
+    // Fading a scene into itself: there is nothing to leave.
+    out_ = outgoing == in_.get() ? nullptr : outgoing;
     scheduleUpdate();
     onEnter();
     if (in_ && !in_->isRunning()) in_->onEnter();

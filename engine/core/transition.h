@@ -20,8 +20,11 @@ public:
     /// A fade of `seconds` to `incoming` through `color`; null if `incoming` is null.
     static TransitionFade* create(float seconds, Scene* incoming, Color3B color = {0, 0, 0});
 
+    /// The scene faded to (null once handed over).
     Scene* getIncomingScene() const { return in_; }
+    /// The scene faded from (null once it has exited).
     Scene* getOutgoingScene() const { return out_; }
+    /// Length of the whole fade, seconds.
     float getDuration() const { return duration_; }
     /// Fraction of the fade done, 0..1.
     float getProgress() const;

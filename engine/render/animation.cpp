@@ -44,7 +44,8 @@ void Animate::update(float t) {
     const auto& frames = animation_->getFrames();
     long n = static_cast<long>(frames.size());
     long total = n * static_cast<long>(animation_->getLoops());
-    long unit = t >= 1.0f ? total - 1 : std::min(total - 1, static_cast<long>(std::floor(t * static_cast<float>(total))));
+    long unit = t >= 1.0f ? total - 1
+                          : std::min(total - 1, static_cast<long>(std::floor(t * static_cast<float>(total))));
     if (unit == shown_) return;
     shown_ = unit;
     sprite_->setSpriteFrame(frames[static_cast<std::size_t>(unit % n)]);

@@ -24,18 +24,26 @@ class Animation : public Ref {
 public:
     /// `frames` (nulls skipped), `delay` seconds each, played `loops` times (0 counts as 1).
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops = 1);
+    /// An empty animation to add frames to (delay 0, one loop).
     static Animation* create() { return create({}, 0, 1); }
 
+    /// Appends a frame (null is ignored).
     void addSpriteFrame(SpriteFrame* frame);
     /// Adds the cached frame called `name`; an unknown name is logged and skipped.
     void addSpriteFrameWithName(const std::string& name);
+    /// The frames in playing order.
     const RefVector<SpriteFrame>& getFrames() const { return frames_; }
+    /// How long each frame shows (negative counts as 0).
     void setDelayPerUnit(float seconds) { delay_ = seconds > 0 ? seconds : 0; }
+    /// Seconds per frame.
     float getDelayPerUnit() const { return delay_; }
+    /// How many times the frames play (0 counts as 1).
     void setLoops(unsigned loops) { loops_ = loops ? loops : 1; }
+    /// Number of passes.
     unsigned getLoops() const { return loops_; }
     /// Whether Animate puts back the sprite's previous frame when it ends.
     void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
+    /// Whether the previous frame is put back at the end.
     bool getRestoreOriginalFrame() const { return restore_; }
     /// Length of all loops, in seconds.
     float getDuration() const { return delay_ * static_cast<float>(frames_.size() * loops_); }
@@ -52,6 +60,7 @@ class Animate : public IntervalAction {
 public:
     /// Null if `animation` is null or has no frames.
     static Animate* create(Animation* animation);
+    /// The animation played.
     Animation* getAnimation() const { return animation_; }
 
     /// The target must be a Sprite; on any other node the animation shows nothing.

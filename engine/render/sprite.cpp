@@ -55,6 +55,15 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     buildQuad();
 }
 
+void Sprite::setTexture(Texture* texture) {
+    if (texture) setSpriteFrame(SpriteFrame::create(texture, Rect({0, 0}, texture->getPixelSize())));
+}
+
+void Sprite::clearPicture() {
+    frame_ = nullptr;
+    setContentSize({0, 0});
+}
+
 void Sprite::setTextureRect(Rect rect) {
     if (frame_) {
         frame_ = SpriteFrame::create(frame_->getTexture(), rect);

@@ -27,9 +27,11 @@ public:
     static Sprite* create(Rect rect, Color3B color);
     /// The whole image asset `name` (through the texture cache); null when it cannot load.
     static Sprite* create(const std::string& imageName);
+    /// The whole of `texture`; null without one.
     static Sprite* createWithTexture(Texture* texture);
     /// `rect` in texture pixels.
     static Sprite* createWithTexture(Texture* texture, Rect rect);
+    /// Shows `frame`; null without one.
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     /// The frame of that name from the sprite-frame cache; null when it is unknown.
     static Sprite* createWithSpriteFrameName(const std::string& name);
@@ -38,16 +40,28 @@ public:
 
     /// Shows `frame` (null is ignored); the content size becomes the frame's untrimmed size.
     void setSpriteFrame(SpriteFrame* frame);
+    /// Shows the whole of `texture` (null is ignored).
+    void setTexture(Texture* texture);
+    /// The frame shown, null for an untextured sprite.
     SpriteFrame* getSpriteFrame() const { return frame_; }
+    /// The texture drawn from, or null.
     Texture* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
     /// Textured: shows this part of the texture (pixels). Untextured: the rectangle's size in points.
     void setTextureRect(Rect rect);
+    /// Mirrors the picture left to right inside its box.
     void setFlipX(bool flip) { flipX_ = flip; }
+    /// Mirrors the picture top to bottom inside its box.
     void setFlipY(bool flip) { flipY_ = flip; }
+    /// Whether mirrored left to right.
     bool isFlipX() const { return flipX_; }
+    /// Whether mirrored top to bottom.
     bool isFlipY() const { return flipY_; }
 
     void draw(RenderQueue& queue) override;
+
+protected:
+    /// Drops the picture: the sprite becomes untextured with size 0 x 0.
+    void clearPicture();
 
 private:
     void buildQuad();

@@ -63,7 +63,8 @@ std::size_t SpriteFrameCache::addSpriteFrames(const std::string& sheetName, Text
     return added;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheetName) {
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name,
+                                      const std::string& sheetName) {
     if (!frame) return;
     frames_[name] = {frame, sheetName};
     if (!sheetName.empty()) sheets_[sheetName].push_back(name);
@@ -80,7 +81,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) const {
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
-bool SpriteFrameCache::isSheetLoaded(const std::string& sheetName) const { return sheets_.count(sheetName) != 0; }
+bool SpriteFrameCache::isSheetLoaded(const std::string& sheetName) const {
+    return sheets_.count(sheetName) != 0;
+}
 
 void SpriteFrameCache::removeSpriteFrames(const std::string& sheetName) {
     auto sheet = sheets_.find(sheetName);

@@ -34,10 +34,15 @@ public:
     /// A frame as a sheet describes it (all values in texture pixels); null without a texture.
     static SpriteFrame* create(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
 
+    /// The texture the frame is cut from.
     Texture* getTexture() const { return texture_; }
+    /// The frame's pixels in the texture (upright size; see above).
     Rect getRect() const { return rect_; }
+    /// Whether the pixels are stored turned clockwise.
     bool isRotated() const { return rotated_; }
+    /// Trimmed centre minus untrimmed centre, pixels, y up.
     Vec2 getOffset() const { return offset_; }
+    /// The untrimmed picture size, pixels.
     Size getOriginalSize() const { return originalSize_; }
 
 private:
@@ -51,6 +56,7 @@ private:
 
 class SpriteFrameCache {
 public:
+    /// The one cache.
     static SpriteFrameCache& shared();
 
     /// Adds every frame of `specs` (and their aliases) cut from `texture`, under `sheetName`.
@@ -65,10 +71,13 @@ public:
     SpriteFrame* getSpriteFrame(const std::string& name) const;
     /// Whether `name` is known, without logging.
     bool hasSpriteFrame(const std::string& name) const;
+    /// Whether frames were added under `sheetName` and not removed.
     bool isSheetLoaded(const std::string& sheetName) const;
     /// Removes the frames (and aliases) that `sheetName` brought and that no later sheet replaced.
     void removeSpriteFrames(const std::string& sheetName);
+    /// Empties the cache.
     void removeAll();
+    /// Number of names (aliases included).
     std::size_t size() const { return frames_.size(); }
 
 private:

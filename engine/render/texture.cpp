@@ -73,7 +73,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     Image image;
     std::string error;
     if (path.empty() || !device->loadImage(path, image, &error)) {
-        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(), error.empty() ? "not found" : error.c_str());
+        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
+                error.empty() ? "not found" : error.c_str());
         return nullptr;
     }
     Texture* t = Texture::create(image, name);

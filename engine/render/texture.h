@@ -27,13 +27,19 @@ public:
     static Texture* create(const Image& image, const std::string& name = "");
     ~Texture() override;
 
+    /// Width in pixels.
     int getPixelWidth() const { return width_; }
+    /// Height in pixels.
     int getPixelHeight() const { return height_; }
+    /// Size in pixels.
     Size getPixelSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     /// Size in points (pixels / content scale factor).
     Size getContentSize() const;
+    /// Linear (smooth) or nearest (crisp) sampling when scaled.
     void setFilter(TextureFilter filter);
+    /// The filter set last (linear by default).
     TextureFilter getFilter() const { return filter_; }
+    /// The asset name it was loaded or stored under.
     const std::string& getName() const { return name_; }
     /// The device's handle (only renderers need it).
     DeviceTexture* handle() const { return handle_; }
@@ -51,6 +57,7 @@ class TextureCache {
 public:
     using Resolver = std::function<std::string(const std::string& assetName)>;
 
+    /// The one cache.
     static TextureCache& shared();
 
     /// Installs the asset-name-to-path mapping (an empty function restores identity).
@@ -64,9 +71,11 @@ public:
     Texture* addImage(const std::string& name, const Image& image);
     /// The cached texture, or null, without loading.
     Texture* find(const std::string& name) const;
+    /// Drops the texture stored under `name` (it dies when nothing else holds it).
     void removeTexture(const std::string& name);
     /// Drops every texture (they die when nothing else holds them).
     void removeAll();
+    /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
 
 private:

@@ -41,10 +41,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
-        if (a == "--headless") headless = true;
-        else if (a == "--screenshot" && hasValue) screenshot = argv[++i];
-        else if (a == "--frames" && hasValue) frames = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--fullscreen") window.fullscreen = true;
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--screenshot" && hasValue)
+            screenshot = argv[++i];
+        else if (a == "--frames" && hasValue)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--fullscreen")
+            window.fullscreen = true;
         else if (a == "--help") {
             std::printf("usage: wobbet [--fullscreen] | --headless [--screenshot PATH] [--frames N]\n");
             return 0;

@@ -6,6 +6,7 @@
 #include "core/render_queue.h"
 #include "core/scene.h"
 #include "render/animation.h"
+#include "render/label.h"
 #include "render/sprite.h"
 
 #include <algorithm>
@@ -31,7 +32,9 @@ void put(Image& img, int x, int y, Color4B c) {
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
 }
 
-uint8_t mix(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(a + (b - a) * std::clamp(t, 0.0f, 1.0f)); }
+uint8_t mix(uint8_t a, uint8_t b, float t) {
+    return static_cast<uint8_t>(a + (b - a) * std::clamp(t, 0.0f, 1.0f));
+}
 
 // A shaded disc: light from the upper left.
 void disc(Image& img, float cx, float cy, float r, Color3B base) {
@@ -40,7 +43,9 @@ void disc(Image& img, float cx, float cy, float r, Color3B base) {
             float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             float d = std::sqrt(dx * dx + dy * dy);
             if (d > r) continue;
-            float light = 1.0f - std::sqrt((dx + r * 0.35f) * (dx + r * 0.35f) + (dy + r * 0.35f) * (dy + r * 0.35f)) / (r * 1.6f);
+            float light =
+                1.0f - std::sqrt((dx + r * 0.35f) * (dx + r * 0.35f) + (dy + r * 0.35f) * (dy + r * 0.35f)) /
+                           (r * 1.6f);
             float edge = std::clamp(r - d, 0.0f, 1.0f);
             put(img, x, y,
                 {mix(base.r / 3, 255, light * 0.9f + 0.1f * base.r / 255.0f),
@@ -52,7 +57,8 @@ void disc(Image& img, float cx, float cy, float r, Color3B base) {
 Texture* skyTexture() {
     Image img = blank(4, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 4; ++x) put(img, x, y, {mix(40, 120, y / 63.0f), mix(90, 190, y / 63.0f), mix(160, 120, y / 63.0f), 255});
+        for (int x = 0; x < 4; ++x)
+            put(img, x, y, {mix(40, 120, y / 63.0f), mix(90, 190, y / 63.0f), mix(160, 120, y / 63.0f), 255});
     return TextureCache::shared().addImage("sample/sky", img);
 }
 
@@ -77,9 +83,11 @@ void addBlobSheet() {
             for (int x = 0; x < w; ++x) {
                 float nx = (x + 0.5f - w / 2.0f) / (w / 2.0f), ny = (y + 0.5f - h / 2.0f) / (h / 2.0f);
                 if (nx * nx + ny * ny > 1) continue;
-                bool eye = (std::abs(nx + 0.35f) < 0.12f || std::abs(nx - 0.35f) < 0.12f) && std::abs(ny + 0.3f) < 0.15f;
-                Color4B c = eye ? Color4B{30, 30, 40, 255}
-                                : Color4B{mix(90, 160, 1 - ny), mix(170, 230, 1 - ny), mix(80, 120, 1 - ny), 255};
+                bool eye = (std::abs(nx + 0.35f) < 0.12f || std::abs(nx - 0.35f) < 0.12f) &&
+                           std::abs(ny + 0.3f) < 0.15f;
+                Color4B c =
+                    eye ? Color4B{30, 30, 40, 255}
+                        : Color4B{mix(90, 160, 1 - ny), mix(170, 230, 1 - ny), mix(80, 120, 1 - ny), 255};
                 put(frame, x, y, c);
             }
         bool rotated = i == 3;
@@ -88,14 +96,20 @@ void addBlobSheet() {
             for (int x = 0; x < w; ++x) {
                 const uint8_t* p = &frame.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
                 Color4B c{p[0], p[1], p[2], p[3]};
-                if (rotated) put(img, ox + (h - 1 - y), oy + x, c);  // turned clockwise
-                else put(img, ox + x, oy + y, c);
+                if (rotated)
+                    put(img, ox + (h - 1 - y), oy + x, c);  // turned clockwise
+                else
+                    put(img, ox + x, oy + y, c);
             }
         // The drawn rows sit at the bottom of a 40 x 40 picture: offset is y-up, from the centre.
         Vec2 offset(0, (h - 40) / 2.0f);
-        specs.push_back({"blob_" + std::to_string(i) + ".png", Rect(static_cast<float>(ox), static_cast<float>(oy),
-                                                                   static_cast<float>(w), static_cast<float>(h)),
-                         rotated, offset, Size(40, 40), {}});
+        specs.push_back({"blob_" + std::to_string(i) + ".png",
+                         Rect(static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(w),
+                              static_cast<float>(h)),
+                         rotated,
+                         offset,
+                         Size(40, 40),
+                         {}});
     }
     Texture* tex = TextureCache::shared().addImage("sample/blob.png", img);
     SpriteFrameCache::shared().addSpriteFrames(sheet, tex, specs);
@@ -131,7 +145,8 @@ public:
         // The panel in the middle fades down and up forever.
         Sprite* panel = Sprite::create(Rect(0, 0, 180, 110), {250, 240, 210});
         panel->setPosition(win.width / 2, win.height / 2 + 20);
-        panel->runAction(RepeatForever::create(Sequence::create({FadeTo::create(1.5f, 40), FadeTo::create(1.5f, 255)})));
+        panel->runAction(
+            RepeatForever::create(Sequence::create({FadeTo::create(1.5f, 40), FadeTo::create(1.5f, 255)})));
         addChild(panel, 0);
 
         if (Texture* ball = ballTexture()) {
@@ -139,18 +154,29 @@ public:
                 Sprite* b = Sprite::createWithTexture(ball);
                 b->setPosition(60.0f + 40.0f * i, 100.0f + 55.0f * i);
                 float run = 300.0f - 60.0f * i, t = 1.6f + 0.5f * i;
-                b->runAction(RepeatForever::create(Sequence::create(
-                    {MoveBy::create(t, {run, 0}), ScaleTo::create(0.2f, 1.2f, 0.8f), ScaleTo::create(0.2f, 1.0f),
-                     MoveBy::create(t, {-run, 0})})));
+                b->runAction(RepeatForever::create(
+                    Sequence::create({MoveBy::create(t, {run, 0}), ScaleTo::create(0.2f, 1.2f, 0.8f),
+                                      ScaleTo::create(0.2f, 1.0f), MoveBy::create(t, {-run, 0})})));
                 addChild(b, 2);
             }
+        }
+
+        Label* title = Label::create("Wobbet Adventure", "sample", 28, TextAlign::Center);
+        if (title) {
+            title->setPosition(win.width / 2, win.height - 30);
+            Label* shadow = Label::create("Wobbet Adventure", "sample", 28, TextAlign::Center);
+            shadow->setColor({20, 30, 60});
+            shadow->setPosition(title->getPosition() + Vec2(1, -1));
+            addChild(shadow, 8);
+            addChild(title, 9);
         }
 
         addBlobSheet();
         if (Sprite* blob = Sprite::createWithSpriteFrameName("blob_0.png")) {
             blob->setPosition(win.width / 2, 80);
             Animation* walk = Animation::create();
-            for (int i : {0, 1, 2, 3, 2, 1}) walk->addSpriteFrameWithName("blob_" + std::to_string(i) + ".png");
+            for (int i : {0, 1, 2, 3, 2, 1})
+                walk->addSpriteFrameWithName("blob_" + std::to_string(i) + ".png");
             walk->setDelayPerUnit(0.1f);
             blob->runAction(RepeatForever::create(Animate::create(walk)));
             addChild(blob, 5, kBlobTag);

@@ -40,7 +40,8 @@ TEST_F(ActionTest, IntervalActionsEndExactlyOnTheirTargets) {
     scene()->addChild(n);
     n->setPosition(10, 10);
     n->runAction(ScaleTo::create(0.1f, 3.0f, 0.5f));
-    n->runAction(Sequence::create({MoveTo::create(0.2f, {100, 40}), MoveBy::create(0.1f, {-10, 5}), Hide::create()}));
+    n->runAction(
+        Sequence::create({MoveTo::create(0.2f, {100, 40}), MoveBy::create(0.1f, {-10, 5}), Hide::create()}));
     frames(3);
     EXPECT_GT(n->getScaleX(), 1.0f);
     EXPECT_LT(n->getScaleX(), 3.0f);
@@ -58,10 +59,12 @@ TEST_F(ActionTest, RepeatForeverRunsUntilStoppedAndRepeatCountsPasses) {
     Node* n = Node::create();
     scene()->addChild(n);
     int forever = 0, counted = 0;
-    Action* loop = RepeatForever::create(Sequence::create({Delay::create(0.1f), CallFunc::create([&] { ++forever; })}));
+    Action* loop =
+        RepeatForever::create(Sequence::create({Delay::create(0.1f), CallFunc::create([&] { ++forever; })}));
     loop->setTag(7);
     n->runAction(loop);
-    n->runAction(Repeat::create(Sequence::create({Delay::create(0.05f), CallFunc::create([&] { ++counted; })}), 3));
+    n->runAction(
+        Repeat::create(Sequence::create({Delay::create(0.05f), CallFunc::create([&] { ++counted; })}), 3));
     frames(60);
     EXPECT_EQ(forever, 10);
     EXPECT_EQ(counted, 3);
@@ -106,11 +109,13 @@ TEST_F(ActionTest, ACallMayStopItsOwnNodeOrRemoveItSafely) {
     Node* n = Node::create();
     scene()->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create({CallFunc::create([n] { n->stopAllActions(); }), CallFunc::create([&] { ++after; })}));
+    n->runAction(Sequence::create(
+        {CallFunc::create([n] { n->stopAllActions(); }), CallFunc::create([&] { ++after; })}));
     Node* gone = Node::create();
     scene()->addChild(gone);
-    gone->runAction(Sequence::create(
-        {Delay::create(0.1f), CallFunc::create([gone] { gone->removeFromParent(); }), FadeTo::create(0.1f, 0)}));
+    gone->runAction(
+        Sequence::create({Delay::create(0.1f), CallFunc::create([gone] { gone->removeFromParent(); }),
+                          FadeTo::create(0.1f, 0)}));
     long live = Ref::liveCount();
     frames(20);
     EXPECT_EQ(after, 0);

@@ -82,7 +82,8 @@ TEST_F(DirectorTest, ReplacedScenesAreFreedOnceFramesRun) {
         Scene* s = screen(&l);
         for (int k = 0; k < 20; ++k) {
             Node* n = Node::create();
-            n->runAction(RepeatForever::create(Sequence::create({Delay::create(0.1f), CallFunc::create([] {})})));
+            n->runAction(
+                RepeatForever::create(Sequence::create({Delay::create(0.1f), CallFunc::create([] {})})));
             l->addChild(n, k % 3);
         }
         d.replaceScene(TransitionFade::create(0.1f, s));
@@ -103,7 +104,7 @@ TEST_F(DirectorTest, NoBorderScalesUniformlyToCoverTheWindow) {
     const NoBorderCase cases[] = {
         {{960, 640}, 2.0f, {0, 0, 480, 320}},
         {{480, 320}, 1.0f, {0, 0, 480, 320}},
-        {{1280, 720}, 2.6666667f, {0, 25, 480, 270}},  // wider: top and bottom cropped
+        {{1280, 720}, 2.6666667f, {0, 25, 480, 270}},           // wider: top and bottom cropped
         {{1024, 768}, 2.4f, {26.666666f, 0, 426.66666f, 320}},  // taller: sides cropped
         {{800, 480}, 1.6666666f, {0, 16, 480, 288}},
     };
@@ -144,7 +145,10 @@ struct TouchLog : Layer {
         for (Touch* t : ts) s += " " + std::to_string(t->getId());
         events.push_back(s);
     }
-    bool onTouchBegan(Touch* t) override { note("began", {t}); return want; }
+    bool onTouchBegan(Touch* t) override {
+        note("began", {t});
+        return want;
+    }
     void onTouchEnded(Touch* t) override { note("ended", {t}); }
     void onTouchesBegan(const std::vector<Touch*>& ts) override { note("all-began", ts); }
     void onTouchesMoved(const std::vector<Touch*>& ts) override { note("all-moved", ts); }

@@ -90,8 +90,14 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndTimersButDetachKeepsThem) {
 TEST_F(NodeTest, EnterAndExitReachTheWholeSubtree) {
     struct Probe : Node {
         int enters = 0, exits = 0;
-        void onEnter() override { Node::onEnter(); ++enters; }
-        void onExit() override { Node::onExit(); ++exits; }
+        void onEnter() override {
+            Node::onEnter();
+            ++enters;
+        }
+        void onExit() override {
+            Node::onExit();
+            ++exits;
+        }
     };
     auto* outer = new Probe;
     auto* inner = new Probe;

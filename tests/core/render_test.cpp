@@ -8,7 +8,9 @@
 #include "core/layer.h"
 #include "core/render_queue.h"
 #include "core/scene.h"
+#include "core/transition.h"
 #include "render/animation.h"
+#include "render/label.h"
 #include "render/sprite.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,8 @@
 namespace wisp::test {
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255},
+    kYellow{255, 255, 0, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
 Image solid(int w, int h, Color4B c) {
@@ -74,7 +77,8 @@ TEST_F(RenderTest, ScreenshotShowsUntexturedSpritesWhereTheyArePlaced) {
     scene_->addChild(right);
     runner_->runFrames(1);
 
-    auto path = std::filesystem::temp_directory_path() / ("wobbet_core_shot_" + std::to_string(::getpid()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("wobbet_core_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(runner_->screenshot(path.string())) << runner_->error();
     Image shot;
     std::string error;
@@ -82,10 +86,10 @@ TEST_F(RenderTest, ScreenshotShowsUntexturedSpritesWhereTheyArePlaced) {
     std::filesystem::remove(path);
     EXPECT_EQ(shot.width, 960);
     EXPECT_EQ(shot.height, 640);
-    EXPECT_EQ(shot.at(200, 320), kRed);     // left sprite's centre
-    EXPECT_EQ(shot.at(760, 320), kBlue);    // right sprite's centre
-    EXPECT_EQ(shot.at(480, 320), kBlack);   // between them
-    EXPECT_EQ(shot.at(200, 215), kBlack);   // just above the left sprite (its top is at y = 220)
+    EXPECT_EQ(shot.at(200, 320), kRed);    // left sprite's centre
+    EXPECT_EQ(shot.at(760, 320), kBlue);   // right sprite's centre
+    EXPECT_EQ(shot.at(480, 320), kBlack);  // between them
+    EXPECT_EQ(shot.at(200, 215), kBlack);  // just above the left sprite (its top is at y = 220)
     EXPECT_EQ(shot.at(200, 225), kRed);
     EXPECT_EQ(runner_->pixelAt({100, 160}), kRed);
 }
@@ -196,8 +200,9 @@ TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheResolverAndLogsMissingOnes) {
 TEST_F(RenderTest, SpriteFrameCacheFindsAliasesForgetsSheetsAndLogsUnknownNames) {
     Texture* t = TextureCache::shared().addImage("sheet", solid(32, 32, kRed));
     SpriteFrameCache& cache = SpriteFrameCache::shared();
-    cache.addSpriteFrames("one.plist", t, {{"a.png", Rect(0, 0, 8, 8), false, {}, Size(8, 8), {"a_alias.png"}},
-                                           {"shared.png", Rect(8, 0, 8, 8), false, {}, Size(8, 8), {}}});
+    cache.addSpriteFrames("one.plist", t,
+                          {{"a.png", Rect(0, 0, 8, 8), false, {}, Size(8, 8), {"a_alias.png"}},
+                           {"shared.png", Rect(8, 0, 8, 8), false, {}, Size(8, 8), {}}});
     cache.addSpriteFrames("two.plist", t, {{"shared.png", Rect(16, 0, 8, 8), false, {}, Size(8, 8), {}}});
     EXPECT_EQ(cache.getSpriteFrame("a_alias.png"), cache.getSpriteFrame("a.png"));
     EXPECT_EQ(cache.getSpriteFrame("shared.png")->getRect().origin.x, 16) << "the later sheet wins";
@@ -226,8 +231,8 @@ TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
     Sprite* instant = Sprite::createWithSpriteFrame(frames[0]);
     scene_->addChild(instant);
     bool after = false;
-    instant->runAction(Sequence::create({Animate::create(Animation::create(frames, 0.0f, 2)),
-                                         CallFunc::create([&] { after = true; })}));
+    instant->runAction(Sequence::create(
+        {Animate::create(Animation::create(frames, 0.0f, 2)), CallFunc::create([&] { after = true; })}));
     runner_->runFrames(1);
     EXPECT_EQ(instant->getSpriteFrame(), frames[2]);
     EXPECT_TRUE(after);
@@ -244,8 +249,8 @@ TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
         runner_->runFrames(1);
         if (seen.empty() || seen.back() != timed->getSpriteFrame()) seen.push_back(timed->getSpriteFrame());
     }
-    EXPECT_EQ(seen, (std::vector<SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1], frames[2],
-                                               before}));
+    EXPECT_EQ(seen, (std::vector<SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1],
+                                               frames[2], before}));
 }
 
 struct LineLayer : Layer {
@@ -263,6 +268,76 @@ TEST_F(RenderTest, ALayerDrawHookDrawsLinesOfTheGivenWidth) {
     EXPECT_EQ(px(400, 437), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(px(400, 446), kBlack);
     EXPECT_EQ(px(180, 440), kBlack) << "the line starts at x = 100 points";
+}
+
+}  // namespace
+}  // namespace wisp::test
+
+namespace wisp::test {
+namespace {
+
+TEST_F(RenderTest, LabelsRasteriseTextAtTheContentScaleAndTintLikeSprites) {
+    mapFont("TestFont", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    Label* block = Label::create("\u2588\u2588", "TestFont", 40, TextAlign::Center);
+    ASSERT_NE(block, nullptr);
+    Size size = block->getContentSize();
+    EXPECT_GT(size.width, 30);
+    EXPECT_GT(size.height, 35);
+    EXPECT_LT(size.height, 60);
+    EXPECT_EQ(block->getTexture()->getPixelSize(), size * 2) << "rasterised at twice the point size";
+    block->setPosition(240, 160);
+    block->setColor({255, 0, 0});
+    scene_->addChild(block);
+    runner_->runFrames(1);
+    EXPECT_EQ(runner_->pixelAt({240, 160}), kRed);
+
+    block->setString("");
+    EXPECT_EQ(block->getContentSize(), Size(0, 0));
+    runner_->runFrames(1);
+    EXPECT_EQ(runner_->pixelAt({240, 160}), kBlack);
+
+    LogCapture log;
+    Label* fallback = Label::create("Level 1. Start", "NoSuchFontName", 22);
+    EXPECT_GT(fallback->getContentSize().width, 50) << "unknown fonts fall back to the default";
+    Label* twoLines = Label::create("one\ntwo", "TestFont", 22);
+    EXPECT_GT(twoLines->getContentSize().height, fallback->getContentSize().height * 1.5f);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace wisp::test
+
+namespace wisp::test {
+namespace {
+
+TEST_F(RenderTest, FadeTransitionCoversTheOldSceneThenUncoversTheNewOne) {
+    Sprite* white = Sprite::create(Rect(0, 0, 480, 320), {255, 255, 255});
+    white->setAnchorPoint({0, 0});
+    scene_->addChild(white);
+    runner_->runFrames(1);
+    Scene* next = Scene::create();
+    Sprite* blue = Sprite::create(Rect(0, 0, 480, 320), {0, 0, 255});
+    blue->setAnchorPoint({0, 0});
+    next->addChild(blue);
+    Director::shared().replaceScene(TransitionFade::create(1.0f, next));
+    struct Probe {
+        int frame;
+        Color4B expected;
+    };
+    // Frame f of the fade draws progress f/60: white under a rising cover, then blue under a fading one.
+    const Probe probes[] = {{15, {128, 128, 128, 255}}, {30, {0, 0, 0, 255}}, {45, {0, 0, 128, 255}}};
+    int done = 0;
+    for (const Probe& p : probes) {
+        runner_->runFrames(p.frame - done);
+        done = p.frame;
+        SCOPED_TRACE(p.frame);
+        Color4B c = runner_->pixelAt({240, 160});
+        EXPECT_NEAR(c.r, p.expected.r, 3);
+        EXPECT_NEAR(c.g, p.expected.g, 3);
+        EXPECT_NEAR(c.b, p.expected.b, 3);
+    }
+    runner_->runFrames(20);
+    EXPECT_EQ(runner_->pixelAt({240, 160}), (Color4B{0, 0, 255, 255}));
 }
 
 }  // namespace

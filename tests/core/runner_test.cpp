@@ -93,5 +93,32 @@ TEST(HeadlessRunner, TheSeedMakesRunsRepeatable) {
     EXPECT_NE(draws(7), draws(8));
 }
 
+TEST(HeadlessRunner, EqualRunsGiveEqualSceneHashesAndInputChangesThem) {
+    auto run = [](bool extraTap) {
+        HeadlessRunner runner(quiet(3));
+        StubApp app;
+        runner.launch(app);
+        struct Mover : Layer {
+            void onTouchesEnded(const std::vector<Touch*>& ts) override {
+                getChildByTag(1)->runAction(MoveTo::create(0.3f, ts.front()->getLocation()));
+            }
+        };
+        auto* mover = new Mover;
+        mover->init();
+        mover->autorelease();
+        mover->setTouchEnabled(true);
+        Node* thing = Node::create();
+        thing->setPosition(static_cast<float>(Random::shared().range(0, 100)), 10);
+        mover->addChild(thing, 0, 1);
+        Director::shared().getRunningScene()->addChild(mover, 1);
+        runner.tap({200, 100});
+        if (extraTap) runner.tap({50, 60});
+        runner.runFrames(30);
+        return runner.sceneHash();
+    };
+    EXPECT_EQ(run(false), run(false));
+    EXPECT_NE(run(false), run(true));
+}
+
 }  // namespace
 }  // namespace wisp::test

@@ -1,0 +1,56 @@
+#include "backend/mouse_touches.h"
+
+#include "core/director.h"
+
+#include <algorithm>
+
+namespace wisp {
+
+namespace {
+
+void send(TouchPhase phase, int id, Vec2 pixel) {
+    Director& d = Director::shared();
+    d.dispatchTouches(phase, {{id, d.windowToDesign(pixel)}});
+}
+
+int slot(MouseButton b) { return b == MouseButton::Left ? 0 : b == MouseButton::Right ? 1 : -1; }
+
+}  // namespace
+
+void MouseTouches::press(MouseButton button, Vec2 pixel, bool ctrl) {
+    int s = slot(button);
+    if (s < 0) return;
+    int id = button == MouseButton::Right || ctrl ? 1 : 0;
+    if (down_[id] || fingerOf_[s] >= 0) return;
+    down_[id] = true;
+    fingerOf_[s] = id;
+    send(TouchPhase::Began, id, pixel);
+}
+
+void MouseTouches::move(Vec2 pixel) {
+    for (int id : {0, 1})
+        if (down_[id]) send(TouchPhase::Moved, id, pixel);
+}
+
+void MouseTouches::release(MouseButton button, Vec2 pixel) {
+    int s = slot(button);
+    if (s < 0 || fingerOf_[s] < 0) return;
+    int id = fingerOf_[s];
+    fingerOf_[s] = -1;
+    down_[id] = false;
+    send(TouchPhase::Ended, id, pixel);
+}
+
+void MouseTouches::wheel(int steps) {
+    if (steps == 0 || down_[0] || down_[1]) return;
+    Director& d = Director::shared();
+    Vec2 c(d.getWinSize().width * 0.5f, d.getWinSize().height * 0.5f);
+    float from = 40, to = std::max(5.0f, 40.0f + 8.0f * static_cast<float>(steps));
+    float mid = (from + to) / 2;
+    d.dispatchTouches(TouchPhase::Began, {{0, c - Vec2(from, 0)}, {1, c + Vec2(from, 0)}});
+    d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2(mid, 0)}, {1, c + Vec2(mid, 0)}});
+    d.dispatchTouches(TouchPhase::Moved, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
+    d.dispatchTouches(TouchPhase::Ended, {{0, c - Vec2(to, 0)}, {1, c + Vec2(to, 0)}});
+}
+
+}  // namespace wisp
