@@ -148,7 +148,8 @@ void paintGround(art::Output& out, const Kind& k) {
                 for (int n = 0; n <= 20; ++n) {
                     Pose p;
                     p.yaw = yaw;
-                    p.phase = 2 * M_PI * n / 21;
+                    // The game plays frames 1-20 in a loop (0 only warms the cache).
+                    p.phase = 2 * M_PI * (n - 1) / 20;
                     p.stride = a ? 1.0 : 0.8;
                     p.armSwing = a ? 1.0 : 0.7;
                     p.bob = std::fabs(std::sin(p.phase)) * (a ? 3.0 : 2.0);

@@ -139,7 +139,7 @@ void drawEye(cairo_t* cr, double x, double y, double er, double squeeze, const B
     set(cr, b.eye.withAlpha(0.6));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    double pr = er * (p.eyes == Eyes::Wide ? 0.45 : 0.7);
+    double pr = er * (p.eyes == Eyes::Wide ? 0.5 : 0.78);
     double px = x + p.lookX * rx * 0.35, py = y + p.lookY * ry * 0.3 + er * 0.1;
     ellipse(cr, px, py, pr * squeeze, pr * (p.eyes == Eyes::Squint || p.eyes == Eyes::Glare ? 0.7 : 1.0));
     set(cr, p.angry && p.eyes == Eyes::Glare ? Rgba::hex(0x8a1010) : b.eye);
@@ -387,6 +387,18 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         flatFill(cr, Rgba::hex(0xf2c84b), 1.0);
     }
 
+    // The friends' red scarf: a band at the neck with a knot at the front.
+    if (b.feature == Feature::Hero || b.feature == Feature::Follower) {
+        double ny = bodyC.y - b.bodyH * 0.42;
+        ellipse(cr, 0, ny, b.bodyW * 0.42, 3.4);
+        flatFill(cr, accent, 1.2);
+        if (std::cos(yaw) > -0.3) {
+            V knot = V{0, ny + 2} + fwd * (b.bodyW * 0.35);
+            ellipse(cr, knot.x, knot.y, 2.8, 2.4);
+            flatFill(cr, accent.darker(0.08), 1.0);
+        }
+    }
+
     // Head.
     double hr = b.headR, hry = b.headR * b.headSquash;
     V headC = bodyC;
@@ -540,7 +552,7 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    double er = hr * 0.2;
+    double er = hr * 0.21;
     for (int i = -1; i <= 1; i += 2) {
         double lon = hyaw + i * 0.55;
         double depth = std::cos(lon);
