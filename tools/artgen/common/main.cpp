@@ -17,6 +17,10 @@
 #include <map>
 #include <thread>
 
+// Fontconfig (behind cairo's text) keeps caches it never frees; the leak
+// checker of the sanitizer build must not fail the art build over them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // One PNG per sheet: a row per animation (frame names minus their number), for review by eye.
