@@ -599,35 +599,39 @@ void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
 
     // Wings (behind): two pairs on the back, beating.
     auto wings = [&]() {
+        // Each wing points out sideways and up from the back; the beat swings it.
         double beat = std::sin(p.flap);
         for (int i = -1; i <= 1; i += 2) {
-            V root = lat * (i * 4.0) + fwd * -3.0;
-            root.y -= 8;
+            V root = lat * (i * 3.0) + fwd * -4.0;
+            root.y -= 7;
             double open = (0.55 + 0.45 * beat) * (1 - p.droop);
-            double ang = i * (0.4 + 1.0 * open) - M_PI / 2;
-            cairo_save(cr);
-            cairo_translate(cr, root.x, root.y);
-            cairo_rotate(cr, ang + M_PI / 2 - (1 - open) * i * 0.2);
-            ellipse(cr, i * 9, -5, 10, 6 - 2 * (1 - open));
-            set(cr, Rgba::hex(0xdff3ff, 0.65 * (1 - 0.3 * p.droop)));
-            cairo_fill_preserve(cr);
-            set(cr, Rgba::hex(0x6d8fb0, 0.8));
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-            ellipse(cr, i * 6, 3, 6, 4);
-            set(cr, Rgba::hex(0xdff3ff, 0.55));
-            cairo_fill_preserve(cr);
-            set(cr, Rgba::hex(0x6d8fb0, 0.7));
-            cairo_stroke(cr);
-            cairo_restore(cr);
+            V d = lat * (i * (0.5 + 0.6 * open)) + fwd * -0.3;
+            d.y -= 0.55 + 0.5 * open;
+            double len = std::hypot(d.x, d.y);
+            d = d * (1 / len);
+            double ang = std::atan2(d.y, d.x);
+            for (int w = 0; w < 2; ++w) {
+                double r = w ? 6.5 : 10.5, along = w ? 6 : 10, tilt = w ? 0.5 * i : 0;
+                cairo_save(cr);
+                cairo_translate(cr, root.x + d.x * along, root.y + d.y * along);
+                cairo_rotate(cr, ang + tilt);
+                ellipse(cr, 0, 0, r, r * (0.5 - 0.15 * (1 - open)));
+                cairo_restore(cr);
+                set(cr, Rgba::hex(0xdff3ff, (w ? 0.5 : 0.62) * (1 - 0.3 * p.droop)));
+                cairo_fill_preserve(cr);
+                set(cr, Rgba::hex(0x6d8fb0, 0.8));
+                cairo_set_line_width(cr, 1.1);
+                cairo_stroke(cr);
+            }
         }
     };
-    bool wingsBehind = std::cos(p.yaw) > -0.3;
+    bool wingsBehind = std::cos(p.yaw) > 0.5;
     if (wingsBehind) wings();
 
     // Abdomen (behind the head when facing down) with stripes and a stinger.
-    V abd = fwd * -9.0;
-    abd.y += 2;
+    // Raised a little behind the head, so its stripes show from the front too.
+    V abd = fwd * -12.0;
+    abd.y -= 4;
     auto abdomen = [&]() {
         V tip = abd + fwd * -10.0;
         cairo_move_to(cr, tip.x + lat.x * 2, tip.y + lat.y * 2);
