@@ -201,6 +201,8 @@ void drawMouth(cairo_t* cr, double x, double y, double s, double squeeze, const 
             cairo_stroke(cr);
             break;
         case Mouth::Teeth:
+            w *= 1.5;
+            s *= 1.4;
             cairo_rectangle(cr, x - w, y - s * 0.25, 2 * w, s * 0.8);
             set(cr, Rgba::hex(0xfaf6ee));
             cairo_fill_preserve(cr);
