@@ -434,8 +434,9 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
                 // Floppy ears.
                 double flop = std::sin(p.phase * 2 + i) * 1.5 * p.stride;
                 cairo_save(cr);
-                cairo_translate(cr, x, headC.y - hry * 0.2);
-                cairo_rotate(cr, i * (0.35 + flop * 0.05) * (std::sin(lon) > 0 ? 1 : -1) * 0 + std::sin(lon) * 0.4);
+                // Hung a little towards the back of the head, clear of the face.
+                cairo_translate(cr, x - std::sin(hyaw) * hr * 0.3, headC.y - hry * 0.2);
+                cairo_rotate(cr, std::sin(lon) * 0.4 + flop * 0.05 * i);
                 ellipse(cr, 0, hry * 0.45, hr * 0.32, hry * 0.62);
                 flatFill(cr, hair, 1.2);
                 cairo_restore(cr);
@@ -641,7 +642,7 @@ void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
         cairo_line_to(cr, tip.x - lat.x * 2, tip.y - lat.y * 2);
         cairo_close_path(cr);
         flatFill(cr, dark, 1.0);
-        ellipse(cr, abd.x, abd.y, 11 - 3 * std::fabs(fwd.x) * 0 + 2 * std::fabs(std::sin(p.yaw)), 10);
+        ellipse(cr, abd.x, abd.y, 11 + 2 * std::fabs(std::sin(p.yaw)), 10);
         shade(cr, yellow, abd.x, abd.y, 11);
         cairo_save(cr);
         ellipse(cr, abd.x, abd.y, 11 + 2 * std::fabs(std::sin(p.yaw)), 10);
