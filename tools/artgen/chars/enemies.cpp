@@ -118,13 +118,19 @@ void put(art::Sheet& s, const Kind& k, const std::string& name, const Pose& p, c
 
 const Rgba kRed = Rgba::hex(0xe23b2e), kYellow = Rgba::hex(0xf2b619), kBlue = Rgba::hex(0x3f7fd8);
 
+// The cartoon anger vein: four short arcs bulging out from a common middle.
 void drawAngerMark(art::Canvas& c, double x, double y, double s, double alpha) {
     if (alpha <= 0) return;
     cairo_t* cr = c.cr();
     for (int q = 0; q < 4; ++q) {
         double a = q * M_PI / 2 + M_PI / 4;
-        double cx = x + std::cos(a) * s * 0.55, cy = y + std::sin(a) * s * 0.55;
-        cairo_arc(cr, cx, cy, s * 0.45, a + M_PI * 0.6, a + M_PI * 1.4);
+        double cx = x + std::cos(a) * s * 0.95, cy = y + std::sin(a) * s * 0.95;
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, s * 0.55, a + M_PI - 0.9, a + M_PI + 0.9);
+        cairo_set_source_rgba(cr, 1, 1, 1, alpha * 0.8);
+        cairo_set_line_width(cr, 4.2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke_preserve(cr);
         cairo_set_source_rgba(cr, 0.88, 0.15, 0.12, alpha);
         cairo_set_line_width(cr, 2.2);
         cairo_stroke(cr);
@@ -148,7 +154,8 @@ void paintGround(art::Output& out, const Kind& k) {
                 for (int n = 0; n <= 20; ++n) {
                     Pose p;
                     p.yaw = yaw;
-                    p.phase = 2 * M_PI * n / 21;
+                    // The game plays frames 1-20 in a loop (0 only warms the cache).
+                    p.phase = 2 * M_PI * (n - 1) / 20;
                     p.stride = a ? 1.0 : 0.8;
                     p.armSwing = a ? 1.0 : 0.7;
                     p.bob = std::fabs(std::sin(p.phase)) * (a ? 3.0 : 2.0);
@@ -513,7 +520,7 @@ ART_PAINTER(paintEnemyFly) {
         }
         bee(frameName("enemy3_hitBall_%05d.png", n), p, [&](art::Canvas& c) {
             if (n <= 3) drawImpact(c, kFootX + 8, kFootY - 50, 8 + n * 2, 1 - n / 4.0);
-            if (n >= 7) drawDizzyStars(c, kFootX, kFootY - 62 + 14, 15, (n - 7) / 6.0 * 2 * M_PI, 1);
+            if (n >= 7) drawDizzyStars(c, kFootX, kFootY - 66, 16, (n - 7) / 6.0 * 2 * M_PI, 1);
         });
     }
     // Caught the hero: a dive (0-11) and a buzzing victory loop.

@@ -139,7 +139,7 @@ void drawEye(cairo_t* cr, double x, double y, double er, double squeeze, const B
     set(cr, b.eye.withAlpha(0.6));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    double pr = er * (p.eyes == Eyes::Wide ? 0.45 : 0.7);
+    double pr = er * (p.eyes == Eyes::Wide ? 0.5 : 0.78);
     double px = x + p.lookX * rx * 0.35, py = y + p.lookY * ry * 0.3 + er * 0.1;
     ellipse(cr, px, py, pr * squeeze, pr * (p.eyes == Eyes::Squint || p.eyes == Eyes::Glare ? 0.7 : 1.0));
     set(cr, p.angry && p.eyes == Eyes::Glare ? Rgba::hex(0x8a1010) : b.eye);
@@ -201,6 +201,8 @@ void drawMouth(cairo_t* cr, double x, double y, double s, double squeeze, const 
             cairo_stroke(cr);
             break;
         case Mouth::Teeth:
+            w *= 1.5;
+            s *= 1.4;
             cairo_rectangle(cr, x - w, y - s * 0.25, 2 * w, s * 0.8);
             set(cr, Rgba::hex(0xfaf6ee));
             cairo_fill_preserve(cr);
@@ -387,6 +389,18 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         flatFill(cr, Rgba::hex(0xf2c84b), 1.0);
     }
 
+    // The friends' red scarf: a band at the neck with a knot at the front.
+    if (b.feature == Feature::Hero || b.feature == Feature::Follower) {
+        double ny = bodyC.y - b.bodyH * 0.42;
+        ellipse(cr, 0, ny, b.bodyW * 0.42, 3.4);
+        flatFill(cr, accent, 1.2);
+        if (std::cos(yaw) > -0.3) {
+            V knot = V{0, ny + 2} + fwd * (b.bodyW * 0.35);
+            ellipse(cr, knot.x, knot.y, 2.8, 2.4);
+            flatFill(cr, accent.darker(0.08), 1.0);
+        }
+    }
+
     // Head.
     double hr = b.headR, hry = b.headR * b.headSquash;
     V headC = bodyC;
@@ -420,8 +434,9 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
                 // Floppy ears.
                 double flop = std::sin(p.phase * 2 + i) * 1.5 * p.stride;
                 cairo_save(cr);
-                cairo_translate(cr, x, headC.y - hry * 0.2);
-                cairo_rotate(cr, i * (0.35 + flop * 0.05) * (std::sin(lon) > 0 ? 1 : -1) * 0 + std::sin(lon) * 0.4);
+                // Hung a little towards the back of the head, clear of the face.
+                cairo_translate(cr, x - std::sin(hyaw) * hr * 0.3, headC.y - hry * 0.2);
+                cairo_rotate(cr, std::sin(lon) * 0.4 + flop * 0.05 * i);
                 ellipse(cr, 0, hry * 0.45, hr * 0.32, hry * 0.62);
                 flatFill(cr, hair, 1.2);
                 cairo_restore(cr);
@@ -540,7 +555,7 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    double er = hr * 0.2;
+    double er = hr * 0.21;
     for (int i = -1; i <= 1; i += 2) {
         double lon = hyaw + i * 0.55;
         double depth = std::cos(lon);
@@ -587,35 +602,39 @@ void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
 
     // Wings (behind): two pairs on the back, beating.
     auto wings = [&]() {
+        // Each wing points out sideways and up from the back; the beat swings it.
         double beat = std::sin(p.flap);
         for (int i = -1; i <= 1; i += 2) {
-            V root = lat * (i * 4.0) + fwd * -3.0;
-            root.y -= 8;
+            V root = lat * (i * 3.0) + fwd * -4.0;
+            root.y -= 7;
             double open = (0.55 + 0.45 * beat) * (1 - p.droop);
-            double ang = i * (0.4 + 1.0 * open) - M_PI / 2;
-            cairo_save(cr);
-            cairo_translate(cr, root.x, root.y);
-            cairo_rotate(cr, ang + M_PI / 2 - (1 - open) * i * 0.2);
-            ellipse(cr, i * 9, -5, 10, 6 - 2 * (1 - open));
-            set(cr, Rgba::hex(0xdff3ff, 0.65 * (1 - 0.3 * p.droop)));
-            cairo_fill_preserve(cr);
-            set(cr, Rgba::hex(0x6d8fb0, 0.8));
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-            ellipse(cr, i * 6, 3, 6, 4);
-            set(cr, Rgba::hex(0xdff3ff, 0.55));
-            cairo_fill_preserve(cr);
-            set(cr, Rgba::hex(0x6d8fb0, 0.7));
-            cairo_stroke(cr);
-            cairo_restore(cr);
+            V d = lat * (i * (0.5 + 0.6 * open)) + fwd * -0.3;
+            d.y -= 0.55 + 0.5 * open;
+            double len = std::hypot(d.x, d.y);
+            d = d * (1 / len);
+            double ang = std::atan2(d.y, d.x);
+            for (int w = 0; w < 2; ++w) {
+                double r = w ? 6.5 : 10.5, along = w ? 6 : 10, tilt = w ? 0.5 * i : 0;
+                cairo_save(cr);
+                cairo_translate(cr, root.x + d.x * along, root.y + d.y * along);
+                cairo_rotate(cr, ang + tilt);
+                ellipse(cr, 0, 0, r, r * (0.5 - 0.15 * (1 - open)));
+                cairo_restore(cr);
+                set(cr, Rgba::hex(0xdff3ff, (w ? 0.5 : 0.62) * (1 - 0.3 * p.droop)));
+                cairo_fill_preserve(cr);
+                set(cr, Rgba::hex(0x6d8fb0, 0.8));
+                cairo_set_line_width(cr, 1.1);
+                cairo_stroke(cr);
+            }
         }
     };
-    bool wingsBehind = std::cos(p.yaw) > -0.3;
+    bool wingsBehind = std::cos(p.yaw) > 0.5;
     if (wingsBehind) wings();
 
     // Abdomen (behind the head when facing down) with stripes and a stinger.
-    V abd = fwd * -9.0;
-    abd.y += 2;
+    // Raised a little behind the head, so its stripes show from the front too.
+    V abd = fwd * -12.0;
+    abd.y -= 4;
     auto abdomen = [&]() {
         V tip = abd + fwd * -10.0;
         cairo_move_to(cr, tip.x + lat.x * 2, tip.y + lat.y * 2);
@@ -623,7 +642,7 @@ void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
         cairo_line_to(cr, tip.x - lat.x * 2, tip.y - lat.y * 2);
         cairo_close_path(cr);
         flatFill(cr, dark, 1.0);
-        ellipse(cr, abd.x, abd.y, 11 - 3 * std::fabs(fwd.x) * 0 + 2 * std::fabs(std::sin(p.yaw)), 10);
+        ellipse(cr, abd.x, abd.y, 11 + 2 * std::fabs(std::sin(p.yaw)), 10);
         shade(cr, yellow, abd.x, abd.y, 11);
         cairo_save(cr);
         ellipse(cr, abd.x, abd.y, 11 + 2 * std::fabs(std::sin(p.yaw)), 10);

@@ -147,7 +147,7 @@ ART_PAINTER(paintHeroSet1) {
             Pose p;
             p.yaw = yaw;
             double ph = 2 * M_PI * n / 7;
-            p.lift = 16 + std::sin(ph) * 2;
+            p.lift = 11 + std::sin(ph) * 2;
             p.raiseL = p.raiseR = 0.75 + 0.08 * std::sin(ph);
             p.armOut = 0.7;
             p.stride = 0.6;
@@ -172,13 +172,16 @@ ART_PAINTER(paintHeroSet1) {
     // Landing: squash, then spring back.
     for (int n = 0; n <= 4; ++n) {
         Pose p;
-        const double sq[5] = {0.72, 0.8, 1.08, 0.97, 1.0};
+        // Comes down from the height of the jump loop, squashes, springs back.
+        const double sq[5] = {0.95, 0.72, 1.07, 0.97, 1.0};
+        const double lift[5] = {6, 0, 0, 0, 0};
         p.squash = sq[n];
-        p.raiseL = p.raiseR = n < 2 ? 0.35 : 0.1;
+        p.lift = lift[n];
+        p.raiseL = p.raiseR = n < 3 ? 0.35 : 0.1;
         p.armOut = 1;
-        p.eyes = n < 2 ? Eyes::Squint : Eyes::Open;
+        p.eyes = n == 1 || n == 2 ? Eyes::Squint : Eyes::Open;
         hero(s, frameName("Char_jump_arrived_%05d.png", n), p, [&](art::Canvas& c) {
-            if (n < 3) drawRipples(c, kHeroFootX, kHeroFootY, 0.2 + n * 0.25, 0.5);
+            if (n >= 1 && n < 4) drawRipples(c, kHeroFootX, kHeroFootY, n * 0.25, 0.5);
         });
     }
     // No ball left: a shrug with a sweat drop.

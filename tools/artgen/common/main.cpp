@@ -19,6 +19,10 @@
 #include <map>
 #include <thread>
 
+// Fontconfig (behind cairo's text) keeps caches it never frees; the leak
+// checker of the sanitizer build must not fail the art build over them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // One PNG per sheet: a row per animation (frame names minus their number), for review by eye.
@@ -29,8 +33,16 @@ void writeContactSheets(const art::Output& out, const std::filesystem::path& dir
             std::string key = n;
             auto dot = key.rfind('.');
             if (dot != std::string::npos) key.erase(dot);
+            // A word after the number ("walk_00020_light") stays in the row name.
+            std::string suffix;
+            auto us = key.rfind('_');
+            if (us != std::string::npos && us > 0 && isdigit(static_cast<unsigned char>(key[us - 1])) &&
+                us + 1 < key.size() && !isdigit(static_cast<unsigned char>(key[us + 1]))) {
+                suffix = key.substr(us);
+                key.erase(us);
+            }
             while (!key.empty() && isdigit(static_cast<unsigned char>(key.back()))) key.pop_back();
-            rows[key].push_back(n);
+            rows[key + suffix].push_back(n);
         }
         int cell = 0, widest = 0;
         for (const auto& [k, names] : rows) {
