@@ -126,9 +126,9 @@ std::vector<Chord> prog(const char* text) { return parseProgression(text); }
 // Stage 1: a sunny meadow. C major, bright marimba tune over plucked chords.
 Sound scene1() {
     Song s("scene1", 116, 32);
-    const auto A = prog("C G Am F C F G C"), B = prog("Am F C G Am F G G");
+    const auto A = prog("C G Am F C Dm7 G7 C"), B = prog("Am F C G Am F G G");
     const std::string melA =
-        "E5 . G5 . C6 - B5 A5 | G5 - - - D5 - - . | C5 . E5 . A5 - G5 F5 | E5 - - - C5 - - . |"
+        "E5 . G5 . C6 - B5 A5 | G5 - - - D5 - - . | C5 . E5 . A5 - G5 F5 | A5 - - - F5 - - . |"
         "E5 . G5 . C6 - D6 E6 | F6 - E6 - D6 - C6 A5 | G5 - A5 G5 F5 - D5 - | C5 - - - - - . .";
     const std::string melB =
         "A5 - - C6 B5 - A5 - | A5 - G5 - F5 - - . | G5 - - E5 G5 - C6 - | B5 - - - - - . . |"
@@ -160,7 +160,7 @@ Sound scene1() {
 // Stage 2: a river valley. G major, a flowing flute over harp arpeggios.
 Sound scene2() {
     Song s("scene2", 96, 24);
-    const auto A = prog("G D/F# Em C G C D D"), B = prog("Em C G D Em C Am D");
+    const auto A = prog("G D/F# Em C G Am7 D D"), B = prog("Em C G D Em Am7 C D");
     const std::string melA =
         "B4 - D5 - G5 - F#5 G5 | A5 - - - F#5 - D5 - | E5 - G5 - B5 - A5 G5 | E5 - - - - - . . |"
         "D5 - G5 - B5 - D6 - | C6 - B5 - A5 - G5 E5 | F#5 - - G5 A5 - F#5 - | D5 - - - - - . .";
@@ -193,7 +193,7 @@ Sound scene2() {
 // Stage 3: up in the sky. D major, a bouncy square lead with bells and an octave bass.
 Sound scene3() {
     Song s("scene3", 126, 32);
-    const auto A = prog("D A Bm G D A G A"), B = prog("G A F#m Bm G A D D");
+    const auto A = prog("D A Bm G D A Em7 A"), B = prog("G A F#m Bm G A D D");
     const std::string melA =
         "F#5 - A5 - D6 - A5 - | C#6 - B5 A5 E5 - - . | D5 - F#5 - B5 - A5 F#5 | G5 - - - B5 - - . |"
         "A5 - F#5 - D5 - F#5 A5 | E6 - D6 - C#6 - A5 - | B5 - A5 - G5 - E5 - | A5 - - - - - . .";
@@ -295,7 +295,7 @@ Sound boss() {
 // The bonus stage: F major, quick and cheerful, chip lead with marimba and claps.
 Sound bonus() {
     Song s("bonuslevel", 138, 32);
-    const auto A = prog("F Dm Bb C F Dm Gm C"), B = prog("Bb C Am Dm Gm C F F");
+    const auto A = prog("F Dm Bb C F Dm Gm C"), B = prog("Bb C Am Dm Gm C7 F F");
     const std::string melA =
         "A5 - C6 - A5 F5 G5 A5 | F5 - D5 - A4 - - . | Bb4 - D5 - F5 - Bb5 A5 | G5 - - - E5 - - . |"
         "A5 - C6 - A5 F5 G5 A5 | F5 - A5 - D6 - C6 - | Bb5 A5 G5 F5 E5 - D5 - | C5 - E5 - G5 - - .";
