@@ -110,6 +110,16 @@ public:
             for (const Hit& h : parseHits(line, sixteenth(), at(bar + b))) hit(h.time, h.vel * vel);
     }
 
+    /// A tom run down over the last beat of bar, and a cymbal on the next downbeat
+    /// (for the last bar that is the loop's first, reached through the fold).
+    void fill(int bar, double vel) {
+        const double t0 = at(bar) + 12 * sixteenth();
+        const double hz[] = {196, 165, 147, 123};
+        for (int k = 0; k < 4; ++k)
+            tom(mix, t0 + k * sixteenth(), hz[k], vel * (0.7 + 0.1 * k), 0.3f - 0.2f * static_cast<float>(k));
+        crash(mix, at(bar + 1), vel * 0.7, rng, 0.2f);
+    }
+
     /// Room and folding; the result is exactly the loop.
     Sound finish(double room, double wet) {
         reverb(mix, room, 0.4, wet);
@@ -153,6 +163,7 @@ Sound scene1() {
                 [&](double t, double v) { clap(s.mix, t, v, s.rng, 0.1f); });
         s.drums(sec[i], 8, "x.x.x.x.x.x.x.x.", 0.5,
                 [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
+        s.fill(sec[i] + 7, 0.45);
     }
     return s.finish(0.5, 0.25);
 }
@@ -220,7 +231,7 @@ Sound scene3() {
         s.drums(at, 8, "x.x.x.x.x.x.x.xo", 0.5,
                 [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.3f); });
     }
-    s.drums(31, 1, "............x.x.", 0.6, [&](double t, double v) { tom(s.mix, t, 150, v, -0.3f); });
+    for (int bar : {7, 15, 23, 31}) s.fill(bar, 0.55);
     return s.finish(0.5, 0.25);
 }
 
@@ -320,6 +331,7 @@ Sound bonus() {
                 [&](double t, double v) { hat(s.mix, t, v, true, s.rng, -0.3f); });
         s.drums(at, 8, "x.x.x.x.x.x.x.x.", 0.35,
                 [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
+        s.fill(at + 7, 0.5);
     }
     return s.finish(0.5, 0.25);
 }
@@ -359,6 +371,7 @@ Sound theme() {
         } else {
             s.drums(at, 8, "x.......x.......", 0.4, [&](double t, double v) { kick(s.mix, t, v); });
         }
+        s.fill(at + 7, 0.35);
     }
     return s.finish(0.7, 0.3);
 }
