@@ -87,7 +87,8 @@ Result make(const ManifestEntry& e, const std::string& outDir, const std::string
         return r;
     }
     r.levels = measure(s);
-    const auto bytes = encodeMp3(s, bitrateFor(e.kind));
+    const auto bytes =
+        isLooping(e.kind) ? encodeMp3Loop(s, bitrateFor(e.kind)) : encodeMp3(s, bitrateFor(e.kind));
     if (bytes.empty() || !writeFileAtomically(outDir + "/" + e.path, bytes)) {
         r.message = "cannot encode or write " + e.path;
         return r;
