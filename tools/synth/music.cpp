@@ -220,11 +220,11 @@ Sound scene3() {
         const bool b = i % 2 == 1;
         const auto& p = b ? B : A;
         const int at = 8 * i;
-        s.melody(at, b ? melB : melA, 0.85, ld);
+        s.melody(at, b ? melB : melA, 1.0, ld);
         if (i >= 2) s.melody(at, b ? melB : melA, 0.35, bl, 12);
-        s.arpeggio(at, p, 4, "0.2.1.2.0.2.1.2.", 0.55, mar);
+        s.arpeggio(at, p, 4, "0.2.1.2.0.2.1.2.", 0.42, mar);
         s.bassline(at, p, 2, "1 8 1 8 1 8 5 8", 0.8, bs);
-        s.chords(at, p, 4, 0.3, pd);
+        s.chords(at, p, 4, 0.25, pd);
         s.drums(at, 8, "x.....x.x.......", 0.85, [&](double t, double v) { kick(s.mix, t, v); });
         s.drums(at, 8, "....x.......x...", 0.5,
                 [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.05f); });
@@ -289,9 +289,9 @@ Sound boss() {
         const bool b = i % 2 == 1;
         const auto& p = b ? B : A;
         const int at = 8 * i;
-        s.melody(at, b ? melB : melA, 0.9, br);
+        s.melody(at, b ? melB : melA, 1.0, br);
         if (i >= 2) s.melody(at, b ? melB : melA, 0.5, br2, -12);
-        s.arpeggio(at, p, 4, "0000 2222 0000 2200", 0.4, ost);
+        s.arpeggio(at, p, 4, "0000 2222 0000 2200", 0.3, ost);
         s.bassline(at, p, 1, "1 1 1 1 1 1 8 1", 0.9, bs);
         s.drums(at, 8, "x...x...x...x..x", 0.9, [&](double t, double v) { kick(s.mix, t, v); });
         s.drums(at, 8, "....x.......x...", 0.6, [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.f); });
