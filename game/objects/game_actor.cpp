@@ -52,15 +52,24 @@ void GameActor::removeAllWaypoints() { waypoints.clear(); }
 
 wisp::Vec2 GameActor::getNormalVectorFromDirection(int d) {
     switch (d) {
-        case kLeft: return {-1, 0};
-        case kUpLeft: return {-kDiagonal, kDiagonal};
-        case kUp: return {0, 1};
-        case kUpRight: return {kDiagonal, kDiagonal};
-        case kRight: return {1, 0};
-        case kDownRight: return {kDiagonal, -kDiagonal};
-        case kDown: return {0, -1};
-        case kDownLeft: return {-kDiagonal, -kDiagonal};
-        default: return {0, 0};
+        case kLeft:
+            return {-1, 0};
+        case kUpLeft:
+            return {-kDiagonal, kDiagonal};
+        case kUp:
+            return {0, 1};
+        case kUpRight:
+            return {kDiagonal, kDiagonal};
+        case kRight:
+            return {1, 0};
+        case kDownRight:
+            return {kDiagonal, -kDiagonal};
+        case kDown:
+            return {0, -1};
+        case kDownLeft:
+            return {-kDiagonal, -kDiagonal};
+        default:
+            return {0, 0};
     }
 }
 
@@ -168,13 +177,15 @@ void GameActor::stopSound(ActorSound slot) {
 }
 
 void GameActor::stopWalkSound() {
-    if (actorKind == kKindHero) stopSound(ActorSound::WalkHero);
-    else if (isEnemy()) stopSound(ActorSound::WalkEnemy);
+    if (actorKind == kKindHero)
+        stopSound(ActorSound::WalkHero);
+    else if (isEnemy())
+        stopSound(ActorSound::WalkEnemy);
 }
 
 std::string GameActor::faceWord(bool angry) {
-    static const char* const kWords[] = {"down", "right", "up_right", "up", "up_right", "right", "down_right", "down",
-                                         "down_right"};
+    static const char* const kWords[] = {"down",  "right",      "up_right", "up",        "up_right",
+                                         "right", "down_right", "down",     "down_right"};
     const int d = direction >= kLeft && direction <= kDownLeft ? direction : 0;
     if (wisp::Sprite* b = bodySprite()) b->setFlipX(d == kLeft || d == kUpLeft || d == kDownLeft);
     std::string word = kWords[d];
@@ -198,8 +209,10 @@ void GameActor::placeEffect() {
     wisp::Node* e = effectSprite();
     if (!e) return;
     float x = -12;
-    if (direction == kLeft || direction == kUpLeft || direction == kDownLeft) x = 12;
-    else if (direction == kUp || direction == kDown) x = 0;
+    if (direction == kLeft || direction == kUpLeft || direction == kDownLeft)
+        x = 12;
+    else if (direction == kUp || direction == kDown)
+        x = 0;
     e->setPosition(x, 10);
 }
 
@@ -221,8 +234,10 @@ wisp::Action* GameActor::frames(const std::vector<std::string>& names, float del
     wisp::Animation* animation = wisp::Animation::create();
     std::size_t missing = 0;
     for (const std::string& name : names) {
-        if (cache.hasSpriteFrame(name)) animation->addSpriteFrame(cache.getSpriteFrame(name));
-        else ++missing;
+        if (cache.hasSpriteFrame(name))
+            animation->addSpriteFrame(cache.getSpriteFrame(name));
+        else
+            ++missing;
     }
     animation->setDelayPerUnit(delay);
     animation->setLoops(1);

@@ -174,16 +174,16 @@ public:
 
     // --- state (initial values as the creator finds them) -----------------------
     wisp::RefVector<GameWaypoint> waypoints;  // the route, front first
-    int stuckCount = 0;           // route checks without getting closer; reset when a point is removed
+    int stuckCount = 0;  // route checks without getting closer; reset when a point is removed
     float lastAngularVelocity = 0;
-    wisp::Vec2 lastVelocity;      // metres per second; non-zero means moving to the idle loop
-    float runSpeed = 3;           // metres per second
-    int direction = kDown;        // 1..8
-    int actorKind = kKindHero;    // 0..5
-    bool animationReset = true;   // the next loop pass has zero length
-    bool idleMode = true;         // standing plays the idle set (else the stopping set first)
-    int stopLoopCount = 0;        // stopping passes since the character stopped
-    bool idleIntroDone = false;   // a ground enemy played its idle introduction
+    wisp::Vec2 lastVelocity;     // metres per second; non-zero means moving to the idle loop
+    float runSpeed = 3;          // metres per second
+    int direction = kDown;       // 1..8
+    int actorKind = kKindHero;   // 0..5
+    bool animationReset = true;  // the next loop pass has zero length
+    bool idleMode = true;        // standing plays the idle set (else the stopping set first)
+    int stopLoopCount = 0;       // stopping passes since the character stopped
+    bool idleIntroDone = false;  // a ground enemy played its idle introduction
     bool contactPending = false;
     bool blinkContactPending = false;
     int contactTrapTag = -1;
@@ -192,21 +192,21 @@ public:
     int contactBallTag = -1;
     int blinkContactTag = -1;
     bool suspicious = false;
-    bool looseArrival = true;     // arrival within 10 points (else 2)
+    bool looseArrival = true;  // arrival within 10 points (else 2)
     bool discoveredActor = false;
     bool discoveredBall = false;
-    int chaseActorState = -1;     // 1 while chasing the hero
+    int chaseActorState = -1;  // 1 while chasing the hero
     int chaseBallTag = -1;
     bool readyShootActive = false;
-    int holdCount = 0;            // hold-loop passes since the ready pose began
+    int holdCount = 0;  // hold-loop passes since the ready pose began
     bool ballRouteTimerSet = false;
     bool actorRouteTimerSet = false;
-    float ballRouteTimer = 0;     // planning calls
-    float actorRouteTimer = 0;    // planning calls
+    float ballRouteTimer = 0;   // planning calls
+    float actorRouteTimer = 0;  // planning calls
     bool canMove = true;
     bool showFireEffect = false;
-    float actorReplanTimer = 0;   // seconds
-    float ballReplanTimer = 0;    // seconds
+    float actorReplanTimer = 0;  // seconds
+    float ballReplanTimer = 0;   // seconds
     bool readyJumpActive = false;
     bool actorLandRouteFailed = false;
     bool ballLandRouteFailed = false;

@@ -89,10 +89,14 @@ void GameActor::animateActor() {
         idleMode = false;
         stopLoopCount = 0;
         delay = passDelay(0.02f);
-        if (k == kKindHero) add(names, 0, 20, [&](int n) { return fmt("Char_%s_%05d.png", word, n); });
-        else if (k == kKindFollower) add(names, 0, 20, [&](int n) { return fmt("follower_%s_%05d.png", word, n); });
-        else if (fly) add(names, 0, 10, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
-        else if (ground) add(names, 1, 20, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
+        if (k == kKindHero)
+            add(names, 0, 20, [&](int n) { return fmt("Char_%s_%05d.png", word, n); });
+        else if (k == kKindFollower)
+            add(names, 0, 20, [&](int n) { return fmt("follower_%s_%05d.png", word, n); });
+        else if (fly)
+            add(names, 0, 10, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
+        else if (ground)
+            add(names, 1, 20, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
     } else if (idleMode) {
         delay = passDelay(0.05f);
         const bool chasing = chaseActorState > 0 || chaseBallTag > 0;
@@ -111,8 +115,10 @@ void GameActor::animateActor() {
                 add(names, 14, 18, steady, 2);
             }
         } else if (fly) {
-            if (chasing) add(names, 5, 10, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
-            else add(names, 0, 10, steady);
+            if (chasing)
+                add(names, 5, 10, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
+            else
+                add(names, 0, 10, steady);
         }
     } else {
         // Just stopped: the stopping set a number of times, then idle.
@@ -154,8 +160,8 @@ void GameActor::init_animation_set() {
     } else if (k == kKindFlyEnemy) {
         warm(fmt("enemy%d_down_", k), 3);
     } else if (isEnemy()) {
-        for (const char* p : {"enemy%d_stop_angry_down_", "enemy%d_discover_ball_down_", "enemy%d_discover_actor_down_",
-                              "enemy%d_angry_down_", "enemy%d_down_"})
+        for (const char* p : {"enemy%d_stop_angry_down_", "enemy%d_discover_ball_down_",
+                              "enemy%d_discover_actor_down_", "enemy%d_angry_down_", "enemy%d_down_"})
             warm(fmt(p, k), 3);
     }
     runOnBody({frames(names, 0.02f), call(&GameActor::animateActor)});
@@ -198,7 +204,8 @@ void GameActor::animateReadyShoot(bool showFire) {
 void GameActor::animateHoldReadyShoot() {
     if (showFireEffect) placeEffect();
     const std::string w = faceWord(false);
-    const char* pattern = holdCount >= 4 ? "Char_ready_throw_%s_%05d_light.png" : "Char_ready_throw_%s_%05d.png";
+    const char* pattern =
+        holdCount >= 4 ? "Char_ready_throw_%s_%05d_light.png" : "Char_ready_throw_%s_%05d.png";
     ++holdCount;
     Names names;
     add(names, 20, 29, [&](int n) { return fmt(pattern, w.c_str(), n); });
@@ -229,7 +236,8 @@ void GameActor::animateThrowShootInComplete() {
     hideEffect(true);
     const std::string w = faceWord(false);
     Names names;
-    add(names, 60, 73, [&](int n) { return fmt("Char_ready_throw_%s_%05d.png", w.c_str(), n); }, 1, 2);
+    add(
+        names, 60, 73, [&](int n) { return fmt("Char_ready_throw_%s_%05d.png", w.c_str(), n); }, 1, 2);
     runOnBody({frames(names, 0.03f), call(&GameActor::animateThrowShootCompleted)});
 }
 
@@ -260,7 +268,8 @@ void GameActor::animateReadyJump() {
 void GameActor::animateHoldReadyJump() {
     canMove = false;
     const std::string w = faceWord(false);
-    const char* pattern = holdCount >= 4 ? "Char_ready_jump_%s_%05d_light.png" : "Char_ready_jump_%s_%05d.png";
+    const char* pattern =
+        holdCount >= 4 ? "Char_ready_jump_%s_%05d_light.png" : "Char_ready_jump_%s_%05d.png";
     ++holdCount;
     Names names;
     add(names, 20, 29, [&](int n) { return fmt(pattern, w.c_str(), n); });
@@ -277,7 +286,8 @@ void GameActor::animateJumpInComplete() {
     hideEffect(false);
     const std::string w = faceWord(false);
     Names names;
-    add(names, 60, 73, [&](int n) { return fmt("Char_ready_jump_%s_%05d.png", w.c_str(), n); }, 1, 2);
+    add(
+        names, 60, 73, [&](int n) { return fmt("Char_ready_jump_%s_%05d.png", w.c_str(), n); }, 1, 2);
     runOnBody({frames(names, 0.03f), call(&GameActor::animateJumpCompleted)});
 }
 
@@ -368,7 +378,9 @@ void GameActor::animateWin() {
     }
     add(names, 0, 31, [](int n) { return fmt("char_win_%05d.png", n); });
     runOnBody({frames(names, 0.04f)});
-    if (sprite) sprite->runAction(wisp::Sequence::create({wisp::Delay::create(1.08f), call(&GameActor::animateWinCompleted)}));
+    if (sprite)
+        sprite->runAction(
+            wisp::Sequence::create({wisp::Delay::create(1.08f), call(&GameActor::animateWinCompleted)}));
 }
 
 void GameActor::animateWinCompleted() {
@@ -435,7 +447,8 @@ void GameActor::animateGotoFastWay() {
     canMove = false;
     if (!sprite) return;
     sprite->setVisible(false);
-    sprite->runAction(wisp::Sequence::create({wisp::Delay::create(0.4f), call(&GameActor::animateGotoFastWayComplete)}));
+    sprite->runAction(
+        wisp::Sequence::create({wisp::Delay::create(0.4f), call(&GameActor::animateGotoFastWayComplete)}));
 }
 
 void GameActor::animateGotoFastWayComplete() {
@@ -480,7 +493,8 @@ void GameActor::animateSuspicious() {
     faceWord(false);
     const int k = actorKind;
     Names names;
-    add(names, 0, k == kKindFlyEnemy ? 21 : 24, [k](int n) { return fmt("enemy%d_suspicious_%05d.png", k, n); });
+    add(names, 0, k == kKindFlyEnemy ? 21 : 24,
+        [k](int n) { return fmt("enemy%d_suspicious_%05d.png", k, n); });
     runOnBody({frames(names, 0.05f), call(&GameActor::animateSuspiciousCompleted)});
 }
 
