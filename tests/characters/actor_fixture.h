@@ -73,9 +73,9 @@ public:
         auto& cache = wisp::SpriteFrameCache::shared();
         for (const std::string& sheet : sheetsOf(kind)) {
             ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
-            auto spec = wisp::loadSpriteSheetAsset(sheet);
-            ASSERT_TRUE(spec.has_value()) << sheet;
-            for (const auto& f : spec->frames) names_[cache.getSpriteFrame(f.name)] = f.name;
+            auto parsed = wisp::loadSpriteSheetAsset(sheet);
+            ASSERT_TRUE(parsed.has_value()) << sheet;
+            for (const auto& f : parsed->frames) names_[cache.getSpriteFrame(f.name)] = f.name;
         }
     }
 
