@@ -103,14 +103,17 @@ TEST_F(BallTest, SinkingShrinksTheBallThenHidesItWithNoLifeLeft) {
 
 struct BossHitCase {
     const char* name;
-    void (GameBall::*hit)();
-    void (GameBall::*secondHit)();
+    void (*hit)(GameBall*);
+    void (*secondHit)(GameBall*);
     float lifeTime;
     std::vector<std::string> frames;
     int framesShown;  // of 0.04 s each
 };
 
 void PrintTo(const BossHitCase& c, std::ostream* os) { *os << c.name; }
+
+void hitSuccess(GameBall* b) { b->animateHitBoss_Success(); }
+void hitFail(GameBall* b) { b->animateHitBoss_Fail(); }
 
 class BallHitsBoss : public BallTest, public ::testing::WithParamInterface<BossHitCase> {};
 
@@ -119,7 +122,7 @@ TEST_P(BallHitsBoss, ReactsOnceStopsTheBodyEachTimeAndNeverRollsAgain) {
     ball->animateBall();
     throwIt();
     runner_.runFrames(4);
-    (ball->*c.hit)();
+    c.hit(ball);
     EXPECT_TRUE(bodyIsStill());
     EXPECT_TRUE(ball->hitBoss);
     EXPECT_TRUE(ball->finishing);
@@ -128,7 +131,7 @@ TEST_P(BallHitsBoss, ReactsOnceStopsTheBodyEachTimeAndNeverRollsAgain) {
     auto seen = watch(child, 6);
     throwIt();
     ball->lifeTime = 0.5f;
-    (ball->*c.secondHit)();  // a second touch of the boss: stopped again, nothing else
+    c.secondHit(ball);  // a second touch of the boss: stopped again, nothing else
     EXPECT_TRUE(bodyIsStill());
     EXPECT_FLOAT_EQ(ball->lifeTime, 0.5f);
     ball->animateBall();  // the rolling loop stays off
@@ -147,9 +150,9 @@ TEST_P(BallHitsBoss, ReactsOnceStopsTheBodyEachTimeAndNeverRollsAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BallHitsBoss,
     ::testing::Values(
-        BossHitCase{"Success", &GameBall::animateHitBoss_Success, &GameBall::animateHitBoss_Fail, 2.0f,
+        BossHitCase{"Success", hitSuccess, hitFail, 2.0f,
                     range("boss_melt_ball_%05d.png", 0, 10), 18},
-        BossHitCase{"Fail", &GameBall::animateHitBoss_Fail, &GameBall::animateHitBoss_Success, 1.0f,
+        BossHitCase{"Fail", hitFail, hitSuccess, 1.0f,
                     join(range("boss_hit_ball_%05d.png", 0, 5), {"boss_melt_ball_00010.png"}), 7}),
     [](const auto& p) { return std::string(p.param.name); });
 

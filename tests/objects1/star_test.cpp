@@ -34,12 +34,15 @@ TEST_F(StarTest, IdlesOnItsFirstFrameUntilTouched) {
 
 struct StarCase {
     const char* name;
-    void (GameStar::*first)();
-    void (GameStar::*second)();
+    void (*first)(GameStar*);
+    void (*second)(GameStar*);
     std::vector<std::string> frames;
 };
 
 void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
+
+void breakIt(GameStar* s) { s->animateBroken(); }
+void eatIt(GameStar* s) { s->animateAte(); }
 
 class StarEnds : public StarTest, public ::testing::WithParamInterface<StarCase> {};
 
@@ -47,10 +50,10 @@ TEST_P(StarEnds, TheFirstEndingWinsAndPlaysOnce) {
     const StarCase& c = GetParam();
     star->animateStar();
     runner_.runFrames(4);
-    (star->*c.first)();
+    c.first(star);
     EXPECT_TRUE(star->finished);
     auto seen = watch(child, 5);
-    (star->*c.second)();  // too late: the star is already finished
+    c.second(star);  // too late: the star is already finished
     auto rest = watch(child, 60);
     seen.insert(seen.end(), rest.begin(), rest.end());
     EXPECT_EQ(namesOf(seen), c.frames);
@@ -59,9 +62,9 @@ TEST_P(StarEnds, TheFirstEndingWinsAndPlaysOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StarEnds,
-    ::testing::Values(StarCase{"BrokenThenEaten", &GameStar::animateBroken, &GameStar::animateAte,
+    ::testing::Values(StarCase{"BrokenThenEaten", breakIt, eatIt,
                                range("stars_broken_%05d.png", 0, 5)},
-                      StarCase{"EatenThenBroken", &GameStar::animateAte, &GameStar::animateBroken,
+                      StarCase{"EatenThenBroken", eatIt, breakIt,
                                range("stars_%05d.png", 2, 20)}),
     [](const auto& p) { return std::string(p.param.name); });
 
