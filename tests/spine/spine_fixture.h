@@ -30,6 +30,8 @@ protected:
         wisp::setAudioService(std::move(recording));
         wisp::HeadlessOptions options;
         options.quiet = true;
+        options.width = 480;  // a quarter of the pixels to fill each frame
+        options.height = 320;
         runner_ = std::make_unique<wisp::HeadlessRunner>(options);
     }
     void TearDown() override {
@@ -51,4 +53,12 @@ protected:
     platform::ScopedHost installedHost_{&host_};
 };
 
+}  // namespace spine_test
+
+namespace spine_test {
+/// Names parameterised cases after their `name` field.
+template <class Info>
+std::string caseName(const Info& param) {
+    return param.param.name;
+}
 }  // namespace spine_test
