@@ -189,8 +189,9 @@ TEST_F(LevelScene, TutorialLevelLogsItsFirstInstructionAndCreatesItsRecord) {
 }
 
 // A body with a sprite in the level's map, as the builders make them.
-GameObject* addBoxObject(GameArea2D& level, b2Vec2 at) {
-    GameObject* o = GameObject::create();
+template <class T = GameObject>
+T* addBoxObject(GameArea2D& level, b2Vec2 at) {
+    T* o = T::create();
     o->gameArea = &level;
     o->bodyDef.position = at;
     o->bodyDef.type = b2_dynamicBody;
@@ -208,6 +209,7 @@ GameObject* addBoxObject(GameArea2D& level, b2Vec2 at) {
 TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnce) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
+    const int built = level->world->GetBodyCount();  // the level's own pointer and markers
     wisp::RefPtr<GameObject> a = addBoxObject(*level, {1, 2});
     wisp::RefPtr<GameObject> b = addBoxObject(*level, {3, 1});
     wisp::Node* spriteA = a->sprite;
@@ -220,7 +222,7 @@ TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnc
     level->markBodyForDestruction(b.get());
     // b's body is already gone by other means; its object must not be destroyed again.
     level->destroyBodies();
-    EXPECT_EQ(level->world->GetBodyCount(), 0);
+    EXPECT_EQ(level->world->GetBodyCount(), built);
     EXPECT_TRUE(a->bodyDestroyed);
     EXPECT_EQ(a->body, nullptr);
     EXPECT_EQ(a->sprite, nullptr);
@@ -229,12 +231,13 @@ TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnc
 
     level->markBodyForDestruction(a.get());  // marked again after its destruction: nothing to do
     runner_->runFrames(1);
-    EXPECT_EQ(level->world->GetBodyCount(), 0);
+    EXPECT_EQ(level->world->GetBodyCount(), built);
 }
 
 TEST_F(LevelScene, BodiesMarkedBeforeAPauseAreDestroyedAtTheNextFrame) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
+    const int built = level->world->GetBodyCount();  // the level's own pointer and markers
     wisp::RefPtr<GameObject> a = addBoxObject(*level, {1, 1});
     level->markBodyForDestruction(a.get());
     level->pause();
@@ -242,7 +245,7 @@ TEST_F(LevelScene, BodiesMarkedBeforeAPauseAreDestroyedAtTheNextFrame) {
     runner_->runFrames(1);
     EXPECT_TRUE(level->playHalted);
     EXPECT_TRUE(a->bodyDestroyed);
-    EXPECT_EQ(level->world->GetBodyCount(), 0);
+    EXPECT_EQ(level->world->GetBodyCount(), built);
     EXPECT_EQ(level->playTime, played);  // no play time while halted
     level->resume();
     runner_->runFrames(1);
@@ -268,8 +271,8 @@ TEST_F(LevelScene, LayerCountSubtractsOnlyTheObjectsThatExistAndEnemiesGetAShuff
     WatchedLevel* level = show({});
     runUntilBuilt(level);
     const int layers = 2;  // the map's Ground and Decor
-    auto addToMap = [&](wisp::RefVector<GameObject>& list, int n) {
-        for (int i = 0; i < n; ++i) list.pushBack(addBoxObject(*level, {1.0f + float(i), 5.0f}));
+    auto addToMap = [&]<class T>(wisp::RefVector<T>& list, int n) {
+        for (int i = 0; i < n; ++i) list.pushBack(addBoxObject<T>(*level, {1.0f + float(i), 5.0f}));
     };
     // Two map children every level has (hero and tap pointer), then lists of several kinds.
     wisp::RefVector<GameObject> always;
