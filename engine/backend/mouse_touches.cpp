@@ -42,9 +42,15 @@ void MouseTouches::release(MouseButton button, Vec2 pixel) {
 }
 
 void MouseTouches::wheel(int steps) {
+    Size design = Director::shared().getWinSize();
+    pinch(steps, {design.width * 0.5f, design.height * 0.5f});
+}
+
+void MouseTouches::wheel(int steps, Vec2 pixel) { pinch(steps, Director::shared().windowToDesign(pixel)); }
+
+void MouseTouches::pinch(int steps, Vec2 c) {
     if (steps == 0 || down_[0] || down_[1]) return;
     Director& d = Director::shared();
-    Vec2 c(d.getWinSize().width * 0.5f, d.getWinSize().height * 0.5f);
     float from = 40, to = std::max(5.0f, 40.0f + 8.0f * static_cast<float>(steps));
     float mid = (from + to) / 2;
     d.dispatchTouches(TouchPhase::Began, {{0, c - Vec2(from, 0)}, {1, c + Vec2(from, 0)}});
