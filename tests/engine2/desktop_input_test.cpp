@@ -103,6 +103,7 @@ protected:
     }
     void TearDown() override {
         Director::shared().reset();
+        recorder_ = nullptr;
         SettingsStore::shared().flush();
         SettingsStore::shared().setPath(SettingsStore::defaultPath());
         setAudioService(std::move(previousAudio_));
@@ -116,7 +117,7 @@ protected:
 
     TempDir dir_;
     std::unique_ptr<AudioService> previousAudio_;
-    Recorder* recorder_ = nullptr;
+    RefPtr<Recorder> recorder_;  // held: one test outlives the scene
     App app_;
     AppLifecycle lifecycle_{app_};
     DesktopInput input_{lifecycle_};
