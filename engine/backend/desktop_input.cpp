@@ -19,8 +19,18 @@ int DesktopInput::freeTouchId() const {
     }
 }
 
+void DesktopInput::cancelTouches() {
+    mouse_.cancelAll();
+    auto held = std::move(fingers_);
+    fingers_.clear();
+    for (const auto& [finger, id] : held) sendFinger(TouchPhase::Cancelled, id, lastPixel_[finger]);
+    lastPixel_.clear();
+}
+
 void DesktopInput::windowState() {
-    if (minimized_ || hidden_ || unfocused_)
+    bool away = minimized_ || hidden_ || unfocused_;
+    if (away && !lifecycle_.inBackground()) cancelTouches();
+    if (away)
         lifecycle_.enterBackground();
     else
         lifecycle_.enterForeground();
@@ -69,16 +79,20 @@ DesktopAction DesktopInput::handle(const DesktopEvent& e) {
         case T::FingerDown:
             if (fingers_.count(e.finger)) break;  // a repeated down: the finger is already known
             fingers_[e.finger] = freeTouchId();
+            lastPixel_[e.finger] = e.pixel;
             sendFinger(TouchPhase::Began, fingers_[e.finger], e.pixel);
             break;
         case T::FingerMove:
-            if (auto it = fingers_.find(e.finger); it != fingers_.end())
+            if (auto it = fingers_.find(e.finger); it != fingers_.end()) {
+                lastPixel_[e.finger] = e.pixel;
                 sendFinger(TouchPhase::Moved, it->second, e.pixel);
+            }
             break;
         case T::FingerUp:
             if (auto it = fingers_.find(e.finger); it != fingers_.end()) {
                 int id = it->second;
                 fingers_.erase(it);
+                lastPixel_.erase(e.finger);
                 sendFinger(TouchPhase::Ended, id, e.pixel);
             }
             break;

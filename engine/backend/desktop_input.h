@@ -8,8 +8,10 @@
 //   - touch-screen fingers: each finger gets the lowest touch id no finger
 //     or mouse button holds, for as long as it is down;
 //   - Escape (and a keyboard's Back key): the back key; F11: fullscreen;
-//   - the window minimised, hidden or unfocused: the application enters the
-//     background (once); restored, shown and focused again: the foreground;
+//   - the window minimised, hidden or unfocused: every finger held is
+//     cancelled (its release may never reach us) and the application enters
+//     the background (once); restored, shown and focused again: the
+//     foreground;
 //   - closing the window: the director ends at the next frame (its scene
 //     exits and is cleaned up) and the host stops its loop.
 // What only the host can do (toggle fullscreen, read the new window size)
@@ -68,11 +70,13 @@ public:
 
 private:
     void windowState();
+    void cancelTouches();
     int freeTouchId() const;
 
     AppLifecycle& lifecycle_;
     MouseTouches mouse_;
-    std::map<int64_t, int> fingers_;  // system finger id -> touch id
+    std::map<int64_t, int> fingers_;     // system finger id -> touch id
+    std::map<int64_t, Vec2> lastPixel_;  // system finger id -> where it was last sent
     bool minimized_ = false, hidden_ = false, unfocused_ = false;
 };
 

@@ -24,12 +24,25 @@ void MouseTouches::press(MouseButton button, Vec2 pixel, bool ctrl) {
     if (down_[id] || fingerOf_[s] >= 0) return;
     down_[id] = true;
     fingerOf_[s] = id;
+    last_[id] = pixel;
     send(TouchPhase::Began, id, pixel);
 }
 
 void MouseTouches::move(Vec2 pixel) {
-    for (int id : {0, 1})
-        if (down_[id]) send(TouchPhase::Moved, id, pixel);
+    for (int id : {0, 1}) {
+        if (!down_[id]) continue;
+        last_[id] = pixel;
+        send(TouchPhase::Moved, id, pixel);
+    }
+}
+
+void MouseTouches::cancelAll() {
+    for (int& id : fingerOf_) {
+        if (id < 0) continue;
+        down_[id] = false;
+        send(TouchPhase::Cancelled, id, last_[id]);
+        id = -1;
+    }
 }
 
 void MouseTouches::release(MouseButton button, Vec2 pixel) {

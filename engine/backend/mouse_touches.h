@@ -26,6 +26,9 @@ public:
     void wheel(int steps);
     /// The same, pinching about the pointer at `pixel`.
     void wheel(int steps, Vec2 pixel);
+    /// Cancels every finger a button holds (the window lost the user mid-press; the button's
+    /// release may never come).
+    void cancelAll();
     /// Whether finger `id` (0 or 1) is held by a button.
     bool isDown(int id) const { return id >= 0 && id < 2 && down_[id]; }
 
@@ -34,6 +37,7 @@ private:
 
     bool down_[2] = {false, false};
     int fingerOf_[2] = {-1, -1};  // per button (left, right), the finger it holds
+    Vec2 last_[2];                // per finger, where it was last sent
 };
 
 }  // namespace wisp

@@ -53,6 +53,7 @@ struct Recorder : Layer {
     void onTouchesBegan(const std::vector<Touch*>& ts) override { add("began", ts); }
     void onTouchesMoved(const std::vector<Touch*>& ts) override { add("moved", ts); }
     void onTouchesEnded(const std::vector<Touch*>& ts) override { add("ended", ts); }
+    void onTouchesCancelled(const std::vector<Touch*>& ts) override { add("cancelled", ts); }
     void onBackKey() override { ++backs; }
     void onExit() override {
         ++exits;
@@ -231,6 +232,22 @@ TEST_F(DesktopInputTest, FingersGetTheLowestFreeTouchIds) {
     input_.handle(finger(T::FingerDown, 7005, {10, 10}));
     EXPECT_EQ(recorder_->events, (std::vector<std::string>{"began 0@250,170", "began 2@5,315"}))
         << "0 is the mouse's and 1 finger 7002's: the new finger gets 2";
+}
+
+TEST_F(DesktopInputTest, LeavingTheWindowCancelsHeldFingersSoNoneIsLeftStuck) {
+    input_.handle(mouse(T::MouseDown, MouseButton::Left, {100, 600}));
+    input_.handle(mouse(T::MouseMove, MouseButton::Left, {120, 600}));
+    input_.handle(finger(T::FingerDown, 42, {400, 40}));
+    input_.handle(ev(T::FocusLost));  // the button goes up in another window
+    input_.handle(ev(T::Minimized));
+    input_.handle(ev(T::Restored));
+    input_.handle(ev(T::FocusGained));
+    input_.handle(finger(T::FingerUp, 42, {400, 40}));  // too late: already cancelled
+    input_.handle(mouse(T::MouseDown, MouseButton::Left, {300, 300}));
+    EXPECT_EQ(recorder_->events,
+              (std::vector<std::string>{"began 0@50,20", "moved 0@60,20", "began 1@200,300",
+                                        "cancelled 0@60,20", "cancelled 1@200,300", "began 0@150,170"}));
+    EXPECT_EQ(app_.calls, (std::vector<std::string>{"background", "foreground"}));
 }
 
 TEST_F(DesktopInputTest, KeysWheelAndWindowChanges) {
