@@ -136,6 +136,10 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         return 1;
     }
     if (options.fullscreen) device->toggleFullscreen();
+    // Making the window shows, hides and shows it again; those are not the user leaving and
+    // coming back, and must not reach the application as background and foreground.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
 
     Director& d = Director::shared();
     d.reset();
