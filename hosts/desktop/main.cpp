@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
 
     if (sample) {
         wobbet::SampleApplication app;
-        return headless ? runHeadless(app, "the sample screen", screenshot, frames) : wisp::runDesktop(app, window);
+        return headless ? runHeadless(app, "the sample screen", screenshot, frames)
+                        : wisp::runDesktop(app, window);
     }
 
     wisp::AssetLocator::shared().configureFromArgs(argc, argv);
