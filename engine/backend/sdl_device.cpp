@@ -215,6 +215,12 @@ void SdlDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, in
         vertexCount = static_cast<int>(scratchVertices_.size());
         indices = scratchIndices_.data();
         indexCount = static_cast<int>(scratchIndices_.size());
+        // It also rounds each rectangle on its own, which opens one-pixel gaps between
+        // neighbours at fractional sizes (tile layers); whole-pixel corners close them.
+        for (Vertex& p : scratchVertices_) {
+            p.x = std::round(p.x);
+            p.y = std::round(p.y);
+        }
     }
     SDL_RenderGeometry(renderer_, texture ? texture->texture : nullptr,
                        reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);

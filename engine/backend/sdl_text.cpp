@@ -1,47 +1,116 @@
 #include "backend/sdl_text.h"
 
 #include "backend/sdl_device.h"
+#include "io/asset_locator.h"
 #include "render/texture.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace wisp {
+
+namespace {
+
+std::string fontPath(const std::string& file) {
+    if (!file.empty() && file[0] == '/') return file;
+    if (auto found = AssetLocator::shared().find(file)) return *found;
+    return TextureCache::shared().resolve(file);
+}
+
+// The length of the sequence `lead` starts (0: not a lead byte) and the bits it carries.
+int sequenceLength(unsigned char lead, char32_t& bits) {
+    struct Kind {
+        unsigned char mask, tag;
+        int length;
+    };
+    static constexpr Kind kKinds[] = {{0x80, 0x00, 1}, {0xe0, 0xc0, 2}, {0xf0, 0xe0, 3}, {0xf8, 0xf0, 4}};
+    for (const Kind& k : kKinds) {
+        if ((lead & k.mask) == k.tag) {
+            bits = lead & static_cast<unsigned char>(~k.mask);
+            return k.length;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& utf8) {
+    // The smallest code point each length may carry: anything less is an overlong form.
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        int n = sequenceLength(static_cast<unsigned char>(utf8[i]), cp);
+        bool ok = n > 0 && i + n <= utf8.size();
+        for (int k = 1; ok && k < n; ++k) {
+            auto c = static_cast<unsigned char>(utf8[i + k]);
+            if ((c & 0xc0) != 0x80) ok = false;
+            cp = (cp << 6) | (c & 0x3f);
+        }
+        if (ok && (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
 
 SdlTextRenderer::SdlTextRenderer() {
     if (!TTF_WasInit()) TTF_Init();
 }
 
 SdlTextRenderer::~SdlTextRenderer() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(font);
 }
 
 TTF_Font* SdlTextRenderer::open(const std::string& file, int pixelSize, std::string* error) {
     auto key = std::make_pair(file, pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    std::string path = !file.empty() && file[0] == '/' ? file : TextureCache::shared().resolve(file);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        if (error) *error = "cannot open font " + path + ": " + TTF_GetError();
-        return nullptr;
+    if (auto it = open_.find(key); it != open_.end()) {
+        if (!it->second && error) *error = "cannot open font " + file;
+        return it->second;
     }
+    std::string path = fontPath(file);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && error) *error = "cannot open font " + path + ": " + TTF_GetError();
     open_[key] = font;
     return font;
 }
 
+bool SdlTextRenderer::fontCovers(const std::string& fontFile, const std::string& utf8) {
+    // Coverage does not depend on the size; any size opens the face.
+    TTF_Font* font = open(fontFile, 16, nullptr);
+    if (!font) return false;
+    for (char32_t cp : decodeUtf8(utf8))
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return false;
+    return true;
+}
+
 bool SdlTextRenderer::render(const std::string& utf8, const std::string& fontFile, float pixelSize,
-                             TextAlign align, Image& out, std::string* error) {
+                             TextAlign align, float wrapPixels, Image& out, std::string* error) {
     int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
-    TTF_Font* font = fontFile.empty() ? nullptr : open(fontFile, px, nullptr);
-    if (!font) font = open(fallback_, px, error);
+    std::string file = fontFile;
+    if (file.empty() || !open(file, px, nullptr)) file = fallback_;
+    if (!glyphFallback_.empty() && file != glyphFallback_ && !fontCovers(file, utf8) &&
+        open(glyphFallback_, px, nullptr))
+        file = glyphFallback_;
+    TTF_Font* font = open(file, px, error);
     if (!font) return false;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    auto wrap = static_cast<Uint32>(std::max(0L, std::lround(wrapPixels)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
     if (!s) {
         if (error) *error = TTF_GetError();
         return false;

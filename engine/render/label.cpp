@@ -3,6 +3,9 @@
 #include "base/log.h"
 #include "core/director.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 
 namespace wisp {
@@ -10,9 +13,32 @@ namespace wisp {
 namespace {
 TextRenderer* g_textRenderer = nullptr;
 
+// The phone offers these system fonts by name; here they come with the game.
 std::map<std::string, std::string>& fontFiles() {
-    static std::map<std::string, std::string> files;
+    static std::map<std::string, std::string> files = {
+        {"ArialRoundedMTBold", "fonts/DejaVuSans-Bold.ttf"},
+    };
     return files;
+}
+
+// Puts `text` into a box of `width` x `height` pixels, aligned horizontally and at the top;
+// what does not fit is cut off.
+Image boxed(const Image& text, int width, int height, TextAlign align) {
+    Image out;
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    int free = width - text.width;
+    int x0 = align == TextAlign::Center ? free / 2 : align == TextAlign::Right ? free : 0;
+    int sx = std::max(0, -x0), dx = std::max(0, x0);
+    int w = std::min(text.width - sx, width - dx);
+    int rows = std::min(text.height, height);
+    if (w <= 0) return out;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&out.rgba[(static_cast<std::size_t>(y) * width + dx) * 4],
+                    &text.rgba[(static_cast<std::size_t>(y) * text.width + sx) * 4],
+                    static_cast<std::size_t>(w) * 4);
+    return out;
 }
 }  // namespace
 
@@ -49,8 +75,18 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFont(const std::string& fontName, float fontSize) {
+    float size = fontSize > 0 ? fontSize : 1;
+    if (fontName == font_ && size == size_) return;
     font_ = fontName;
-    size_ = fontSize > 0 ? fontSize : 1;
+    size_ = size;
+    rebuild();
+}
+
+void Label::setDimensions(Size dimensions) {
+    dimensions.width = std::max(0.0f, dimensions.width);
+    dimensions.height = std::max(0.0f, dimensions.height);
+    if (dimensions == dimensions_) return;
+    dimensions_ = dimensions;
     rebuild();
 }
 
@@ -70,9 +106,17 @@ void Label::rebuild() {
     Image image;
     std::string error;
     float scale = Director::shared().getContentScaleFactor();
-    if (!g_textRenderer->render(text_, fontFileFor(font_), size_ * scale, align_, image, &error)) {
+    float wrap = dimensions_.width * scale;
+    if (!g_textRenderer->render(text_, fontFileFor(font_), size_ * scale, align_, wrap, image, &error)) {
         logLine("Label: cannot draw \"%s\" in %s: %s", text_.c_str(), font_.c_str(), error.c_str());
         return;
+    }
+    if (dimensions_.width > 0 || dimensions_.height > 0) {
+        int w = dimensions_.width > 0 ? static_cast<int>(std::lround(wrap)) : image.width;
+        int h =
+            dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height * scale)) : image.height;
+        if (w <= 0 || h <= 0) return;
+        image = boxed(image, w, h, align_);
     }
     if (Texture* t = Texture::create(image, "label:" + text_)) setTexture(t);
 }

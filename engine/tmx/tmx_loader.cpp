@@ -250,9 +250,15 @@ private:
             obj.y = obj.gid ? mapHeight - fileY : mapHeight - fileY - obj.height;
             readProperties(o, "", &obj.properties);
             for (const auto& [key, prop] : obj.properties) obj.values[key] = prop.value;
-            // The object's own fields win over custom properties of the same name.
+            // The object's own fields win over custom properties of the same name, except
+            // "type": maps give gate colours and jump directions as a "type" property, so
+            // such a property beats an empty or different class. Without either, "type" is
+            // absent, as the game's "has a type" tests expect.
             obj.values["name"] = obj.name;
-            obj.values["type"] = obj.type;
+            if (!obj.properties.count("type")) {
+                if (obj.type.empty()) obj.values.erase("type");
+                else obj.values["type"] = obj.type;
+            }
             obj.values["x"] = numberText(obj.x);
             obj.values["y"] = numberText(obj.y);
             obj.values["width"] = numberText(obj.width);

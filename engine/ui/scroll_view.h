@@ -4,10 +4,15 @@
 // shows its container node shifted by the content offset, clipped to the
 // view rectangle. The offset is the container's position: (0, 0) shows the
 // container's lower-left corner, (-w, 0) shows what lies w points to the
-// right. Setting the offset never clamps it (pages may be set anywhere);
-// dragging, when the view's own touch handling is on, moves along the chosen
-// direction and stays within the content. Every change of offset, animated
-// or not, is reported to the delegate.
+// right. The offsets a drag may reach run from `minContainerOffset()` (the
+// content's far edge at the view's edge) to `maxContainerOffset()` (0, 0).
+// Setting the offset clamps it to that range only when the view is not
+// bounceable: by default it does not, because the game's page viewers move
+// a view whose content size is one page to the second, third... page.
+// Dragging, when the view's own touch handling is on, moves along the chosen
+// direction and always stays within the content. An animated move eases out
+// (fast, then settling) over its duration. Every change of offset, animated
+// or not, is reported to the delegate, and every change of zoom too.
 #pragma once
 
 #include "core/layer.h"
@@ -47,6 +52,17 @@ public:
     ScrollDirection getDirection() const { return direction_; }
     /// Moves the content to `offset` at once, or over kAnimationSeconds when `animated`.
     void setContentOffset(Vec2 offset, bool animated = false);
+    /// Moves the content to `offset`, easing out over `seconds` (0 or less: at once).
+    void setContentOffsetInDuration(Vec2 offset, float seconds);
+    /// Whether an animated move is under way.
+    bool isAnimating() const { return animating_; }
+    /// Bounceable views take any offset; others clamp set offsets to the drag range (default: true).
+    void setBounceable(bool bounceable) { bounceable_ = bounceable; }
+    bool isBounceable() const { return bounceable_; }
+    /// Scales the container by `scale` (above 0), keeping the view's centre in place.
+    void setZoomScale(float scale);
+    /// The container's scale.
+    float getZoomScale() const;
     /// The container's current position.
     Vec2 getContentOffset() const;
     /// Who hears about scrolling (not owned; null for nobody).
@@ -66,11 +82,18 @@ public:
 private:
     ScrollView() = default;
     void notifyScroll();
+    void stopAnimation();
+    void stepAnimation(float dt);
+    Vec2 clamped(Vec2 offset) const;
 
     RefPtr<Node> container_;
     Size viewSize_;
     ScrollDirection direction_ = ScrollDirection::Both;
     ScrollViewDelegate* delegate_ = nullptr;
+    bool bounceable_ = true;
+    bool animating_ = false;
+    Vec2 animFrom_, animTo_;
+    float animSeconds_ = 0, animElapsed_ = 0;
 };
 
 }  // namespace wisp

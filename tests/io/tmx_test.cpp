@@ -104,7 +104,7 @@ TEST(TmxLoad, ObjectsUseTheGameConvention) {
     EXPECT_EQ(value(stars, 2, "type"), "bonus");  // the newer "class" attribute
     EXPECT_EQ(value(stars, 2, "points"), "5");
     EXPECT_EQ(value(stars, 2, "note"), "two\nlines");
-    EXPECT_EQ(value(stars, 0, "type"), "");
+    EXPECT_EQ(value(stars, 0, "type"), "<missing>");  // no class and no "type" property
 
     const ObjectGroup* gates = map.objectGroup("Gates");
     ASSERT_TRUE(gates);

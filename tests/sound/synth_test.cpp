@@ -154,12 +154,13 @@ TEST(Levels, MasterCapsThePeakAndSetsTheLoudness) {
 }
 
 TEST(Output, SameRenderSameBytes) {
-    for (const char* path : {"soundfx/star/stars_02.mp3", "soundfx/bee/enemy3_01_02.mp3"}) {
-        const auto& make = recipes().at(path);
-        const auto a = encodeMp3(make(), 128);
-        const auto b = encodeMp3(make(), 128);
-        ASSERT_FALSE(a.empty()) << path;
-        EXPECT_EQ(a, b) << path;
+    const auto& effect = recipes().at("soundfx/star/stars_02.mp3");
+    const auto& loop = recipes().at("soundfx/bee/enemy3_01_02.mp3");
+    const std::vector<unsigned char> first[] = {encodeMp3(effect(), 128), encodeMp3Loop(loop(), 128)};
+    const std::vector<unsigned char> again[] = {encodeMp3(effect(), 128), encodeMp3Loop(loop(), 128)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(first[i].empty());
+        EXPECT_EQ(first[i], again[i]);
     }
 }
 

@@ -190,8 +190,9 @@ TEST_F(LevelScene, TutorialLevelLogsItsFirstInstructionAndCreatesItsRecord) {
 }
 
 // A body with a sprite in the level's map, as the builders make them.
-GameObject* addBoxObject(GameArea2D& level, b2Vec2 at) {
-    GameObject* o = GameObject::create();
+template <class Object = GameObject>
+Object* addBoxObject(GameArea2D& level, b2Vec2 at) {
+    Object* o = Object::create();
     o->gameArea = &level;
     o->bodyDef.position = at;
     o->bodyDef.type = b2_dynamicBody;
@@ -268,8 +269,8 @@ TEST_F(LevelScene, LayerCountSubtractsOnlyTheObjectsThatExistAndEnemiesGetAShuff
     WatchedLevel* level = show({});
     runUntilBuilt(level);
     const int layers = 2;  // the map's Ground and Decor
-    auto addToMap = [&](wisp::RefVector<GameObject>& list, int n) {
-        for (int i = 0; i < n; ++i) list.pushBack(addBoxObject(*level, {1.0f + float(i), 5.0f}));
+    auto addToMap = [&]<class Object>(wisp::RefVector<Object>& list, int n) {
+        for (int i = 0; i < n; ++i) list.pushBack(addBoxObject<Object>(*level, {1.0f + float(i), 5.0f}));
     };
     // Two map children every level has (hero and tap pointer), then lists of several kinds.
     wisp::RefVector<GameObject> always;

@@ -261,6 +261,19 @@ void normalize(Sound& s, double peak) {
     for (float& v : s.right) v *= g;
 }
 
+void trimTail(Sound& s, double thresholdDb) {
+    float m = 0.f;
+    for (float v : s.left) m = std::max(m, std::fabs(v));
+    for (float v : s.right) m = std::max(m, std::fabs(v));
+    const float floor = static_cast<float>(m * std::pow(10.0, thresholdDb / 20.0));
+    size_t last = 0;
+    for (size_t i = 0; i < s.frames(); ++i)
+        if (std::fabs(s.left[i]) > floor || (s.channels == 2 && std::fabs(s.right[i]) > floor)) last = i;
+    const size_t keep = std::min(s.frames(), last + 1 + kRate / 100);
+    s.left.resize(keep);
+    if (s.channels == 2) s.right.resize(keep);
+}
+
 void saturate(Sound& s, double drive) {
     normalize(s, 1.0);
     const double norm = 1.0 / std::tanh(drive);

@@ -113,6 +113,10 @@ void foldLoop(Sound& s, size_t loopFrames);
 /// Scales so the largest sample is peak (linear); a silent sound is left alone.
 void normalize(Sound& s, double peak);
 
+/// Cuts what follows the last sample within thresholdDb of the peak (plus 10 ms), so effects
+/// carry no silent tail.
+void trimTail(Sound& s, double thresholdDb);
+
 /// Gentle tanh saturation after scaling the peak to 1: tames drum peaks so a mix can sit louder.
 void saturate(Sound& s, double drive);
 

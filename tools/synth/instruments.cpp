@@ -21,9 +21,11 @@ void pluck(Sound& s, const Note& n, float pan, Rng& rng, double brightness, doub
     // Karplus-Strong: a noise burst circulating in a delay the length of one period.
     const size_t period = std::max<size_t>(2, static_cast<size_t>(std::lround(kRate / n.hz)));
     std::vector<float> line(period);
-    OnePole shape;
-    shape.setCutoff(400 + 9000 * brightness);
-    for (auto& v : line) v = shape.lowPass(rng.noise());
+    // The pick's noise, softened so the attack does not hiss.
+    Biquad shape;
+    shape.set(Biquad::Kind::LowPass, 600 + 6000 * brightness, 0.7);
+    for (int warm = 0; warm < 64; ++warm) shape.process(rng.noise());
+    for (auto& v : line) v = 1.6f * shape.process(rng.noise());
     const double len = n.dur + 1.2 * ring;
     const size_t total = frameAt(len);
     // Loss per pass chosen so the string falls ~60 dB over its ring time.
@@ -178,12 +180,12 @@ void strings(Sound& s, const Note& n, float pan, double attack) {
 void blip(Sound& s, const Note& n, float pan, double duty) {
     Adsr env{0.002, 0.05, 0.6, 0.04};
     Osc sq(Wave::Square, duty);
-    OnePole lp;
-    lp.setCutoff(5000);
+    Biquad lp;
+    lp.set(Biquad::Kind::LowPass, 4200, 0.7);
     const size_t start = frameAt(n.start), total = frameAt(env.length(n.dur));
     for (size_t i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        s.add(start + i, static_cast<float>(lp.lowPass(sq.next(n.hz)) * env.at(t, n.dur) * n.vel * 0.3), pan);
+        s.add(start + i, static_cast<float>(lp.process(sq.next(n.hz)) * env.at(t, n.dur) * n.vel * 0.3), pan);
     }
 }
 

@@ -64,6 +64,7 @@ Result make(const ManifestEntry& e, const std::string& outDir, const std::string
     }
     Sound s = it->second();
     if (e.kind == SoundKind::Effect) {
+        trimTail(s, -60.0);
         // A voice still ringing when the buffer ends would stop with a click.
         const size_t fade = std::min<size_t>(s.frames(), kRate / 100);
         for (size_t i = 0; i < fade; ++i) {
@@ -87,7 +88,8 @@ Result make(const ManifestEntry& e, const std::string& outDir, const std::string
         return r;
     }
     r.levels = measure(s);
-    const auto bytes = encodeMp3(s, bitrateFor(e.kind));
+    const auto bytes =
+        isLooping(e.kind) ? encodeMp3Loop(s, bitrateFor(e.kind)) : encodeMp3(s, bitrateFor(e.kind));
     if (bytes.empty() || !writeFileAtomically(outDir + "/" + e.path, bytes)) {
         r.message = "cannot encode or write " + e.path;
         return r;

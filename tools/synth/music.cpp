@@ -110,6 +110,16 @@ public:
             for (const Hit& h : parseHits(line, sixteenth(), at(bar + b))) hit(h.time, h.vel * vel);
     }
 
+    /// A tom run down over the last beat of bar, and a cymbal on the next downbeat
+    /// (for the last bar that is the loop's first, reached through the fold).
+    void fill(int bar, double vel) {
+        const double t0 = at(bar) + 12 * sixteenth();
+        const double hz[] = {196, 165, 147, 123};
+        for (int k = 0; k < 4; ++k)
+            tom(mix, t0 + k * sixteenth(), hz[k], vel * (0.7 + 0.1 * k), 0.3f - 0.2f * static_cast<float>(k));
+        crash(mix, at(bar + 1), vel * 0.7, rng, 0.2f);
+    }
+
     /// Room and folding; the result is exactly the loop.
     Sound finish(double room, double wet) {
         reverb(mix, room, 0.4, wet);
@@ -126,9 +136,9 @@ std::vector<Chord> prog(const char* text) { return parseProgression(text); }
 // Stage 1: a sunny meadow. C major, bright marimba tune over plucked chords.
 Sound scene1() {
     Song s("scene1", 116, 32);
-    const auto A = prog("C G Am F C F G C"), B = prog("Am F C G Am F G G");
+    const auto A = prog("C G Am F C Dm7 G7 C"), B = prog("Am F C G Am F G G");
     const std::string melA =
-        "E5 . G5 . C6 - B5 A5 | G5 - - - D5 - - . | C5 . E5 . A5 - G5 F5 | E5 - - - C5 - - . |"
+        "E5 . G5 . C6 - B5 A5 | G5 - - - D5 - - . | C5 . E5 . A5 - G5 F5 | A5 - - - F5 - - . |"
         "E5 . G5 . C6 - D6 E6 | F6 - E6 - D6 - C6 A5 | G5 - A5 G5 F5 - D5 - | C5 - - - - - . .";
     const std::string melB =
         "A5 - - C6 B5 - A5 - | A5 - G5 - F5 - - . | G5 - - E5 G5 - C6 - | B5 - - - - - . . |"
@@ -153,6 +163,7 @@ Sound scene1() {
                 [&](double t, double v) { clap(s.mix, t, v, s.rng, 0.1f); });
         s.drums(sec[i], 8, "x.x.x.x.x.x.x.x.", 0.5,
                 [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
+        s.fill(sec[i] + 7, 0.45);
     }
     return s.finish(0.5, 0.25);
 }
@@ -160,7 +171,7 @@ Sound scene1() {
 // Stage 2: a river valley. G major, a flowing flute over harp arpeggios.
 Sound scene2() {
     Song s("scene2", 96, 24);
-    const auto A = prog("G D/F# Em C G C D D"), B = prog("Em C G D Em C Am D");
+    const auto A = prog("G D/F# Em C G Am7 D D"), B = prog("Em C G D Em Am7 C D");
     const std::string melA =
         "B4 - D5 - G5 - F#5 G5 | A5 - - - F#5 - D5 - | E5 - G5 - B5 - A5 G5 | E5 - - - - - . . |"
         "D5 - G5 - B5 - D6 - | C6 - B5 - A5 - G5 E5 | F#5 - - G5 A5 - F#5 - | D5 - - - - - . .";
@@ -193,7 +204,7 @@ Sound scene2() {
 // Stage 3: up in the sky. D major, a bouncy square lead with bells and an octave bass.
 Sound scene3() {
     Song s("scene3", 126, 32);
-    const auto A = prog("D A Bm G D A G A"), B = prog("G A F#m Bm G A D D");
+    const auto A = prog("D A Bm G D A Em7 A"), B = prog("G A F#m Bm G A D D");
     const std::string melA =
         "F#5 - A5 - D6 - A5 - | C#6 - B5 A5 E5 - - . | D5 - F#5 - B5 - A5 F#5 | G5 - - - B5 - - . |"
         "A5 - F#5 - D5 - F#5 A5 | E6 - D6 - C#6 - A5 - | B5 - A5 - G5 - E5 - | A5 - - - - - . .";
@@ -209,18 +220,18 @@ Sound scene3() {
         const bool b = i % 2 == 1;
         const auto& p = b ? B : A;
         const int at = 8 * i;
-        s.melody(at, b ? melB : melA, 0.85, ld);
+        s.melody(at, b ? melB : melA, 1.0, ld);
         if (i >= 2) s.melody(at, b ? melB : melA, 0.35, bl, 12);
-        s.arpeggio(at, p, 4, "0.2.1.2.0.2.1.2.", 0.55, mar);
+        s.arpeggio(at, p, 4, "0.2.1.2.0.2.1.2.", 0.42, mar);
         s.bassline(at, p, 2, "1 8 1 8 1 8 5 8", 0.8, bs);
-        s.chords(at, p, 4, 0.3, pd);
+        s.chords(at, p, 4, 0.25, pd);
         s.drums(at, 8, "x.....x.x.......", 0.85, [&](double t, double v) { kick(s.mix, t, v); });
         s.drums(at, 8, "....x.......x...", 0.5,
                 [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.05f); });
         s.drums(at, 8, "x.x.x.x.x.x.x.xo", 0.5,
                 [&](double t, double v) { hat(s.mix, t, v, false, s.rng, 0.3f); });
     }
-    s.drums(31, 1, "............x.x.", 0.6, [&](double t, double v) { tom(s.mix, t, 150, v, -0.3f); });
+    for (int bar : {7, 15, 23, 31}) s.fill(bar, 0.55);
     return s.finish(0.5, 0.25);
 }
 
@@ -278,9 +289,9 @@ Sound boss() {
         const bool b = i % 2 == 1;
         const auto& p = b ? B : A;
         const int at = 8 * i;
-        s.melody(at, b ? melB : melA, 0.9, br);
+        s.melody(at, b ? melB : melA, 1.0, br);
         if (i >= 2) s.melody(at, b ? melB : melA, 0.5, br2, -12);
-        s.arpeggio(at, p, 4, "0000 2222 0000 2200", 0.4, ost);
+        s.arpeggio(at, p, 4, "0000 2222 0000 2200", 0.3, ost);
         s.bassline(at, p, 1, "1 1 1 1 1 1 8 1", 0.9, bs);
         s.drums(at, 8, "x...x...x...x..x", 0.9, [&](double t, double v) { kick(s.mix, t, v); });
         s.drums(at, 8, "....x.......x...", 0.6, [&](double t, double v) { snare(s.mix, t, v, s.rng, 0.f); });
@@ -295,7 +306,7 @@ Sound boss() {
 // The bonus stage: F major, quick and cheerful, chip lead with marimba and claps.
 Sound bonus() {
     Song s("bonuslevel", 138, 32);
-    const auto A = prog("F Dm Bb C F Dm Gm C"), B = prog("Bb C Am Dm Gm C F F");
+    const auto A = prog("F Dm Bb C F Dm Gm C"), B = prog("Bb C Am Dm Gm C7 F F");
     const std::string melA =
         "A5 - C6 - A5 F5 G5 A5 | F5 - D5 - A4 - - . | Bb4 - D5 - F5 - Bb5 A5 | G5 - - - E5 - - . |"
         "A5 - C6 - A5 F5 G5 A5 | F5 - A5 - D6 - C6 - | Bb5 A5 G5 F5 E5 - D5 - | C5 - E5 - G5 - - .";
@@ -320,6 +331,7 @@ Sound bonus() {
                 [&](double t, double v) { hat(s.mix, t, v, true, s.rng, -0.3f); });
         s.drums(at, 8, "x.x.x.x.x.x.x.x.", 0.35,
                 [&](double t, double v) { shaker(s.mix, t, v, s.rng, 0.4f); });
+        s.fill(at + 7, 0.5);
     }
     return s.finish(0.5, 0.25);
 }
@@ -359,6 +371,7 @@ Sound theme() {
         } else {
             s.drums(at, 8, "x.......x.......", 0.4, [&](double t, double v) { kick(s.mix, t, v); });
         }
+        s.fill(at + 7, 0.35);
     }
     return s.finish(0.7, 0.3);
 }

@@ -3,9 +3,9 @@
 #include "scenes/level/game_area_2d.h"
 
 #include "base/log.h"
-#include "base/random.h"
 #include "core/action.h"
 #include "core/create.h"
+#include "library/randomise.h"
 #include "progress/keys.h"
 #include "progress/progress.h"
 #include "progress/store.h"
@@ -280,11 +280,7 @@ void GameArea2D::reorderAllChilds() {
 }
 
 std::vector<std::string>& GameArea2D::randomiseArray(std::vector<std::string>& list) {
-    for (std::size_t i = list.size(); i > 1; --i) {
-        int j = wisp::Random::shared().range(0, static_cast<int>(i) - 1);
-        std::swap(list[i - 1], list[static_cast<std::size_t>(j)]);
-    }
-    return list;
+    return ::randomiseArray(list);
 }
 
 void GameArea2D::markBodyForDestruction(GameObject* object) { bodiesToDestroy.pushBack(object); }

@@ -1,0 +1,67 @@
+// What the fixtures, the boss and its hand share, on top of object_anim.h:
+// frame runs that count up or down from a name prefix ("<prefix>%05d.png"),
+// the still "idle display", a visual root held past the level's hold on it,
+// and sound effects started only while the player has not muted them.
+#pragma once
+
+#include "audio/audio_service.h"
+#include "core/action.h"
+#include "core/node.h"
+#include "objects/object_anim.h"
+#include "render/animation.h"
+#include "render/sprite.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace fixture_frames {
+
+/// printf into a string.
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+/// The frame name "<prefix><n as %05d>.png".
+std::string numbered(const std::string& prefix, int n);
+
+/// An empty animation of `delay` seconds per frame, played once.
+wisp::Animation* animation(float delay);
+/// Appends the cached frame `name`.
+void addFrame(wisp::Animation* a, const std::string& name);
+/// Appends "<prefix>%05d.png" from `from` to `to`, counting up or down.
+void addRun(wisp::Animation* a, const std::string& prefix, int from, int to);
+/// Appends "<prefix>%05d.png" for each number, in order.
+void addNumbers(wisp::Animation* a, const std::string& prefix, std::initializer_list<int> numbers);
+
+using object_anim::animatedChild;
+/// The child with `tag` of `root`, if it is a sprite.
+wisp::Sprite* spriteChild(wisp::Node* root, int tag);
+
+/// Plays `a` once on `s`, then calls `then` (when given). Nothing when either is missing or `a` is empty.
+void play(wisp::Sprite* s, wisp::Animation* a, std::function<void()> then = {});
+/// The idle display: `frameName` twice at 0.05 s, once, which leaves it on screen.
+void showStill(wisp::Sprite* s, const std::string& frameName);
+
+/// Keeps an object's visual root alive after the level lets go of `sprite` (it does
+/// when it destroys the body, while a catch or an opening still plays), so the
+/// object can still pause, sink or stop what runs on it.
+class HeldRoot {
+public:
+    /// Remembers `sprite` when it is set; gives the root held.
+    wisp::Node* hold(wisp::Node* sprite) {
+        if (sprite) root_ = sprite;
+        return root_.get();
+    }
+    /// The animated child (tag 0) of the held root.
+    wisp::Sprite* child(wisp::Node* sprite) { return animatedChild(hold(sprite)); }
+    /// The root held so far (null if `sprite` was never seen): what a destructor may touch.
+    wisp::Node* held() const { return root_.get(); }
+
+private:
+    wisp::RefPtr<wisp::Node> root_;
+};
+
+/// Starts an effect unless "MuteSound" is set; its id, or 0 when nothing started.
+wisp::SoundId playEffect(const char* name);
+/// Stops the effect in `slot` if one was started.
+void stopEffect(wisp::SoundId slot);
+
+}  // namespace fixture_frames

@@ -1,0 +1,20 @@
+// GameShootMarker: a marker of the aiming guide (the pull point or the
+// launch target). It has a static body without fixture that only carries
+// its place; the level's sprite sync draws the image there.
+#pragma once
+
+#include "base/geometry.h"
+#include "objects/game_object.h"
+
+class GameShootMarker : public GameObject {
+public:
+    static GameShootMarker* create();
+
+    /// Shows the marker and moves its body to `point` (level points) turned by `angle` radians.
+    void updatePosition(wisp::Vec2 point, float angle);
+    /// Hides the marker (the aim ended).
+    void updateCompleted();
+
+private:
+    GameShootMarker() = default;
+};

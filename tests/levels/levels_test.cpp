@@ -1,0 +1,173 @@
+// Level sources and the map checker: what an author writes becomes the
+// groups and names the game reads, and the checker names what the game
+// would skip.
+#include "level_check.h"
+#include "level_source.h"
+
+#include "tmx/tmx_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string source(const std::string& grid, const std::string& extra = "") {
+    return "map Tilemaps/Scene_test/a.tmx\nstage 1\ngrid\n" + grid + "end\n" + extra;
+}
+
+const std::map<std::string, int> kTiles = [] {
+    std::map<std::string, int> ids;
+    int id = 0;
+    for (const char* base : {"ground", "path", "water", "wall"}) {
+        ids[base] = id++;
+        for (const char* part : {"_n", "_s", "_e", "_w", "_ne", "_nw", "_se", "_sw", "_inner_ne", "_inner_nw",
+                                 "_inner_se", "_inner_sw", "_alt1", "_alt2", "_alt3"})
+            ids[std::string(base) + part] = id++;
+    }
+    for (const char* d : {"flower_red", "stone", "bush"}) ids[d] = id++;
+    return ids;
+}();
+
+wisp::tmx::TileMap compile(const std::string& text) {
+    std::string error, warnings;
+    auto level = levels::parseLevelSource(text, "t.level", &error);
+    EXPECT_TRUE(level) << error;
+    std::string tmx = levels::buildTmx(*level, kTiles, &warnings);
+    EXPECT_EQ(warnings, "");
+    auto map = wisp::tmx::parseTmx(tmx, "Tilemaps/Scene_test/a.tmx",
+                                   [](const std::string&) -> std::optional<std::string> {
+                                       return R"(<tileset name="t" tilewidth="40" tileheight="40" tilecount="80" columns="8"><image source="t.png" width="320" height="400"/></tileset>)";
+                                   },
+                                   &error);
+    EXPECT_TRUE(map) << error;
+    return map ? *map : wisp::tmx::TileMap{};
+}
+
+TEST(LevelSource, GridLettersBecomeObjectsInGameCoordinates) {
+    auto map = compile(source("....\n.H*.\n.EE.\n....\n"));
+    EXPECT_EQ(map.width, 4);
+    EXPECT_EQ(map.height, 4);
+    const auto* actor = map.objectGroup("Actor");
+    ASSERT_NE(actor, nullptr);
+    ASSERT_EQ(actor->objects.size(), 1u);
+    EXPECT_EQ(actor->objects[0].name, "Actor");
+    EXPECT_EQ(actor->objects[0].x, 40);
+    EXPECT_EQ(actor->objects[0].y, 80);  // row 1 of 4, y up: (4 - 1 - 1) x 40
+    EXPECT_EQ(map.objectGroup("Enemies")->objects.size(), 2u);
+    EXPECT_EQ(map.objectGroup("Stars")->objects.size(), 1u);
+}
+
+TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
+    auto map = compile(source("######\n##..~~\n##..~~\n######\n"));
+    const auto* walls = map.objectGroup("Walls");
+    ASSERT_NE(walls, nullptr);
+    double area = 0;
+    for (const auto& o : walls->objects) area += o.width * o.height;
+    EXPECT_EQ(area, 16 * 40 * 40);        // every wall cell, each once
+    EXPECT_LE(walls->objects.size(), 3u);  // merged, not one box a cell
+    EXPECT_EQ(walls->objects[0].width, 240);
+    const auto* sea = map.objectGroup("SeaAreas");
+    ASSERT_NE(sea, nullptr);
+    ASSERT_EQ(sea->objects.size(), 1u);
+    EXPECT_EQ(sea->objects[0].width, 80);
+}
+
+TEST(LevelSource, RegionTilesFollowTheirNeighbours) {
+    auto map = compile(source("......\n.,,,,.\n.,,,,.\n.,,,,.\n......\n"));
+    const auto& g = map.layers.at(0);
+    auto tileAt = [&](int x, int y) {
+        for (const auto& [name, id] : kTiles)
+            if (uint32_t(id + 1) == g.gidAt(x, y)) return name;
+        return std::string("?");
+    };
+    EXPECT_EQ(tileAt(1, 1), "path_nw");
+    EXPECT_EQ(tileAt(2, 1), "path_n");
+    EXPECT_EQ(tileAt(4, 3), "path_se");
+    EXPECT_EQ(tileAt(1, 2), "path_w");
+}
+
+TEST(LevelSource, NamedObjectsAndTheirColour) {
+    auto map = compile(source("......\n......\n", "gate 1 at 2,0 size 2,2 colour 3\ngateplate 1 at 0,1 colour 3\n"));
+    const auto* gates = map.objectGroup("Gates");
+    ASSERT_NE(gates, nullptr);
+    const auto* gate = gates->objectValues("GateEndPoint01");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->at("type"), "3");
+    EXPECT_NE(map.objectGroup("GatesPress")->object("GateStartPoint01"), nullptr);
+}
+
+TEST(LevelSource, BadSourcesSayWhereAndWhy) {
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"grid\n..\nend\n", "no 'map' line"},
+        {source("...\n..\n"), "grid rows must all be 3 wide"},
+        {source("..?\n"), "unknown grid letter '?'"},
+        {source("...\n", "gate at 1,0\n"), "gate needs its number"},
+        {source("...\n", "star at 5,0\n"), "lies outside the grid"},
+        {source("...\n", "portal 0 at 1,0\n"), "unknown line 'portal'"},
+        {"map a.tmx\ngrid\n...\n", "grid has no 'end'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(levels::parseLevelSource(c.text, "t.level", &error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("t.level:", 0), 0u) << error;
+    }
+}
+
+TEST(LevelSource, ThinRegionsAreReported) {
+    std::string error, warnings;
+    auto level = levels::parseLevelSource(source("....\n.~~.\n....\n"), "t.level", &error);
+    ASSERT_TRUE(level);
+    levels::buildTmx(*level, kTiles, &warnings);
+    EXPECT_NE(warnings.find("one tile thin"), std::string::npos);
+}
+
+// A checker fixture: the named groups written by hand as a level author might.
+std::vector<levels::Finding> check(const std::string& groups) {
+    std::string tmx = R"(<map orientation="orthogonal" width="10" height="10" tilewidth="40" tileheight="40">
+ <objectgroup name="Actor"><object name="Actor" x="40" y="40" width="40" height="40"/></objectgroup>
+ <objectgroup name="Stars"><object x="80" y="80" width="40" height="40"/></objectgroup>
+)" + groups + "</map>";
+    std::string error;
+    auto map = wisp::tmx::parseTmx(tmx, "m.tmx", {}, &error);
+    EXPECT_TRUE(map) << error;
+    return map ? levels::checkMap(*map) : std::vector<levels::Finding>{};
+}
+
+bool mentions(const std::vector<levels::Finding>& fs, const std::string& text, bool error) {
+    for (const auto& f : fs)
+        if (f.error == error && f.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LevelCheck, NamesWhatTheGameWouldSkip) {
+    EXPECT_TRUE(check("").empty());
+    auto gap = check(R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"/>
+                         <object name="GateEndPoint02" x="0" y="0" width="40" height="40"/></objectgroup>)");
+    EXPECT_TRUE(mentions(gap, "no object \"GateEndPoint01\"", true));
+    EXPECT_TRUE(mentions(gap, "\"GateEndPoint02\" is never built", true));
+    auto plate = check(R"(<objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)");
+    EXPECT_TRUE(mentions(plate, "plate 0 in \"GatesPress\" has nothing to open", true));
+    auto fast = check(R"(<objectgroup name="FastOut"><object name="FastWayEndPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)");
+    EXPECT_TRUE(mentions(fast, "\"FastOut\" without \"FastIn\"", true));
+    auto outside = check(R"(<objectgroup name="Enemies"><object x="390" y="0" width="40" height="40"/></objectgroup>)");
+    EXPECT_TRUE(mentions(outside, "lies outside the map", true));
+    auto typo = check(R"(<objectgroup name="Enemy"><object x="0" y="0" width="40" height="40"/></objectgroup>)");
+    EXPECT_TRUE(mentions(typo, "never reads the object group \"Enemy\"", false));
+    auto colour = check(R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"><properties><property name="type" value="9"/></properties></object></objectgroup>)");
+    EXPECT_TRUE(mentions(colour, "colour 9", false));
+}
+
+TEST(LevelCheck, ALevelWithoutHeroIsAnError) {
+    std::string error;
+    auto map = wisp::tmx::parseTmx(R"(<map orientation="orthogonal" width="2" height="2" tilewidth="40" tileheight="40"/>)",
+                                   "m.tmx", {}, &error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_TRUE(mentions(levels::checkMap(*map), "no \"Actor\"", true));
+}
+
+}  // namespace

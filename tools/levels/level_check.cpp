@@ -1,0 +1,111 @@
+#include "level_check.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace levels {
+
+namespace {
+
+struct NamedGroup {
+    const char* group;
+    const char* pattern;
+};
+constexpr NamedGroup kNamed[] = {
+    {"Gates", "GateEndPoint%02d"},       {"Bridges", "BridgeEndPoint%02d"},
+    {"FastIn", "FastWayStartPoint%02d"}, {"FastOut", "FastWayEndPoint%02d"},
+    {"GatesPress", "GateStartPoint%02d"}, {"BridgesPress", "BridgeStartPoint%02d"},
+    {"JumpToAreas", "JumpTo%02d"},       {"JumpPointAreas", "JumpPoint%02d"},
+};
+constexpr const char* kPlain[] = {"Actor", "Boss", "Enemies", "Enemies_Fast", "Enemies_Fly", "Enemies_Blink",
+                                  "Stars", "SeaAreas", "Walls", "Traps", "Traps_Fly", "PowerAreas",
+                                  "SeaAreaObj", "PowerObj"};
+constexpr const char* kDirections[] = {"left", "up_left", "up", "up_right", "right", "down_right", "down"};
+
+std::string format(const char* pattern, int i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, i);
+    return buf;
+}
+
+// The numbers the builder finds: it looks up pattern(i) for i below the group's size.
+std::set<int> builtIndices(const wisp::tmx::ObjectGroup& g, const char* pattern) {
+    std::set<int> found;
+    for (int i = 0; i < static_cast<int>(g.objects.size()); ++i)
+        if (g.object(format(pattern, i))) found.insert(i);
+    return found;
+}
+
+}  // namespace
+
+std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
+    std::vector<Finding> out;
+    auto error = [&](std::string t) { out.push_back({true, std::move(t)}); };
+    auto warn = [&](std::string t) { out.push_back({false, std::move(t)}); };
+
+    std::set<std::string> known(std::begin(kPlain), std::end(kPlain));
+    for (const NamedGroup& n : kNamed) known.insert(n.group);
+    for (const auto& g : map.objectGroups)
+        if (!known.count(g.name)) warn("the game never reads the object group \"" + g.name + "\"");
+
+    const auto* actor = map.objectGroup("Actor");
+    if (!actor || actor->objects.empty()) error("no \"Actor\" object: the level has no hero");
+    else if (actor->objects.size() > 1) warn("\"Actor\" holds more than one rectangle: each builds a hero");
+    const auto* stars = map.objectGroup("Stars");
+    if (!stars || stars->objects.empty()) warn("no \"Stars\": the level can only score without stars");
+
+    std::map<std::string, std::set<int>> built;
+    for (const NamedGroup& n : kNamed) {
+        const auto* g = map.objectGroup(n.group);
+        if (!g) continue;
+        built[n.group] = builtIndices(*g, n.pattern);
+        for (int i = 0; i < static_cast<int>(g->objects.size()); ++i)
+            if (!built[n.group].count(i))
+                error("\"" + std::string(n.group) + "\" has no object \"" + format(n.pattern, i) + "\": the numbering has a gap");
+        for (const auto& o : g->objects) {
+            bool counted = false;
+            for (int i : built[n.group]) counted = counted || o.name == format(n.pattern, i);
+            if (!counted)
+                error("\"" + std::string(n.group) + "\" object \"" + o.name + "\" is never built (names run " +
+                      format(n.pattern, 0) + " up to the group's size minus one)");
+        }
+    }
+    auto pairUp = [&](const char* plates, const char* doors, const char* what) {
+        for (int i : built[plates])
+            if (!built[doors].count(i))
+                error(std::string(what) + " " + std::to_string(i) + " in \"" + plates + "\" has nothing to open in \"" +
+                      doors + "\"");
+    };
+    pairUp("GatesPress", "Gates", "plate");
+    pairUp("BridgesPress", "Bridges", "plate");
+    if (map.objectGroup("FastOut") && !map.objectGroup("FastIn"))
+        error("\"FastOut\" without \"FastIn\": no fast way is built at all");
+    pairUp("FastOut", "FastIn", "fast-way exit");
+    pairUp("FastIn", "FastOut", "fast-way entrance");
+
+    const double mapW = map.pixelSize().width, mapH = map.pixelSize().height;
+    for (const auto& g : map.objectGroups) {
+        for (const auto& o : g.objects) {
+            std::string label = "\"" + g.name + "\" object" + (o.name.empty() ? "" : " \"" + o.name + "\"");
+            if (o.width <= 0 || o.height <= 0) warn(label + " has no size: the game reads rectangles");
+            if (o.x < 0 || o.y < 0 || o.x + o.width > mapW || o.y + o.height > mapH)
+                error(label + " lies outside the map");
+            auto type = o.values.find("type");
+            bool coloured = g.name == "Gates" || g.name == "GatesPress" || g.name == "Bridges" || g.name == "BridgesPress";
+            if (coloured && type != o.values.end() && !type->second.empty()) {
+                int c = std::atoi(type->second.c_str());
+                if (c < 0 || c > 5) warn(label + " has colour " + type->second + ": the art has colours 0 to 5");
+            }
+            bool jump = g.name == "JumpToAreas" || g.name == "JumpPointAreas";
+            if (jump && type != o.values.end() && !type->second.empty()) {
+                bool ok = false;
+                for (const char* d : kDirections) ok = ok || type->second == d;
+                if (!ok) warn(label + " has direction \"" + type->second + "\", which the signs do not know");
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace levels

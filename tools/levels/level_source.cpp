@@ -1,0 +1,373 @@
+#include "level_source.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+namespace levels {
+
+namespace {
+
+// Grid letters that place one object on a ground cell.
+struct Marker {
+    char letter;
+    const char* group;
+    const char* name;  // fixed object name, or null
+};
+constexpr Marker kMarkers[] = {
+    {'H', "Actor", "Actor"}, {'E', "Enemies", nullptr},  {'F', "Enemies_Fast", nullptr},
+    {'B', "Enemies_Fly", nullptr}, {'K', "Enemies_Blink", nullptr}, {'*', "Stars", nullptr},
+    {'T', "Traps", nullptr}, {'Y', "Traps_Fly", nullptr},
+};
+
+// Explicit object lines: keyword -> group and the printf pattern of numbered names.
+struct Keyword {
+    const char* word;
+    const char* group;
+    const char* pattern;  // null: the object is not numbered
+};
+constexpr Keyword kKeywords[] = {
+    {"actor", "Actor", nullptr},
+    {"enemy", "Enemies", nullptr},
+    {"fast", "Enemies_Fast", nullptr},
+    {"fly", "Enemies_Fly", nullptr},
+    {"blink", "Enemies_Blink", nullptr},
+    {"star", "Stars", nullptr},
+    {"trap", "Traps", nullptr},
+    {"flytrap", "Traps_Fly", nullptr},
+    {"boss", "Boss", nullptr},
+    {"sea", "SeaAreas", nullptr},
+    {"wall", "Walls", nullptr},
+    {"power", "PowerAreas", nullptr},
+    {"powerobj", "PowerObj", nullptr},
+    {"seawave", "SeaAreaObj", nullptr},
+    {"gate", "Gates", "GateEndPoint%02d"},
+    {"gateplate", "GatesPress", "GateStartPoint%02d"},
+    {"bridge", "Bridges", "BridgeEndPoint%02d"},
+    {"bridgeplate", "BridgesPress", "BridgeStartPoint%02d"},
+    {"fastin", "FastIn", "FastWayStartPoint%02d"},
+    {"fastout", "FastOut", "FastWayEndPoint%02d"},
+    {"jumpto", "JumpToAreas", "JumpTo%02d"},
+    {"jumppoint", "JumpPointAreas", "JumpPoint%02d"},
+};
+
+// Region letters of the grid; everything else is ground.
+enum class Region { Ground, Path, Water, Wall };
+
+Region regionOf(char c) {
+    switch (c) {
+        case ',': return Region::Path;
+        case '~': return Region::Water;
+        case '#': return Region::Wall;
+        default: return Region::Ground;
+    }
+}
+
+const char* regionName(Region r) {
+    switch (r) {
+        case Region::Path: return "path";
+        case Region::Water: return "water";
+        case Region::Wall: return "wall";
+        default: return "ground";
+    }
+}
+
+// Decoration letters: each picks one of its tiles (the tiles carry their own ground).
+const std::map<char, std::vector<std::string>>& decorations() {
+    static const std::map<char, std::vector<std::string>> d = {
+        {'f', {"flower_red", "flower_yellow", "flower_white", "flower_blue", "flowers_pink", "flowers_yellow",
+               "flowers_white"}},
+        {'o', {"stone", "stone_small", "pebbles"}},
+        {'b', {"bush", "bush_light"}},
+        {'t', {"tuft", "tuft_light"}},
+        {'m', {"mushroom"}},
+        {'l', {"log", "stump"}},
+        {'p', {"puddle"}},
+        {'s', {"sign"}},
+    };
+    return d;
+}
+
+bool isMarker(char c) {
+    for (const Marker& m : kMarkers)
+        if (m.letter == c) return true;
+    return false;
+}
+
+unsigned hashCell(unsigned seed, int x, int y) {
+    unsigned h = seed * 0x9E3779B1u ^ unsigned(x) * 0x85EBCA77u ^ unsigned(y) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+bool parseCoords(const std::string& text, int* a, int* b) {
+    char comma = 0;
+    std::istringstream in(text);
+    return (in >> *a >> comma >> *b) && comma == ',' && in.peek() == EOF;
+}
+
+}  // namespace
+
+std::optional<LevelSource> parseLevelSource(const std::string& text, const std::string& file, std::string* error) {
+    LevelSource level;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool inGrid = false;
+    std::map<std::string, int> counters;
+    auto fail = [&](const std::string& why) -> std::optional<LevelSource> {
+        *error = file + ":" + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (inGrid) {
+            if (line == "end") {
+                inGrid = false;
+                continue;
+            }
+            if (!level.grid.empty() && line.size() != level.grid.front().size())
+                return fail("grid rows must all be " + std::to_string(level.grid.front().size()) + " wide");
+            int row = static_cast<int>(level.grid.size());
+            for (int col = 0; col < static_cast<int>(line.size()); ++col) {
+                char c = line[size_t(col)];
+                for (const Marker& m : kMarkers) {
+                    if (m.letter != c) continue;
+                    SourceObject o{m.group, m.name ? m.name : "", col, row, 1, 1, {}, lineNo};
+                    level.objects.push_back(o);
+                }
+                if (!isMarker(c) && regionOf(c) == Region::Ground && c != '.' && !decorations().count(c))
+                    return fail(std::string("unknown grid letter '") + c + "'");
+            }
+            level.grid.push_back(line);
+            continue;
+        }
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word)) continue;
+        if (word == "map") {
+            if (!(words >> level.mapName)) return fail("map needs an asset name");
+        } else if (word == "stage") {
+            if (!(words >> level.stage) || level.stage < 1 || level.stage > 5) return fail("stage is 1 to 5");
+        } else if (word == "seed") {
+            if (!(words >> level.seed)) return fail("seed needs a number");
+        } else if (word == "grid") {
+            if (!level.grid.empty()) return fail("only one grid");
+            inGrid = true;
+        } else {
+            const Keyword* kw = nullptr;
+            for (const Keyword& k : kKeywords)
+                if (word == k.word) kw = &k;
+            if (!kw) return fail("unknown line '" + word + "'");
+            SourceObject o;
+            o.group = kw->group;
+            o.line = lineNo;
+            if (kw->pattern) {
+                int index = -1;
+                if (!(words >> index) || index < 0 || index > 99) return fail(word + " needs its number 0 to 99");
+                char name[64];
+                std::snprintf(name, sizeof name, kw->pattern, index);
+                o.name = name;
+            } else if (o.group == "Actor") {
+                o.name = "Actor";
+            }
+            std::string key, value;
+            bool placed = false;
+            while (words >> key) {
+                if (!(words >> value)) return fail("'" + key + "' needs a value");
+                if (key == "at") {
+                    if (!parseCoords(value, &o.col, &o.row)) return fail("at takes COL,ROW");
+                    placed = true;
+                } else if (key == "size") {
+                    if (!parseCoords(value, &o.width, &o.height) || o.width < 1 || o.height < 1)
+                        return fail("size takes W,H of at least 1,1");
+                } else if (key == "colour" || key == "type") {
+                    o.properties["type"] = value;
+                } else {
+                    return fail("unknown word '" + key + "'");
+                }
+            }
+            if (!placed) return fail(word + " needs 'at COL,ROW'");
+            level.objects.push_back(o);
+        }
+    }
+    if (inGrid) return fail("grid has no 'end'");
+    if (level.mapName.empty()) return fail("no 'map' line");
+    if (level.grid.empty()) return fail("no grid");
+    int w = static_cast<int>(level.grid.front().size()), h = static_cast<int>(level.grid.size());
+    for (const SourceObject& o : level.objects)
+        if (o.col < 0 || o.row < 0 || o.col + o.width > w || o.row + o.height > h) {
+            lineNo = o.line;
+            return fail("object " + (o.name.empty() ? o.group : o.name) + " lies outside the grid");
+        }
+    return level;
+}
+
+std::optional<std::map<std::string, int>> readTileNames(const std::string& tsxText, std::string* error) {
+    pugi::xml_document doc;
+    if (!doc.load_string(tsxText.c_str())) {
+        *error = "tile set is not XML";
+        return std::nullopt;
+    }
+    std::map<std::string, int> ids;
+    for (pugi::xml_node tile : doc.child("tileset").children("tile"))
+        for (pugi::xml_node p : tile.child("properties").children("property"))
+            if (std::string(p.attribute("name").value()) == "name")
+                ids[p.attribute("value").value()] = tile.attribute("id").as_int();
+    if (ids.empty()) *error = "tile set names no tiles";
+    if (ids.empty()) return std::nullopt;
+    return ids;
+}
+
+namespace {
+
+// The tile name for a region cell from which of its neighbours share its region.
+std::string regionTile(Region r, const LevelSource& level, int x, int y, std::string* warnings) {
+    int w = int(level.grid.front().size()), h = int(level.grid.size());
+    auto same = [&](int dx, int dy) {
+        int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return true;  // regions run on past the map edge
+        return regionOf(level.grid[size_t(ny)][size_t(nx)]) == r;
+    };
+    bool n = same(0, -1), s = same(0, 1), e = same(1, 0), wst = same(-1, 0);
+    std::string base = regionName(r);
+    if ((!n && !s) || (!e && !wst)) {
+        *warnings += "cell " + std::to_string(x) + "," + std::to_string(y) + ": " + base +
+                     " is one tile thin there; make regions at least two tiles thick\n";
+        return base;
+    }
+    if (!n && !wst) return base + "_nw";
+    if (!n && !e) return base + "_ne";
+    if (!s && !wst) return base + "_sw";
+    if (!s && !e) return base + "_se";
+    if (!n) return base + "_n";
+    if (!s) return base + "_s";
+    if (!e) return base + "_e";
+    if (!wst) return base + "_w";
+    if (!same(1, -1)) return base + "_inner_ne";
+    if (!same(-1, -1)) return base + "_inner_nw";
+    if (!same(1, 1)) return base + "_inner_se";
+    if (!same(-1, 1)) return base + "_inner_sw";
+    unsigned v = hashCell(level.seed, x, y) % 10;
+    return v == 0 ? base + "_alt1" : v == 1 ? base + "_alt2" : base;
+}
+
+// Rectangles covering the cells of one region: runs along rows, merged downwards.
+std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const char* group) {
+    int w = int(level.grid.front().size()), h = int(level.grid.size());
+    std::vector<std::vector<bool>> used(size_t(h), std::vector<bool>(size_t(w), false));
+    std::vector<SourceObject> boxes;
+    auto is = [&](int x, int y) { return regionOf(level.grid[size_t(y)][size_t(x)]) == r && !used[size_t(y)][size_t(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!is(x, y)) continue;
+            int x1 = x;
+            while (x1 + 1 < w && is(x1 + 1, y)) ++x1;
+            int y1 = y;
+            for (bool grow = true; grow && y1 + 1 < h;) {
+                for (int k = x; k <= x1; ++k) grow = grow && is(k, y1 + 1);
+                if (grow) ++y1;
+            }
+            for (int yy = y; yy <= y1; ++yy)
+                for (int xx = x; xx <= x1; ++xx) used[size_t(yy)][size_t(xx)] = true;
+            boxes.push_back(SourceObject{group, "", x, y, x1 - x + 1, y1 - y + 1, {}, 0});
+        }
+    return boxes;
+}
+
+std::string xmlText(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds, std::string* warnings) {
+    const int T = 40;
+    int w = int(level.grid.front().size()), h = int(level.grid.size());
+    auto gidOf = [&](const std::string& name) {
+        auto it = tileIds.find(name);
+        if (it == tileIds.end()) {
+            *warnings += "tile set has no tile '" + name + "'\n";
+            it = tileIds.find("ground");
+            return it == tileIds.end() ? 1 : it->second + 1;
+        }
+        return it->second + 1;
+    };
+    std::ostringstream csv;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            char c = level.grid[size_t(y)][size_t(x)];
+            Region r = regionOf(c);
+            std::string name;
+            if (r != Region::Ground) {
+                name = regionTile(r, level, x, y, warnings);
+            } else if (auto d = decorations().find(c); d != decorations().end()) {
+                name = d->second[hashCell(level.seed, x, y) % d->second.size()];
+            } else {
+                unsigned v = hashCell(level.seed, x, y) % 12;
+                name = v == 0 ? "ground_alt1" : v == 1 ? "ground_alt2" : v == 2 ? "ground_alt3" : "ground";
+            }
+            csv << gidOf(name) << (x + 1 < w || y + 1 < h ? "," : "");
+        }
+        csv << "\n";
+    }
+
+    // Object groups in a fixed order; walls and sea come from the grid, plus explicit ones.
+    std::vector<SourceObject> objects = regionBoxes(level, Region::Wall, "Walls");
+    for (const SourceObject& sea : regionBoxes(level, Region::Water, "SeaAreas")) objects.push_back(sea);
+    for (const SourceObject& o : level.objects) objects.push_back(o);
+    std::vector<std::string> groups;
+    for (const SourceObject& o : objects)
+        if (std::find(groups.begin(), groups.end(), o.group) == groups.end()) groups.push_back(o.group);
+
+    std::string tileset = "../tiles/stage" + std::to_string(level.stage) + "_tiles.tsx";
+    std::ostringstream out;
+    int nextObject = 1, layerId = 1;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
+        << " width=\"" << w << "\" height=\"" << h << "\" tilewidth=\"" << T << "\" tileheight=\"" << T
+        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + 2 << "\" nextobjectid=\"" << objects.size() + 1
+        << "\">\n"
+        << " <tileset firstgid=\"1\" source=\"" << tileset << "\"/>\n"
+        << " <layer id=\"" << layerId++ << "\" name=\"Ground\" width=\"" << w << "\" height=\"" << h << "\">\n"
+        << "  <data encoding=\"csv\">\n"
+        << csv.str() << "</data>\n </layer>\n";
+    for (const std::string& g : groups) {
+        out << " <objectgroup id=\"" << layerId++ << "\" name=\"" << g << "\">\n";
+        for (const SourceObject& o : objects) {
+            if (o.group != g) continue;
+            out << "  <object id=\"" << nextObject++ << "\"";
+            if (!o.name.empty()) out << " name=\"" << xmlText(o.name) << "\"";
+            out << " x=\"" << o.col * T << "\" y=\"" << o.row * T << "\" width=\"" << o.width * T << "\" height=\""
+                << o.height * T << "\"";
+            if (o.properties.empty()) {
+                out << "/>\n";
+                continue;
+            }
+            out << ">\n   <properties>\n";
+            for (const auto& [k, v] : o.properties)
+                out << "    <property name=\"" << xmlText(k) << "\" value=\"" << xmlText(v) << "\"/>\n";
+            out << "   </properties>\n  </object>\n";
+        }
+        out << " </objectgroup>\n";
+    }
+    out << "</map>\n";
+    return out.str();
+}
+
+}  // namespace levels

@@ -1,0 +1,39 @@
+// levelcheck: reports, in plain words, what the game would skip or log in a
+// level map. Exits 1 when a map has errors (or cannot be read), 0 otherwise.
+//
+//   levelcheck [--strict] MAP.tmx...     (--strict: warnings count as errors)
+#include "level_check.h"
+
+#include "tmx/tmx_loader.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    bool strict = false;
+    int status = 0, files = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--strict") {
+            strict = true;
+            continue;
+        }
+        ++files;
+        std::string error;
+        auto map = wisp::tmx::loadTmxFile(a, &error);
+        if (!map) {
+            std::printf("%s: cannot be read: %s\n", a.c_str(), error.c_str());
+            status = 1;
+            continue;
+        }
+        for (const auto& f : levels::checkMap(*map)) {
+            std::printf("%s: %s: %s\n", a.c_str(), f.error ? "error" : "warning", f.text.c_str());
+            if (f.error || strict) status = 1;
+        }
+    }
+    if (files == 0) {
+        std::fprintf(stderr, "usage: levelcheck [--strict] MAP.tmx...\n");
+        return 2;
+    }
+    return status;
+}
