@@ -179,6 +179,16 @@ TEST_F(LevelScene, FirstVideoShowingAndAStoreNeverInitialised) {
     EXPECT_TRUE(progress::getBool(key::VideoBoss));
 }
 
+TEST_F(LevelScene, AMapThatCannotLoadIsReportedAndTheLevelStillRuns) {
+    WatchedLevel* level = show({12, "Tilemaps/test/no_such_map.tmx"});
+    runUntilBuilt(level);
+    EXPECT_TRUE(runner_->log().contains("Assert failed: level has no tile map"));
+    ASSERT_NE(level->world, nullptr);
+    runner_->runFrames(200);
+    EXPECT_EQ(level->frontCover->getOpacity(), 0);
+    EXPECT_TRUE(level->isTouchEnabled());
+}
+
 TEST_F(LevelScene, TutorialLevelLogsItsFirstInstructionAndCreatesItsRecord) {
     WatchedLevel* level = show({6});
     runUntilBuilt(level);
