@@ -1,0 +1,270 @@
+// GameArea2D: the scene layer of one playable level, and the base of every
+// level class.
+//
+// A level class picks its tile map, level number, follower, boss and where
+// its menu leads; everything else happens here.
+//
+// Start-up: `init` covers the screen with a black front cover and calls
+// `runScene` 1.2 s later. The level class's `runScene` loads its map and
+// calls the base, which builds the world node, the physics world, the
+// objects (`addGameObjects`, in a fixed order), the menu, starts the music
+// and the per-frame update, then fades the cover out after the front-cover
+// delay (2.6 s; longer for the boss and the boss-stage video) and turns
+// touch on after the touch delay (2.2 s; longer when a tutorial instruction
+// is scheduled or the boss video plays).
+//
+// One frame, in this order: step the world; place each object's sprite at
+// its body position; destroy the bodies marked for destruction and run the
+// actions queued during the step; unless play is halted, the menu fade,
+// walking, collision and perception steps; then the camera steps.
+//
+// Bodies are only destroyed between world steps (`markBodyForDestruction`
+// may be called from contact callbacks), each body once however often it
+// was marked.
+//
+// Units: map pixels / kContentScale = points; points / kPointsPerMetre =
+// metres. Bodies are in metres, sprites in points.
+//
+// [SECTIONS] core (game_area_2d.cpp), builders (game_area_builders.cpp),
+// menu and music (game_area_menu.cpp), camera and depth
+// (game_area_camera.cpp), play steps (game_area_play.cpp).
+#pragma once
+
+#include "audio/audio_service.h"
+#include "base/geometry.h"
+#include "base/ref.h"
+#include "objects/records.h"
+#include "render/animation.h"
+#include "render/sprite.h"
+#include "scenes/level/contact_listener.h"
+#include "scenes/level/game_layer.h"
+#include "scenes/level/level_objects.h"
+#include "scenes/recipe_scene.h"
+#include "tmx/tile_map_node.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class b2World;
+class GameAreaMenu;
+
+class GameArea2D : public RecipeScene {
+public:
+    /// Map pixels per point.
+    static constexpr float kContentScale = 2.0f;
+    /// Tag and z-order of the front cover (in the level layer).
+    static constexpr int kFrontCoverTag = 3000;
+    /// Seconds from creation to runScene.
+    static constexpr float kRunSceneDelay = 1.2f;
+    /// Zoom of the overview the level starts in.
+    static constexpr float kOverviewZoom = 0.53f;
+    /// Effects every level preloads (and unloads at tear-down, but for the first).
+    static const std::vector<std::string>& preloadedEffects();
+    /// Sheets every level loads into the sprite-frame cache.
+    static const std::vector<std::string>& levelSheets();
+
+    ~GameArea2D() override;
+
+    bool init() override;
+    void update(float dt) override;
+    /// Leaving the stage also shuts the audio service down.
+    void onExit() override;
+
+    // Overrides of the scene base.
+    void runScene() override;
+    void pause() override;
+    void resume() override;
+    void enableTouch() override;
+    void applicationWillResignActive() override;
+
+    // Added virtual operations, in their fixed order.
+    virtual void menu_show(bool show);
+    virtual void menu_restart();
+    virtual void menu_quit();
+    virtual void menu_quit_level_1();
+    virtual void menu_addButtons();
+
+    // --- core ------------------------------------------------------------
+    /// The black full-screen cover (tag and z-order 3000).
+    void addFrontground();
+    /// Linear filtering for the map's leading tile layers.
+    void setTiledMapAntiAlias();
+    /// Map size in metres; the camera aims at the map centre.
+    void setGameAreaSize();
+    /// Every builder, in the fixed order.
+    void addGameObjects();
+    /// The drawing layer, in the world node at z-order 10000.
+    void addDrawLayer();
+    /// Counts the map's own layers, gives the fixtures their depths, rebuilds the enemy order.
+    void reorderAllChilds();
+    /// Queues `object`'s body for destruction after the current world step.
+    void markBodyForDestruction(GameObject* object);
+    /// Destroys each queued body once and clears the queue.
+    void destroyBodies();
+    /// Starts every queued action on its node, in order, and clears the queue.
+    void runQueuedActions();
+    /// Shuffles `list` in place with the shared random source; returns it.
+    std::vector<std::string>& randomiseArray(std::vector<std::string>& list);
+    /// Hides the pause and zoom buttons and their shadows.
+    void invisibleMenuBtn();
+
+    // --- builders, in the order addGameObjects calls them ----------------
+    void addGatesDoor();
+    void addBridges();
+    void addSeaArea();
+    void addWall();
+    void addAStarNodes();
+    void addActor();
+    void addFollower();
+    void addBoss();
+    void addEnemies();
+    void addEnemies_Fast();
+    void addEnemies_Fly();
+    void addEnemies_Blink();
+    void addTraps();
+    void addTraps_Fly();
+    void addFastWay();
+    void addGatesPress();
+    void addBridgesPress();
+    void addPowerArea();
+    void addSeawaveArea();
+    void addJumpToArea();
+    void addJumpPointArea();
+    void addPowerObj();
+    void addStars();
+    void addPointer();
+    void addShootMark();
+
+    // --- menu and music --------------------------------------------------
+    /// The pause and zoom buttons and the top light.
+    void addMenuBtn();
+    /// The level's music by level number.
+    void loadFadeInSceneBgSound();
+    /// The menu's sound switch for this level's track.
+    void muteAllByMenu(bool mute);
+    /// The buttons' auto-hide, once per frame while play runs.
+    void menuFadeOut(float dt);
+    /// Pauses the level for the background and shows its buttons.
+    void pauseByResign();
+    /// The first tutorial step of levels 6 to 11, 13 and 21; true when an instruction was scheduled.
+    bool startFirstInstruction();
+    /// Shows the picture of `instructionStep`.
+    void showCurrentInstruction();
+
+    // --- camera and depth ------------------------------------------------
+    /// Sets and applies the zoom.
+    void setCameraZoom(float zoom);
+    void checkCameraBounds();
+    void processZoomStep();
+    void cameraFollowActor();
+    /// Depth among the map's children for a game y (points).
+    int getZorder(float y) const;
+
+    // --- play steps ------------------------------------------------------
+    void worldWalkingVelocity(float dt);
+    void worldCollision();
+    void worldLineOfSightNSoundListener(float dt);
+    /// Called by the drawing layer after it drew.
+    void drawLayer(wisp::RenderQueue& queue);
+
+    // --- state (declaration order is the level's contract) ---------------
+    int statTotalScore = 0;
+    int statStageScore = 0;
+    int statUnlockedCount = 0;
+    int statThreeStarCount = 0;
+    int statFansFreeCount = 0;
+    int recordIndex = 0;
+    b2World* world = nullptr;
+    wisp::Node* worldNode = nullptr;
+    wisp::RefVector<GameObject> bodiesToDestroy;
+    wisp::RefVector<QueuedAction> queuedActions;
+    wisp::Vec2 gameAreaSize;  // metres
+    float cameraZoom = kOverviewZoom;
+    float cameraZoomTarget = kOverviewZoom;
+    float cameraZoomVelocity = 0.0f;
+    float cameraSpringStep = 0.03f;
+    float pinchDistance = 0.0f;
+    wisp::Vec2 dragVector;
+    wisp::Vec2 lastTouchLocation;
+    unsigned gestureMode = 0;
+    std::map<int, wisp::RefPtr<wisp::Touch>> liveTouches;
+    wisp::RefPtr<GameActor> hero;
+    wisp::RefPtr<GameActor> follower;
+    wisp::RefPtr<GameBoss> boss;
+    wisp::RefPtr<GameHand> bossHand;
+    wisp::RefPtr<GamePointer> tapPointer;
+    wisp::RefPtr<GameShootMarker> targetMarker;
+    wisp::RefPtr<GameShootMarker> pullMarker;
+    wisp::Sprite* hintArrow = nullptr;
+    wisp::Vec2 cameraTarget;
+    wisp::Vec2 cameraVelocity;
+    float cameraDamping = 0.58f;
+    bool playHalted = false;
+    bool aimCharging = false, releaseConsumed = false;
+    bool aimZoomFromClose = false, aimZoomFromOverview = false;
+    int jumpAreaTag = -1, jumpPointTag = -1;
+    bool onPowerArea = false;
+    GameLayer* drawLayerNode = nullptr;  // `drawLayer` names the drawing operation
+    int levelNumber = 0;
+    wisp::RefPtr<wisp::TileMapNode> tiledMap;
+    // Navigation grids, one per way of moving.
+    wisp::RefVector<AStarNode> aStarGrid, aStarGridFly, aStarGridBall, aStarGridJump, aStarGridRiver;
+    wisp::RefVector<GameMisc> walls;
+    wisp::RefVector<GameActor> enemies;
+    wisp::RefVector<GameActor> extraActors;
+    std::vector<std::string> enemyOrder;
+    wisp::RefVector<GameStar> stars, collectedStars;
+    wisp::RefVector<GameTrap> traps, sprungTraps;
+    wisp::RefVector<GameBall> balls, spentBalls;
+    wisp::RefVector<GameFastWay> fastWayStarts, fastWayEnds;
+    wisp::RefVector<GameGate> gates, openedGates;
+    wisp::RefVector<GameGate> gatePlates, pressedGatePlates;
+    wisp::RefVector<GameBridge> bridges, openedBridges;
+    wisp::RefVector<GameBridge> bridgePlates, pressedBridgePlates;
+    wisp::RefVector<GameMisc> powerAreas, seaAreas;
+    wisp::RefVector<GameMisc> jumpToAreas, jumpPointAreas;
+    wisp::RefVector<GamePowerObj> powerObjects;
+    wisp::RefVector<GameSeawaveObj> seawaveObjects;
+    wisp::RefVector<SimpleAnimObject> enemyIndicators, trapIndicators;
+    wisp::RefVector<SimpleAnimObject> enemyBadges, trapBadges;
+    wisp::Sprite* pauseButton = nullptr;
+    wisp::Sprite* pauseButtonShadow = nullptr;
+    wisp::Sprite* zoomButton = nullptr;
+    wisp::Sprite* zoomButtonShadow = nullptr;
+    wisp::Sprite* topLight = nullptr;
+    int buttonsHideCountdown = 300;
+    bool buttonsHidden = false, pauseButtonPressed = false, zoomButtonPressed = false;
+    bool hasFollower = false;
+    bool extraMapChild = false;
+    bool hasBoss = false;
+    bool hasHintArrow = false;
+    wisp::RefPtr<wisp::Animation> zoomInAnimation, zoomOutAnimation;
+    int ballSerial = 1, maxBalls = 3;
+    int instructionStep = 0;
+    bool zoomOutTaught = false;
+    wisp::Vec2 endFocusPoint;
+    float playTime = 0.0f;
+    int failedBossHits = 0;
+    std::array<wisp::SoundId, 14> soundSlots{};
+    wisp::SoundId instructionSoundId = 0;
+    int tileLayerCount = 0;
+    wisp::Sprite* frontCover = nullptr;
+    GameAreaMenu* levelMenu = nullptr;
+
+    std::unique_ptr<GameContactFilter> basicContactFilter;
+    std::unique_ptr<GameContactListener> basicContactListener;
+
+    /// Seconds the front cover stays opaque, and until touch comes on, as the last runScene chose them.
+    float frontCoverDelay() const { return frontCoverDelay_; }
+    float touchDelay() const { return touchDelay_; }
+
+protected:
+    GameArea2D() = default;
+
+private:
+    float frontCoverDelay_ = 0.0f;
+    float touchDelay_ = 0.0f;
+};
