@@ -8,18 +8,13 @@ namespace wisp {
 void AppLifecycle::enterBackground() {
     if (background_) return;
     background_ = true;
-    musicWasPlaying_ = audio().isBackgroundMusicPlaying();
     app_.enteredBackground();
-    audio().pauseBackgroundMusic();
-    audio().pauseAllEffects();
     SettingsStore::shared().flush();  // a failure is logged by the store, which retries next frame
 }
 
 void AppLifecycle::enterForeground() {
     if (!background_) return;
     background_ = false;
-    if (musicWasPlaying_) audio().resumeBackgroundMusic();
-    audio().resumeAllEffects();
     app_.willEnterForeground();
 }
 

@@ -1,28 +1,14 @@
 // AppLifecycle: one place where a host turns "the window went away / came
-// back / is closing" into calls on the application, the audio service and
-// the settings store, so the desktop loop and the headless runner behave
-// alike.
+// back / is closing" into calls on the application and the settings store,
+// so the desktop loop and the headless runner behave alike.
 //
-// Entering the background, once until the next foreground:
-//   1. note whether background music is playing;
-//   2. the application's enteredBackground() (the game pauses the director
-//      and the audio itself there);
-//   3. pause the music and all effects (nothing happens if the game already
-//      did), so an application that does not pause still falls silent;
-//   4. flush the settings store: a phone may kill a backgrounded process.
-// Entering the foreground, only after a background:
-//   1. resume the music, but only if it was playing when the background
-//      began, then resume all effects;
-//   2. the application's willEnterForeground().
-// The rule: the engine only resumes what it found playing, and it resumes
-// before the application's handler runs. Pausing twice is harmless (the
-// game pauses too), and so is resuming twice; what would break the game is
-// the engine resuming late or resuming too much. Late: the game asks "is the
-// music playing?" on return to decide whether to restart its track; the
-// engine has already resumed a merely paused track, so it answers yes and
-// the track is not restarted or faded in again. Too much: a track the game
-// had stopped or paused before going away is left for the game to deal with.
-// Shutting down flushes the settings store and ends the audio service.
+// Entering the background, once until the next foreground: the application's
+// enteredBackground(), then a flush of the settings store (a phone may kill a
+// backgrounded process). Entering the foreground, only after a background:
+// the application's willEnterForeground(). Pausing and resuming the music and
+// effects is the application's business: it alone knows whether a track it
+// finds silent on return should be restarted. Shutting down flushes the
+// settings store and ends the audio service.
 #pragma once
 
 #include "core/application.h"
@@ -46,7 +32,6 @@ public:
 private:
     Application& app_;
     bool background_ = false;
-    bool musicWasPlaying_ = false;
 };
 
 }  // namespace wisp

@@ -62,11 +62,9 @@ struct Recorder : Layer {
 };
 
 // Pauses and resumes the audio itself and restarts its music when it finds none playing on
-// return, as the game does; `passive` leaves everything to the engine; without `resumes` it
-// only checks for music on return.
+// return, as the game does; `passive` does nothing.
 struct App : Application {
     bool passive = false;
-    bool resumes = true;
     std::vector<std::string> calls;
     bool launch() override { return true; }
     void enteredBackground() override {
@@ -78,10 +76,8 @@ struct App : Application {
     void willEnterForeground() override {
         calls.push_back("foreground");
         if (passive) return;
-        if (resumes) {
-            audio().resumeBackgroundMusic();
-            audio().resumeAllEffects();
-        }
+        audio().resumeBackgroundMusic();
+        audio().resumeAllEffects();
         if (!audio().isBackgroundMusicPlaying()) audio().playBackgroundMusic("Media/mp3/scene1.mp3");
     }
 };
@@ -155,38 +151,35 @@ TEST_F(DesktopInputTest, WindowStateMovesTheApplicationBetweenBackgroundAndForeg
     }
 }
 
-TEST_F(DesktopInputTest, AudioIsPausedAwayAndOnlyWhatWasPlayingComesBack) {
+TEST_F(DesktopInputTest, AudioIsLeftToTheApplication) {
     struct Case {
         const char* what;
-        bool passive, resumes;
+        bool passive;
         const char* before;  // what happens to the music before leaving
-        bool playingAfter;
+        bool silentAway, playingAfter;
         int starts;  // playBackgroundMusic calls in all
     };
     const Case cases[] = {
-        {"game: paused music is resumed, not restarted", false, true, "", true, 1},
-        {"game: music it stopped is restarted by the game", false, true, "stop", true, 2},
-        {"checking app: the engine resumes before it looks", false, false, "", true, 1},
-        {"plain app: the engine pauses and resumes", true, true, "", true, 1},
-        {"plain app: music it paused stays paused", true, true, "pause", false, 1},
+        {"game: paused music is resumed, not restarted", false, "", true, true, 1},
+        {"game: music it stopped is restarted by the game", false, "stop", true, true, 2},
+        {"plain app: the engine touches nothing", true, "", false, true, 1},
     };
     for (const Case& c : cases) {
         setAudioService(std::make_unique<RecordingAudio>());
         App app;
         app.passive = c.passive;
-        app.resumes = c.resumes;
         AppLifecycle lifecycle(app);
         audio().playBackgroundMusic("Media/mp3/scene1.mp3");
-        SoundId loop = audio().playEffect("Media/sfx/wind.mp3", true);
         if (std::string(c.before) == "stop") audio().stopBackgroundMusic();
-        if (std::string(c.before) == "pause") audio().pauseBackgroundMusic();
+        size_t before = rec().calls().size();
         lifecycle.enterBackground();
-        EXPECT_FALSE(audio().isBackgroundMusicPlaying()) << c.what;
-        EXPECT_TRUE(rec().calls().back() == "pauseAllEffects" || !c.passive) << c.what;
+        EXPECT_EQ(!audio().isBackgroundMusicPlaying(), c.silentAway) << c.what;
+        if (c.passive) {
+            EXPECT_EQ(rec().calls().size(), before) << c.what;
+        }
         lifecycle.enterForeground();
         EXPECT_EQ(audio().isBackgroundMusicPlaying(), c.playingAfter) << c.what;
         EXPECT_EQ(musicStarts(), c.starts) << c.what;
-        EXPECT_TRUE(audio().isEffectPlaying(loop)) << c.what;
     }
 }
 
