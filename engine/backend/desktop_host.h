@@ -1,14 +1,19 @@
 // DesktopHost: the game in an SDL window.
 //
-// Opens a resizable window, starts the application, and runs frames paced
-// by the director's animation interval until the director ends (closing the
-// window ends it). Input mapping:
+// Opens a resizable window, installs the SDL2_mixer audio service, starts
+// the application, and runs frames paced by the director's animation
+// interval until the director ends (closing the window ends it). Each frame
+// ends with the settings store's coalesced write. Input mapping (see
+// desktop_input.h):
 //   - left mouse button: finger 0;
 //   - right button, or Ctrl with the left button: finger 1 (a second finger);
-//   - mouse wheel: a short two-finger pinch around the window centre;
+//   - mouse wheel: a short two-finger pinch around the pointer;
+//   - touch-screen fingers: touches;
 //   - Escape: the back key; F11: fullscreen on/off.
-// Minimising the window sends the application to the background; restoring
-// it brings it back.
+// Minimising, hiding or leaving the window sends the application to the
+// background; coming back brings it to the foreground (see app_lifecycle.h
+// for what the engine does around the application's own handlers). On exit
+// the settings are flushed and the audio service is ended before SDL goes.
 #pragma once
 
 #include "core/application.h"

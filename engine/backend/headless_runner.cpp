@@ -1,10 +1,13 @@
 #include "backend/headless_runner.h"
 
+#include "audio/recording_audio.h"
+#include "backend/app_lifecycle.h"
 #include "backend/sdl_device.h"
 #include "backend/sdl_text.h"
 #include "base/random.h"
 #include "core/director.h"
 #include "core/scene.h"
+#include "io/settings_store.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
 
@@ -23,6 +26,9 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(opt
     d.setDevice(device_.get());
     text_ = std::make_unique<SdlTextRenderer>();
     setTextRenderer(text_.get());
+    auto recording = std::make_unique<RecordingAudio>();
+    audio_ = recording.get();
+    previousAudio_ = setAudioService(std::move(recording));
     d.setWindowSize(Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
     std::string root = options_.assetRoot;
@@ -47,13 +53,25 @@ HeadlessRunner::~HeadlessRunner() {
     device_.reset();
     setTextRenderer(nullptr);
     text_.reset();
+    setAudioService(std::move(previousAudio_));
     if (options_.quiet) setLogToStderr(true);
 }
 
 bool HeadlessRunner::launch(Application& app) {
-    addLifecycleHooks([&app] { app.enteredBackground(); }, [&app] { app.willEnterForeground(); });
+    lifecycle_ = std::make_unique<AppLifecycle>(app);
     return app.launch();
 }
+
+void HeadlessRunner::shutDown() {
+    if (lifecycle_) {
+        lifecycle_->shutDown();
+    } else {
+        SettingsStore::shared().flush();
+        wisp::audio().end();
+    }
+}
+
+RecordingAudio* HeadlessRunner::recordedAudio() { return &wisp::audio() == audio_ ? audio_ : nullptr; }
 
 void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground,
                                        std::function<void()> onForeground) {
@@ -64,6 +82,7 @@ void HeadlessRunner::addLifecycleHooks(std::function<void()> onBackground,
 void HeadlessRunner::runFrames(int n) {
     for (int i = 0; i < n; ++i) {
         Director::shared().mainLoop(options_.step);
+        SettingsStore::shared().endFrame();
         ++frames_;
     }
 }
@@ -99,10 +118,12 @@ void HeadlessRunner::tap(Vec2 p, int holdFrames) {
 void HeadlessRunner::backKey() { Director::shared().dispatchBackKey(); }
 
 void HeadlessRunner::enterBackground() {
+    if (lifecycle_) lifecycle_->enterBackground();
     for (auto& f : background_) f();
 }
 
 void HeadlessRunner::enterForeground() {
+    if (lifecycle_) lifecycle_->enterForeground();
     for (auto& f : foreground_) f();
 }
 

@@ -4,9 +4,14 @@
 // through this class. It resets the director, draws into an off-screen
 // surface of the chosen size, seeds the shared random source, and advances
 // by a fixed step (1/60 s), so that the same input gives the same frames on
-// every run. Input is injected in design points with touch ids; life-cycle
-// moves call the hooks an application registered. Every log line written
-// while the runner lives is kept for inspection.
+// every run. Each frame ends with the settings store's coalesced write, as
+// on the desktop. Input is injected in design points with touch ids;
+// life-cycle moves go to a launched application the way the desktop host
+// sends them (app_lifecycle.h: audio paused and resumed around its handlers,
+// settings flushed) and then to any extra hooks. A fresh recording audio
+// service is installed for the runner's lifetime, so tests read what was
+// played. Every log line written while the runner lives is kept for
+// inspection.
 //
 // One runner at a time: it owns the director for its lifetime and, when it
 // goes, tears down the scene, empties the texture and sprite-frame caches
@@ -26,8 +31,11 @@
 
 namespace wisp {
 
+class AppLifecycle;
+class RecordingAudio;
 class SdlDevice;
 class SdlTextRenderer;
+class AudioService;
 
 struct HeadlessOptions {
     int width = 960;  ///< window pixels
@@ -55,6 +63,8 @@ public:
 
     /// Starts `app` (its launch runs now) and routes background/foreground to it.
     bool launch(Application& app);
+    /// Flushes the settings and ends the audio, as a host does on exit.
+    void shutDown();
     /// Adds hooks called on enterBackground / enterForeground (either may be empty).
     void addLifecycleHooks(std::function<void()> onBackground, std::function<void()> onForeground);
 
@@ -106,6 +116,8 @@ public:
     uint64_t sceneHash() const;
     /// The text renderer labels use while the runner lives (map font names here).
     SdlTextRenderer& text() { return *text_; }
+    /// The audio service installed for the runner (null if the game installed another since).
+    RecordingAudio* recordedAudio();
     /// Every log line since the runner started.
     const std::vector<std::string>& logLines() const { return log_.lines(); }
     /// The capture, for contains()/count() checks.
@@ -116,6 +128,9 @@ private:
     LogCapture log_;
     std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<SdlTextRenderer> text_;
+    std::unique_ptr<AudioService> previousAudio_;
+    RecordingAudio* audio_ = nullptr;
+    std::unique_ptr<AppLifecycle> lifecycle_;
     std::string error_;
     uint64_t frames_ = 0;
     std::vector<std::function<void()>> background_, foreground_;

@@ -24,12 +24,25 @@ void MouseTouches::press(MouseButton button, Vec2 pixel, bool ctrl) {
     if (down_[id] || fingerOf_[s] >= 0) return;
     down_[id] = true;
     fingerOf_[s] = id;
+    last_[id] = pixel;
     send(TouchPhase::Began, id, pixel);
 }
 
 void MouseTouches::move(Vec2 pixel) {
-    for (int id : {0, 1})
-        if (down_[id]) send(TouchPhase::Moved, id, pixel);
+    for (int id : {0, 1}) {
+        if (!down_[id]) continue;
+        last_[id] = pixel;
+        send(TouchPhase::Moved, id, pixel);
+    }
+}
+
+void MouseTouches::cancelAll() {
+    for (int& id : fingerOf_) {
+        if (id < 0) continue;
+        down_[id] = false;
+        send(TouchPhase::Cancelled, id, last_[id]);
+        id = -1;
+    }
 }
 
 void MouseTouches::release(MouseButton button, Vec2 pixel) {
@@ -42,9 +55,15 @@ void MouseTouches::release(MouseButton button, Vec2 pixel) {
 }
 
 void MouseTouches::wheel(int steps) {
+    Size design = Director::shared().getWinSize();
+    pinch(steps, {design.width * 0.5f, design.height * 0.5f});
+}
+
+void MouseTouches::wheel(int steps, Vec2 pixel) { pinch(steps, Director::shared().windowToDesign(pixel)); }
+
+void MouseTouches::pinch(int steps, Vec2 c) {
     if (steps == 0 || down_[0] || down_[1]) return;
     Director& d = Director::shared();
-    Vec2 c(d.getWinSize().width * 0.5f, d.getWinSize().height * 0.5f);
     float from = 40, to = std::max(5.0f, 40.0f + 8.0f * static_cast<float>(steps));
     float mid = (from + to) / 2;
     d.dispatchTouches(TouchPhase::Began, {{0, c - Vec2(from, 0)}, {1, c + Vec2(from, 0)}});

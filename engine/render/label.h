@@ -13,7 +13,7 @@
 // actually change, since rasterising is the expensive part.
 //
 // Font names are mapped to font files with `mapFont` (asset names or absolute
-// paths). The phone's system fonts the game names ("ArialRoundedMTBold") are
+// paths). Phone system fonts asked for by name ("ArialRoundedMTBold") are
 // mapped from the start to the bundled "fonts/DejaVuSans-Bold.ttf"; a name
 // with no mapping is passed on as it is and the renderer falls back to its
 // default font when it cannot open it. Empty text, a missing renderer or an

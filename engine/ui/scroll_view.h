@@ -7,8 +7,8 @@
 // right. The offsets a drag may reach run from `minContainerOffset()` (the
 // content's far edge at the view's edge) to `maxContainerOffset()` (0, 0).
 // Setting the offset clamps it to that range only when the view is not
-// bounceable: by default it does not, because the game's page viewers move
-// a view whose content size is one page to the second, third... page.
+// bounceable: by default it does not, because a paged viewer may keep its
+// content size at one page and still move on to later pages by offset.
 // Dragging, when the view's own touch handling is on, moves along the chosen
 // direction and always stays within the content. An animated move eases out
 // (fast, then settling) over its duration. Every change of offset, animated

@@ -2,7 +2,6 @@
 
 #include "progress/keys.h"
 #include "progress/store.h"
-#include "render/sprite_frame.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,9 +25,7 @@ wisp::Animation* animation(float delay) {
     return a;
 }
 
-void addFrame(wisp::Animation* a, const std::string& name) {
-    if (wisp::SpriteFrame* f = wisp::SpriteFrameCache::shared().getSpriteFrame(name)) a->addSpriteFrame(f);
-}
+void addFrame(wisp::Animation* a, const std::string& name) { object_anim::appendFrame(a, name); }
 
 void addRun(wisp::Animation* a, const std::string& prefix, int from, int to) {
     const int step = from <= to ? 1 : -1;
@@ -45,8 +42,6 @@ void addNumbers(wisp::Animation* a, const std::string& prefix, std::initializer_
 wisp::Sprite* spriteChild(wisp::Node* root, int tag) {
     return root ? dynamic_cast<wisp::Sprite*>(root->getChildByTag(tag)) : nullptr;
 }
-
-wisp::Sprite* animatedChild(wisp::Node* root) { return spriteChild(root, 0); }
 
 void play(wisp::Sprite* s, wisp::Animation* a, std::function<void()> then) {
     if (!s) return;

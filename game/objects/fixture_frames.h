@@ -1,14 +1,13 @@
-// What the fixtures, the boss and its hand share: frame animations built from
-// a name prefix and a run of zero-padded numbers ("<prefix>%05d.png"), looked
-// up in the sprite-frame cache (an unknown name is logged by the cache and
-// skipped, so a missing sheet shows nothing instead of failing), the still
-// "idle display", the animated child of a visual root, and sound effects
-// started only while the player has not muted them.
+// What the fixtures, the boss and its hand share, on top of object_anim.h:
+// frame runs that count up or down from a name prefix ("<prefix>%05d.png"),
+// the still "idle display", a visual root held past the level's hold on it,
+// and sound effects started only while the player has not muted them.
 #pragma once
 
 #include "audio/audio_service.h"
 #include "core/action.h"
 #include "core/node.h"
+#include "objects/object_anim.h"
 #include "render/animation.h"
 #include "render/sprite.h"
 
@@ -32,8 +31,7 @@ void addRun(wisp::Animation* a, const std::string& prefix, int from, int to);
 /// Appends "<prefix>%05d.png" for each number, in order.
 void addNumbers(wisp::Animation* a, const std::string& prefix, std::initializer_list<int> numbers);
 
-/// The animated child (tag 0) of a visual root, if it is a sprite.
-wisp::Sprite* animatedChild(wisp::Node* root);
+using object_anim::animatedChild;
 /// The child with `tag` of `root`, if it is a sprite.
 wisp::Sprite* spriteChild(wisp::Node* root, int tag);
 

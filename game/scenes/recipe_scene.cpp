@@ -12,8 +12,9 @@
 namespace {
 
 constexpr const char* kBgMusic[RecipeScene::kBgMusicCount] = {
-    "Media/mp3/scene1.mp3",   "Media/mp3/scene2.mp3",     "Media/mp3/scene3.mp3",
-    "Media/mp3/scene4.mp3",   "Media/mp3/bosslevel.mp3",  "Media/mp3/bonuslevel.mp3",
+    "Media/mp3/scene1.mp3",      "Media/mp3/scene2.mp3",
+    "Media/mp3/scene3.mp3",      "Media/mp3/scene4.mp3",
+    "Media/mp3/bosslevel.mp3",   "Media/mp3/bonuslevel.mp3",
     "Media/mp3/wobbetfinal.mp3", "Media/mp3/forest_birds_ambience.mp3",
 };
 

@@ -1,16 +1,40 @@
-// The desktop program: a window by default, or --headless --screenshot PATH [--frames N].
+// The desktop program: the game in a window, or headless for screenshots.
+//
+//   wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]
+//   wobbet --headless [--screenshot PATH] [--frames N] [--level N]
+//   wobbet --sample    (the engine's sample screen instead of the game)
+//
+// The host services (videos, links, scores) are the desktop stand-ins; their
+// records live beside the settings file.
+#include "app/game_application.h"
+#include "audio/audio_service.h"
 #include "backend/desktop_host.h"
 #include "backend/headless_runner.h"
+#include "backend/mixer/mixer_audio.h"
+#include "core/director.h"
+#include "io/asset_locator.h"
+#include "io/settings_store.h"
+#include "platform/desktop_host.h"
+#include "platform/host.h"
 #include "sample_screen.h"
+#include "scenes/level/plain_level.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
-int runHeadless(wisp::Application& app, const std::string& screenshot, int frames) {
+constexpr const char* kUsage =
+    "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]\n"
+    "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
+    "       wobbet --sample [--headless ...]\n"
+    "  --level N   open level N (6 to 56) directly, on the plain test map\n";
+
+int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
     wisp::HeadlessRunner runner(options);
     if (!runner.hasDevice()) {
@@ -26,7 +50,7 @@ int runHeadless(wisp::Application& app, const std::string& screenshot, int frame
         std::fprintf(stderr, "wobbet: cannot write the screenshot: %s\n", runner.error().c_str());
         return 1;
     }
-    std::printf("wobbet: ran the sample screen headless for %d frames at %dx%d; screenshot: %s\n", frames,
+    std::printf("wobbet: ran %s headless for %d frames at %dx%d; screenshot: %s\n", what.c_str(), frames,
                 options.width, options.height, screenshot.empty() ? "(none asked for)" : screenshot.c_str());
     return 0;
 }
@@ -34,26 +58,64 @@ int runHeadless(wisp::Application& app, const std::string& screenshot, int frame
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
+    bool headless = false, sample = false;
     std::string screenshot;
     int frames = 120;
+    int level = 0;
     wisp::DesktopOptions window;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
         if (a == "--headless")
             headless = true;
+        else if (a == "--sample")
+            sample = true;
         else if (a == "--screenshot" && hasValue)
             screenshot = argv[++i];
         else if (a == "--frames" && hasValue)
             frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--level" && hasValue)
+            level = std::atoi(argv[++i]);
         else if (a == "--fullscreen")
             window.fullscreen = true;
         else if (a == "--help") {
-            std::printf("usage: wobbet [--fullscreen] | --headless [--screenshot PATH] [--frames N]\n");
+            std::printf("%s", kUsage);
             return 0;
         }
     }
-    wobbet::SampleApplication app;
-    return headless ? runHeadless(app, screenshot, frames) : wisp::runDesktop(app, window);
+    if (level != 0 && (level < 6 || level > 56)) {
+        std::fprintf(stderr, "wobbet: --level takes a level number from 6 to 56\n%s", kUsage);
+        return 2;
+    }
+
+    if (sample) {
+        wobbet::SampleApplication app;
+        return headless ? runHeadless(app, "the sample screen", screenshot, frames)
+                        : wisp::runDesktop(app, window);
+    }
+
+    wisp::AssetLocator::shared().configureFromArgs(argc, argv);
+    wisp::SettingsStore::shared().configureFromArgs(argc, argv);
+    std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
+    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
+    host.setBackKeyHandler([] { wisp::Director::shared().end(); });
+    platform::ScopedHost installed(&host);
+    // Headless runs stay silent and repeatable; a window gets real sound.
+    if (!headless) wisp::setAudioService(std::make_unique<wisp::MixerAudio>());
+
+    GameApplication app;
+    app.setFrameHook([&host](float dt) { host.update(dt); });
+    std::string what = "the start screen";
+    if (level != 0) {
+        what = "level " + std::to_string(level);
+        app.setFirstScene([level] {
+            PlainLevel::Setup setup;
+            setup.levelNumber = level;
+            setup.hasBoss = level == 46;
+            return PlainLevel::scene(setup);
+        });
+    }
+    int code = headless ? runHeadless(app, what, screenshot, frames) : wisp::runDesktop(app, window);
+    wisp::setAudioService(nullptr);
+    return code;
 }

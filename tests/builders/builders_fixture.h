@@ -62,20 +62,17 @@ class BuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        auto recording = std::make_unique<wisp::RecordingAudio>();
-        audio_ = recording.get();
-        wisp::setAudioService(std::move(recording));
         wisp::HeadlessOptions options;
         options.quiet = true;
         options.width = 480;
         options.height = 320;
         runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        audio_ = runner_->recordedAudio();  // the runner installs its own recording service
     }
     void TearDown() override {
         wisp::Director::shared().replaceScene(wisp::Scene::create());
         runner_->runFrames(2);
         runner_.reset();
-        wisp::setAudioService(nullptr);
         wisp::SettingsStore::shared().flush();
     }
 

@@ -4,6 +4,7 @@
 #include "app/game_application.h"
 #include "core/director.h"
 #include "core/transition.h"
+#include "platform/desktop_host.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/start_scene.h"
@@ -123,6 +124,24 @@ TEST_F(Lifecycle, AVideoEndingDuringATransitionIsIgnoredButTheAudioStillPauses) 
     ASSERT_EQ(runningRecipeScene(), next);
     platform::notifyVideoFinished();
     EXPECT_FALSE(progress::getBool(key::IsFromLevel5Scene));
+}
+
+TEST_F(Lifecycle, TheDesktopHostsVideoEndComesBackThroughTheFrameHook) {
+    platform::DesktopHost desktop(dir_.path(), dir_.path(),
+                                  [](const std::vector<std::string>&) { return true; });
+    platform::ScopedHost installed(&desktop);
+    app_.setFrameHook([&desktop](float dt) { desktop.update(dt); });
+    launchWithCountingScreen();
+    progress::setBool(key::VideoIsPlayingByButtons, true);
+    screen_->playMovie(2, 0);
+    EXPECT_FALSE(screen_->isTouchEnabled());
+    runner_->runFrames(int(platform::DesktopHost::kVideoSeconds * 60) - 10);
+    EXPECT_TRUE(desktop.videoPlaying());
+    EXPECT_FALSE(screen_->isTouchEnabled());
+    runner_->runFrames(20);
+    EXPECT_FALSE(desktop.videoPlaying());
+    EXPECT_TRUE(screen_->isTouchEnabled());  // the menu-button video gave touch back
+    EXPECT_FALSE(progress::getBool(key::VideoIsPlayingByButtons));
 }
 
 TEST_F(Lifecycle, FinishingTheHostActivityEndsTheMainLoop) {

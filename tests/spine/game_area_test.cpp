@@ -43,7 +43,8 @@ public:
     long runSceneFrame = -1;
 
 private:
-    WatchedLevel(const Setup& setup, const wisp::HeadlessRunner* runner) : PlainLevel(setup), runner_(runner) {}
+    WatchedLevel(const Setup& setup, const wisp::HeadlessRunner* runner)
+        : PlainLevel(setup), runner_(runner) {}
     const wisp::HeadlessRunner* runner_;
 };
 
@@ -113,7 +114,8 @@ TEST_P(Timeline, CoverFadesAndTouchComesOnAtTheirDelays) {
     const TimelineCase& c = GetParam();
     progress::setBool(key::IsFromLevel5Scene, c.fromStage5);
     if (c.returning) {
-        for (int record = 1; record <= 51; ++record) progress::setBool(progress::LevelRecordKeys(record).base, true);
+        for (int record = 1; record <= 51; ++record)
+            progress::setBool(progress::LevelRecordKeys(record).base, true);
     }
     WatchedLevel* level = show({c.levelNumber, PlainLevel::kDefaultMap, false, c.hasBoss, false});
     runUntilBuilt(level);
@@ -131,7 +133,8 @@ TEST_P(Timeline, CoverFadesAndTouchComesOnAtTheirDelays) {
             coverSeen.emplace_back(f, level->frontCover->getOpacity());
         runner_->runFrames(1);
     }
-    EXPECT_EQ(touchSeen, (std::vector<std::pair<long, bool>>{{touchFrames - 1, false}, {touchFrames + 1, true}}));
+    EXPECT_EQ(touchSeen,
+              (std::vector<std::pair<long, bool>>{{touchFrames - 1, false}, {touchFrames + 1, true}}));
     ASSERT_EQ(coverSeen.size(), 3u);
     EXPECT_EQ(coverSeen[0].second, 255);  // still opaque just before the delay
     EXPECT_LT(coverSeen[1].second, 255);  // fading right after it
@@ -139,16 +142,14 @@ TEST_P(Timeline, CoverFadesAndTouchComesOnAtTheirDelays) {
     EXPECT_EQ(coverSeen[2].second, 0);  // clear once the 0.4 s fade is over
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelScene, Timeline,
-                         ::testing::Values(TimelineCase{"PlainLevel", 12, false, false, false, 2.6f, 2.2f},
-                                           TimelineCase{"BossLevel", 46, true, false, false, 3.1f, 2.2f},
-                                           TimelineCase{"BossLevelAfterTheStage5Stand", 46, true, true, false,
-                                                        4.1f, 3.2f},
-                                           TimelineCase{"FirstPlayOfATutorialLevel", 6, false, false, false, 2.6f,
-                                                        3.2f},
-                                           TimelineCase{"TutorialLevelPlayedBefore", 6, false, false, true, 2.6f,
-                                                        2.2f}),
-                         caseName<::testing::TestParamInfo<TimelineCase>>);
+INSTANTIATE_TEST_SUITE_P(
+    LevelScene, Timeline,
+    ::testing::Values(TimelineCase{"PlainLevel", 12, false, false, false, 2.6f, 2.2f},
+                      TimelineCase{"BossLevel", 46, true, false, false, 3.1f, 2.2f},
+                      TimelineCase{"BossLevelAfterTheStage5Stand", 46, true, true, false, 4.1f, 3.2f},
+                      TimelineCase{"FirstPlayOfATutorialLevel", 6, false, false, false, 2.6f, 3.2f},
+                      TimelineCase{"TutorialLevelPlayedBefore", 6, false, false, true, 2.6f, 2.2f}),
+    caseName<::testing::TestParamInfo<TimelineCase>>);
 
 TEST_F(LevelScene, BossLevelFromTheStage5StandPlaysTheBossVideoAndWritesTheCapturedFlags) {
     progress::setBool(key::StoreInitialised, true);
@@ -178,6 +179,16 @@ TEST_F(LevelScene, FirstVideoShowingAndAStoreNeverInitialised) {
     EXPECT_TRUE(progress::getBool(key::VideoBoss));
 }
 
+TEST_F(LevelScene, AMapThatCannotLoadIsReportedAndTheLevelStillRuns) {
+    WatchedLevel* level = show({12, "Tilemaps/test/no_such_map.tmx"});
+    runUntilBuilt(level);
+    EXPECT_TRUE(runner_->log().contains("Assert failed: level has no tile map"));
+    ASSERT_NE(level->world, nullptr);
+    runner_->runFrames(200);
+    EXPECT_EQ(level->frontCover->getOpacity(), 0);
+    EXPECT_TRUE(level->isTouchEnabled());
+}
+
 TEST_F(LevelScene, TutorialLevelLogsItsFirstInstructionAndCreatesItsRecord) {
     WatchedLevel* level = show({6});
     runUntilBuilt(level);
@@ -189,9 +200,9 @@ TEST_F(LevelScene, TutorialLevelLogsItsFirstInstructionAndCreatesItsRecord) {
 }
 
 // A body with a sprite in the level's map, as the builders make them.
-template <class T = GameObject>
-T* addBoxObject(GameArea2D& level, b2Vec2 at) {
-    T* o = T::create();
+template <class Object = GameObject>
+Object* addBoxObject(GameArea2D& level, b2Vec2 at) {
+    Object* o = Object::create();
     o->gameArea = &level;
     o->bodyDef.position = at;
     o->bodyDef.type = b2_dynamicBody;
@@ -220,7 +231,7 @@ TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnc
     level->markBodyForDestruction(a.get());
     level->markBodyForDestruction(b.get());
     level->markBodyForDestruction(b.get());
-    // b's body is already gone by other means; its object must not be destroyed again.
+    // A second DestroyBody of the same body would corrupt the world (the sanitizer build catches it).
     level->destroyBodies();
     EXPECT_EQ(level->world->GetBodyCount(), built);
     EXPECT_TRUE(a->bodyDestroyed);
@@ -259,9 +270,8 @@ TEST_F(LevelScene, QueuedActionsRunOnceAfterTheStepInQueueOrder) {
     wisp::Node* node = wisp::Node::create();
     level->addChild(node);
     for (int i = 1; i <= 3; ++i)
-        level->queuedActions.pushBack(QueuedAction::create(node, wisp::CallFunc::create([&ran, i] {
-            ran.push_back(i);
-        })));
+        level->queuedActions.pushBack(
+            QueuedAction::create(node, wisp::CallFunc::create([&ran, i] { ran.push_back(i); })));
     runner_->runFrames(3);
     EXPECT_THAT(ran, ElementsAre(1, 2, 3));
     EXPECT_TRUE(level->queuedActions.empty());
@@ -271,8 +281,8 @@ TEST_F(LevelScene, LayerCountSubtractsOnlyTheObjectsThatExistAndEnemiesGetAShuff
     WatchedLevel* level = show({});
     runUntilBuilt(level);
     const int layers = 2;  // the map's Ground and Decor
-    auto addToMap = [&]<class T>(wisp::RefVector<T>& list, int n) {
-        for (int i = 0; i < n; ++i) list.pushBack(addBoxObject<T>(*level, {1.0f + float(i), 5.0f}));
+    auto addToMap = [&]<class Object>(wisp::RefVector<Object>& list, int n) {
+        for (int i = 0; i < n; ++i) list.pushBack(addBoxObject<Object>(*level, {1.0f + float(i), 5.0f}));
     };
     // Two map children every level has (hero and tap pointer), then lists of several kinds.
     wisp::RefVector<GameObject> always;
@@ -319,10 +329,12 @@ TEST_F(LevelScene, LeavingTheLevelShutsTheAudioDownAndTearDownUnloadsWhatItLoade
     const auto& calls = audio_->calls();
     EXPECT_THAT(calls, Contains("end"));
     EXPECT_THAT(calls, Contains("stopAllEffects"));
-    EXPECT_THAT(calls, Contains("unloadEffect Media/mp3/soundfx/bridge_gate_teleport/bridge_and_gate_05_06.mp3"));
-    EXPECT_THAT(calls, Contains("unloadEffect Media/mp3/soundfx/bee/enemy3_01_02.mp3"));
     EXPECT_THAT(calls,
-                Not(Contains("unloadEffect Media/mp3/soundfx/bridge_gate_teleport/bridge_and_gate_01_02.mp3")));
+                Contains("unloadEffect Media/mp3/soundfx/bridge_gate_teleport/bridge_and_gate_05_06.mp3"));
+    EXPECT_THAT(calls, Contains("unloadEffect Media/mp3/soundfx/bee/enemy3_01_02.mp3"));
+    EXPECT_THAT(
+        calls,
+        Not(Contains("unloadEffect Media/mp3/soundfx/bridge_gate_teleport/bridge_and_gate_01_02.mp3")));
     EXPECT_THAT(calls, Not(Contains("unloadEffect Media/mp3/soundfx/boss/boss_02.mp3")));
     for (const std::string& sheet : GameArea2D::levelSheets())
         EXPECT_FALSE(wisp::SpriteFrameCache::shared().isSheetLoaded(sheet)) << sheet;

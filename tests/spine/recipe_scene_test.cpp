@@ -200,32 +200,56 @@ TEST_P(VideoEnd, OnlyTheFirstFlagSetIsHandledAndCleared) {
 
 INSTANTIATE_TEST_SUITE_P(
     SceneBase, VideoEnd,
-    ::testing::Values(
-        VideoEndCase{"Stage5FlagFirst",
-                     {key::IsFromLevel5Scene, key::VideoIsPlayingByButtons, key::IsFromBossComplete},
-                     {key::IsFromLevel5Scene},
-                     {key::VideoIsPlayingByButtons, key::IsFromBossComplete},
-                     false, -1, "", false},
-        VideoEndCase{"MenuButtonVideoBringsTheThemeBack",
-                     {key::VideoIsPlayingByButtons, key::IsFromBonusComplete},
-                     {key::VideoIsPlayingByButtons},
-                     {key::IsFromBonusComplete},
-                     false, 1, "Media/mp3/wobbetfinal.mp3", false},
-        VideoEndCase{"MenuButtonVideoWhileMuted", {key::VideoIsPlayingByButtons}, {key::VideoIsPlayingByButtons},
-                     {}, true, 1, "", false},
-        VideoEndCase{"BonusComplete",
-                     {key::IsFromBonusComplete, key::CreditIsPlaying},
-                     {key::IsFromBonusComplete},
-                     {key::CreditIsPlaying},
-                     false, -1, "", false},
-        VideoEndCase{"CreditsAlsoClearTheBossFlag",
-                     {key::CreditIsPlaying, key::IsFromBossComplete},
-                     {key::CreditIsPlaying, key::IsFromBossComplete},
-                     {},
-                     false, -1, "", false},
-        VideoEndCase{"BossCompleteMarksTheCreditsSeen", {key::IsFromBossComplete}, {key::IsFromBossComplete}, {},
-                     false, 0, "Media/mp3/forest_birds_ambience.mp3", true},
-        VideoEndCase{"NoFlagDoesNothing", {}, {}, {}, false, -1, "", false}),
+    ::testing::Values(VideoEndCase{"Stage5FlagFirst",
+                                   {key::IsFromLevel5Scene, key::VideoIsPlayingByButtons,
+                                    key::IsFromBossComplete},
+                                   {key::IsFromLevel5Scene},
+                                   {key::VideoIsPlayingByButtons, key::IsFromBossComplete},
+                                   false,
+                                   -1,
+                                   "",
+                                   false},
+                      VideoEndCase{"MenuButtonVideoBringsTheThemeBack",
+                                   {key::VideoIsPlayingByButtons, key::IsFromBonusComplete},
+                                   {key::VideoIsPlayingByButtons},
+                                   {key::IsFromBonusComplete},
+                                   false,
+                                   1,
+                                   "Media/mp3/wobbetfinal.mp3",
+                                   false},
+                      VideoEndCase{"MenuButtonVideoWhileMuted",
+                                   {key::VideoIsPlayingByButtons},
+                                   {key::VideoIsPlayingByButtons},
+                                   {},
+                                   true,
+                                   1,
+                                   "",
+                                   false},
+                      VideoEndCase{"BonusComplete",
+                                   {key::IsFromBonusComplete, key::CreditIsPlaying},
+                                   {key::IsFromBonusComplete},
+                                   {key::CreditIsPlaying},
+                                   false,
+                                   -1,
+                                   "",
+                                   false},
+                      VideoEndCase{"CreditsAlsoClearTheBossFlag",
+                                   {key::CreditIsPlaying, key::IsFromBossComplete},
+                                   {key::CreditIsPlaying, key::IsFromBossComplete},
+                                   {},
+                                   false,
+                                   -1,
+                                   "",
+                                   false},
+                      VideoEndCase{"BossCompleteMarksTheCreditsSeen",
+                                   {key::IsFromBossComplete},
+                                   {key::IsFromBossComplete},
+                                   {},
+                                   false,
+                                   0,
+                                   "Media/mp3/forest_birds_ambience.mp3",
+                                   true},
+                      VideoEndCase{"NoFlagDoesNothing", {}, {}, {}, false, -1, "", false}),
     caseName<::testing::TestParamInfo<VideoEndCase>>);
 
 TEST_F(SceneBase, LaterVideoEndsHandleTheRemainingFlagsInOrder) {
@@ -234,11 +258,13 @@ TEST_F(SceneBase, LaterVideoEndsHandleTheRemainingFlagsInOrder) {
     std::vector<std::vector<bool>> seen;
     for (int i = 0; i < 4; ++i) {
         screen_->moviePlaybackFinished();
-        seen.push_back({progress::getBool(key::IsFromLevel5Scene), progress::getBool(key::IsFromBonusComplete),
+        seen.push_back({progress::getBool(key::IsFromLevel5Scene),
+                        progress::getBool(key::IsFromBonusComplete),
                         progress::getBool(key::IsFromBossComplete)});
     }
-    EXPECT_EQ(seen, (std::vector<std::vector<bool>>{
-                        {false, true, true}, {false, false, true}, {false, false, false}, {false, false, false}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::vector<bool>>{
+                  {false, true, true}, {false, false, true}, {false, false, false}, {false, false, false}}));
 }
 
 // --- social log-ins --------------------------------------------------------

@@ -25,18 +25,15 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        auto recording = std::make_unique<wisp::RecordingAudio>();
-        audio_ = recording.get();
-        wisp::setAudioService(std::move(recording));
         wisp::HeadlessOptions options;
         options.quiet = true;
         options.width = 480;  // a quarter of the pixels to fill each frame
         options.height = 320;
         runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        audio_ = runner_->recordedAudio();  // the runner installs its own recording service
     }
     void TearDown() override {
         runner_.reset();
-        wisp::setAudioService(nullptr);
         wisp::SettingsStore::shared().flush();
     }
 

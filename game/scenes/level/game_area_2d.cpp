@@ -3,9 +3,9 @@
 #include "scenes/level/game_area_2d.h"
 
 #include "base/log.h"
-#include "base/random.h"
 #include "core/action.h"
 #include "core/create.h"
+#include "library/randomise.h"
 #include "progress/keys.h"
 #include "progress/progress.h"
 #include "progress/store.h"
@@ -80,10 +80,8 @@ const std::vector<std::string>& GameArea2D::preloadedEffects() {
 
 const std::vector<std::string>& GameArea2D::levelSheets() {
     static const std::vector<std::string> sheets = {
-        "SpriteSheet/game_menu.plist",
-        "SpriteSheet/ball_spritesheet.plist",
-        "SpriteSheet/gate_spritesheet.plist",
-        "SpriteSheet/fastway_star_spritesheet.plist",
+        "SpriteSheet/game_menu.plist",        "SpriteSheet/ball_spritesheet.plist",
+        "SpriteSheet/gate_spritesheet.plist", "SpriteSheet/fastway_star_spritesheet.plist",
         "SpriteSheet/trap_spritesheet.plist",
     };
     return sheets;
@@ -126,7 +124,8 @@ void GameArea2D::runScene() {
     bool fromStage5 = progress::getBool(key::IsFromLevel5Scene);
 
     // The flags the boss level writes back are the ones read now.
-    bool videoIntro = false, videoBoss = false, videoBonus = false, unlockBoss = false, completedBonus = false;
+    bool videoIntro = false, videoBoss = false, videoBonus = false, unlockBoss = false,
+         completedBonus = false;
     if (progress::getBool(key::StoreInitialised)) {
         videoIntro = progress::getBool(key::VideoIntro);
         videoBoss = progress::getBool(key::VideoBoss);
@@ -169,7 +168,8 @@ void GameArea2D::runScene() {
     for (const std::string& effect : preloadedEffects()) wisp::audio().preloadEffect(effect);
     soundSlots.fill(0);
     instructionSoundId = 0;
-    for (const std::string& sheet : levelSheets()) wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    for (const std::string& sheet : levelSheets())
+        wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
 
     // A level that is started again gets a fresh world.
     destroyBodies();
@@ -195,9 +195,8 @@ void GameArea2D::runScene() {
 
     frontCover->runAction(
         wisp::Sequence::create({wisp::Delay::create(frontCoverDelay_), wisp::FadeTo::create(0.4f, 0)}));
-    runAction(wisp::Sequence::create({wisp::Delay::create(touchDelay_), wisp::CallFunc::create([this] {
-                                          enableTouch();
-                                      })}));
+    runAction(wisp::Sequence::create(
+        {wisp::Delay::create(touchDelay_), wisp::CallFunc::create([this] { enableTouch(); })}));
 }
 
 void GameArea2D::addGameObjects() {
@@ -240,13 +239,14 @@ void GameArea2D::reorderAllChilds() {
     if (!tiledMap) return;
     auto count = [](const auto& list) { return static_cast<int>(list.size()); };
     int mapChildren = static_cast<int>(tiledMap->getChildrenCount());
-    tileLayerCount = mapChildren - 2 - int(hasFollower) - int(extraMapChild) - int(hasHintArrow) - 2 * int(hasBoss) -
-                     count(enemies) - count(traps) - count(sprungTraps) - count(enemyIndicators) -
-                     count(trapIndicators) - count(enemyBadges) - count(trapBadges) - count(collectedStars) -
-                     count(stars) - count(gates) - count(openedGates) - count(bridges) - count(openedBridges) -
-                     count(gatePlates) - count(pressedGatePlates) - count(bridgePlates) -
-                     count(pressedBridgePlates) - count(balls) - count(spentBalls) - count(powerObjects) -
-                     count(seawaveObjects) - count(jumpToAreas) - count(jumpPointAreas) - 2 * count(fastWayStarts);
+    tileLayerCount = mapChildren - 2 - int(hasFollower) - int(extraMapChild) - int(hasHintArrow) -
+                     2 * int(hasBoss) - count(enemies) - count(traps) - count(sprungTraps) -
+                     count(enemyIndicators) - count(trapIndicators) - count(enemyBadges) - count(trapBadges) -
+                     count(collectedStars) - count(stars) - count(gates) - count(openedGates) -
+                     count(bridges) - count(openedBridges) - count(gatePlates) - count(pressedGatePlates) -
+                     count(bridgePlates) - count(pressedBridgePlates) - count(balls) - count(spentBalls) -
+                     count(powerObjects) - count(seawaveObjects) - count(jumpToAreas) -
+                     count(jumpPointAreas) - 2 * count(fastWayStarts);
 
     // Objects sort among the map rows by the height of their reference point.
     auto place = [this](GameObject* o, float lift) {
@@ -280,11 +280,7 @@ void GameArea2D::reorderAllChilds() {
 }
 
 std::vector<std::string>& GameArea2D::randomiseArray(std::vector<std::string>& list) {
-    for (std::size_t i = list.size(); i > 1; --i) {
-        int j = wisp::Random::shared().range(0, static_cast<int>(i) - 1);
-        std::swap(list[i - 1], list[static_cast<std::size_t>(j)]);
-    }
-    return list;
+    return ::randomiseArray(list);
 }
 
 void GameArea2D::markBodyForDestruction(GameObject* object) { bodiesToDestroy.pushBack(object); }
@@ -373,7 +369,8 @@ GameArea2D::~GameArea2D() {
     zoomInAnimation = nullptr;
     zoomOutAnimation = nullptr;
 
-    for (auto* list : {&aStarGrid, &aStarGridFly, &aStarGridBall, &aStarGridJump, &aStarGridRiver}) list->clear();
+    for (auto* list : {&aStarGrid, &aStarGridFly, &aStarGridBall, &aStarGridJump, &aStarGridRiver})
+        list->clear();
     walls.clear();
     enemies.clear();
     extraActors.clear();

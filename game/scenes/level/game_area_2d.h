@@ -36,11 +36,11 @@
 #include "objects/records.h"
 #include "render/animation.h"
 #include "render/sprite.h"
-#include "tmx/tile_map_node.h"
 #include "scenes/level/contact_listener.h"
 #include "scenes/level/game_layer.h"
 #include "scenes/level/level_objects.h"
 #include "scenes/recipe_scene.h"
+#include "tmx/tile_map_node.h"
 
 #include <array>
 #include <map>
@@ -50,7 +50,6 @@
 
 class b2World;
 class GameAreaMenu;
-
 
 class GameArea2D : public RecipeScene {
 public:

@@ -1,6 +1,5 @@
-// The object classes the level scene keeps lists of. Grid cells have not
-// landed yet and are named here as a plain Ref, so the level's lists already
-// carry their final names.
+// The object classes the level scene keeps lists of. The navigation grid's
+// cells are not written yet; until they are, the grids hold plain Refs.
 #pragma once
 
 #include "base/ref.h"

@@ -22,7 +22,7 @@ for y in range(4, 9):
         ground[y][x] = GID(tile)
 decor = [[0] * W for _ in range(H)]
 for i, (x, y) in enumerate([(3, 3), (20, 5), (30, 8), (38, 4), (25, 19), (9, 20), (16, 23), (35, 22), (41, 17), (2, 24)]):
-    decor[y][x] = GID([6, 7, 15, 31, 39, 53, 70][i % 7])
+    decor[y][x] = GID([6, 7, 15, 31, 39, 54, 70][i % 7])
 
 def csv(rows):
     return ",\n".join(",".join(str(v) for v in row) for row in rows)
