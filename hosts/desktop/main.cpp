@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "sample_screen.h"
 #include "scenes/level/plain_level.h"
+#include "scenes/levels/level_s1_l01.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
     "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]\n"
     "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
     "       wobbet --sample [--headless ...]\n"
-    "  --level N   open level N (6 to 56) directly, on the plain test map\n";
+    "  --level N   open level N (6 to 56) directly; levels without a map yet use the plain test map\n";
 
 int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     if (level != 0) {
         what = "level " + std::to_string(level);
         app.setFirstScene([level] {
+            if (level == 6) return Level_s1_l01::scene();
             PlainLevel::Setup setup;
             setup.levelNumber = level;
             setup.hasBoss = level == 46;
