@@ -442,6 +442,25 @@ TEST_F(Builders, AMapWithoutGroupsBuildsOnlyThePointerAndTheMarkers) {
     EXPECT_EQ(level->world->GetBodyCount(), 3);
 }
 
+TEST_F(Builders, PointObjectsGetTheSmallestBoxInsteadOfNone) {
+    MapLevel* level = build({"data/point_objects.tmx"});
+    const float skin = 2 * b2_polygonRadius;
+    struct Row {
+        GameObject* object;
+        float width, height;  // metres, without Box2D's skin
+    };
+    const Row rows[] = {{level->gates.at(0), 0.01f, 0.01f},
+                        {level->walls.at(0), 1.0f, 0.01f},
+                        {level->stars.at(0), 0.01f, 0.01f}};
+    for (const Row& r : rows) {
+        const b2Fixture* f = r.object->body->GetFixtureList();
+        ASSERT_NE(f, nullptr);
+        b2AABB box = f->GetAABB(0);
+        EXPECT_NEAR(box.upperBound.x - box.lowerBound.x - skin, r.width, 1e-4f);
+        EXPECT_NEAR(box.upperBound.y - box.lowerBound.y - skin, r.height, 1e-4f);
+    }
+}
+
 struct BossCase {
     const char* map;
     wisp::Vec2 handPoints;  // the last boss object's centre - (150, 50)
@@ -497,6 +516,26 @@ TEST_F(Builders, PointerAndShootMarkersWaitInTheWorldNode) {
         EXPECT_EQ(r.marker->body->GetFixtureList(), nullptr);
         EXPECT_EQ(r.marker->body->GetPosition(), level->hero->bodyDef.position);
     }
+}
+
+TEST_F(Builders, LevelsFullOfObjectsLeaveNothingBehind) {
+    // Objects call back into themselves from their animations; a level torn down must free them all.
+    auto leave = [this] {
+        show(wisp::Scene::create());
+        runner_->runFrames(2);
+        wisp::AutoreleasePool::current().drain();
+    };
+    build({kAllGroups, 6, true, true});  // loads every sheet and texture once
+    runner_->runFrames(30);
+    leave();
+    long liveAtStart = wisp::Ref::liveCount();
+    for (bool boss : {true, false}) {
+        MapLevel* level = build({kAllGroups, boss ? 46 : 8, !boss, boss});
+        runner_->runFrames(30);
+        EXPECT_FALSE(level->enemies.empty());
+        leave();
+    }
+    EXPECT_EQ(wisp::Ref::liveCount(), liveAtStart);
 }
 
 }  // namespace

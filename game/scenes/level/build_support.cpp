@@ -6,6 +6,13 @@
 
 namespace build {
 
+namespace {
+// Box2D cannot make a polygon of a point or a line (its hull check fails), and point objects
+// and zero-size rectangles are easy to draw in Tiled: such boxes get the smallest side it takes.
+constexpr float kMinSide = 2 * b2_linearSlop;
+float side(float metres) { return metres > kMinSide ? metres : kMinSide; }
+}  // namespace
+
 wisp::Sprite* imageSprite(const char* image, float scale) {
     wisp::Sprite* s = wisp::Sprite::create(image);
     if (!s) s = wisp::Sprite::create();
@@ -38,7 +45,7 @@ b2Body* makeBody(b2World* world, GameObject* o, b2BodyType type, wisp::Vec2 posi
 void addBoxFixture(GameObject* o, wisp::Vec2 size) {
     delete o->polygonShape;
     o->polygonShape = new b2PolygonShape();
-    float w = size.x / 2, h = size.y / 2;
+    float w = side(size.x) / 2, h = side(size.y) / 2;
     b2Vec2 corners[4] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
     o->polygonShape->Set(corners, 4);
     o->fixtureDef.shape = o->polygonShape;
@@ -48,7 +55,8 @@ void addBoxFixture(GameObject* o, wisp::Vec2 size) {
 void addCornerFixture(GameObject* o, wisp::Vec2 extent) {
     delete o->polygonShape;
     o->polygonShape = new b2PolygonShape();
-    b2Vec2 corners[4] = {{0, 0}, {extent.x, 0}, {extent.x, extent.y}, {0, extent.y}};
+    float w = side(extent.x), h = side(extent.y);
+    b2Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     o->polygonShape->Set(corners, 4);
     o->fixtureDef.shape = o->polygonShape;
     o->body->CreateFixture(&o->fixtureDef);

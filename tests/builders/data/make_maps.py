@@ -94,5 +94,12 @@ write(os.path.join(here, "fast_in_only.tmx"), [
     ("FastIn", [(1300, 100, 40, 40, "FastWayStartPoint00")]),
 ])
 
+# Point objects and a rectangle of no height: boxes Box2D could not make as they stand.
+write(os.path.join(here, "point_objects.tmx"), [
+    ("Gates", [(400, 300, 0, 0, "GateEndPoint00")]),
+    ("Walls", [(200, 400, 80, 0)]),
+    ("Stars", [(600, 600, 0, 0)]),
+])
+
 # No object group at all.
 write(os.path.join(here, "empty.tmx"), [])
