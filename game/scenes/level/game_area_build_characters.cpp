@@ -37,38 +37,16 @@ struct EnemyKind {
     bool placedIndicator;  // only the normal kind's indicator and badge start on screen
 };
 
-constexpr EnemyKind kNormal{"Enemies", "SpriteSheet/enemy1_set%d_spritesheet.plist",
-                            5,         GameActor::kKindNormalEnemy,
-                            4.0,       2.72,
-                            0.3,       "enemy1_steady_00000.png",
-                            true};
-constexpr EnemyKind kFast{"Enemies_Fast",
-                          "SpriteSheet/enemy2_set%d_spritesheet.plist",
-                          5,
-                          GameActor::kKindFastEnemy,
-                          6.25,
-                          4.25,
-                          0.3,
-                          "enemy2_steady_00000.png",
-                          false};
-constexpr EnemyKind kFly{"Enemies_Fly",
-                         "SpriteSheet/enemy3_set%d_spritesheet.plist",
-                         1,
-                         GameActor::kKindFlyEnemy,
-                         3.0,
-                         2.04,
-                         0.1,
-                         "enemy3_steady_00000.png",
-                         false};
-constexpr EnemyKind kBlink{"Enemies_Blink",
-                           "SpriteSheet/enemy4_set%d_spritesheet.plist",
-                           5,
-                           GameActor::kKindBlinkEnemy,
-                           2.5,
-                           1.7,
-                           0.3,
-                           "enemy4_steady_00000.png",
-                           false};
+// clang-format off
+constexpr EnemyKind kNormal{"Enemies", "SpriteSheet/enemy1_set%d_spritesheet.plist", 5,
+                            GameActor::kKindNormalEnemy, 4.0, 2.72, 0.3, "enemy1_steady_00000.png", true};
+constexpr EnemyKind kFast{"Enemies_Fast", "SpriteSheet/enemy2_set%d_spritesheet.plist", 5,
+                          GameActor::kKindFastEnemy, 6.25, 4.25, 0.3, "enemy2_steady_00000.png", false};
+constexpr EnemyKind kFly{"Enemies_Fly", "SpriteSheet/enemy3_set%d_spritesheet.plist", 1,
+                         GameActor::kKindFlyEnemy, 3.0, 2.04, 0.1, "enemy3_steady_00000.png", false};
+constexpr EnemyKind kBlink{"Enemies_Blink", "SpriteSheet/enemy4_set%d_spritesheet.plist", 5,
+                           GameActor::kKindBlinkEnemy, 2.5, 1.7, 0.3, "enemy4_steady_00000.png", false};
+// clang-format on
 
 int depthOnTop(wisp::Node* map) { return static_cast<int>(map->getChildrenCount()); }
 
