@@ -585,6 +585,23 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
     cairo_restore(cr);
 }
 
+void drawHand(art::Canvas& c, const Build& b, double x, double y, double scale, double fromX, double fromY) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    // Same sleeve and hand as the arms of drawFigure.
+    cairo_move_to(cr, (fromX - x) / scale, (fromY - y) / scale);
+    cairo_line_to(cr, 0, 0);
+    set(cr, b.outfit.darker(0.12));
+    cairo_set_line_width(cr, b.handR * 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    ellipse(cr, 0, 0, b.handR, b.handR);
+    flatFill(cr, b.skin, 1.2);
+    cairo_restore(cr);
+}
+
 void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
     cairo_t* cr = c.cr();
     drawShadow(c, gx + p.dx, gy, 20 * p.scale * (1 - std::min(p.hover, 40.0) / 90), p.alpha);
