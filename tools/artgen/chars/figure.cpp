@@ -847,8 +847,20 @@ void drawBall(art::Canvas& c, double x, double y, double r, double glow) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
+    // Coral with a cream band, like the ball of the level and the menus.
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    shade(cr, Rgba::hex(0x4aa3e0).lighter(0.3 * glow), x, y, r, 1.2);
+    shade(cr, Rgba::hex(0xf2584a).lighter(0.3 * glow), x, y, r, 1.2);
+    cairo_save(cr);
+    cairo_arc(cr, x, y, r - 0.6, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_move_to(cr, x - r * 1.2, y - r * 0.25);
+    cairo_curve_to(cr, x - r * 0.4, y - r * 0.55, x + r * 0.4, y - r * 0.55, x + r * 1.2, y - r * 0.25);
+    cairo_line_to(cr, x + r * 1.2, y + r * 0.15);
+    cairo_curve_to(cr, x + r * 0.4, y - r * 0.15, x - r * 0.4, y - r * 0.15, x - r * 1.2, y + r * 0.15);
+    cairo_close_path(cr);
+    set(cr, Rgba::hex(0xfff2d6).lighter(0.3 * glow));
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_arc(cr, x, y, r * 0.6, M_PI * 1.1, M_PI * 1.6);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_set_line_width(cr, 1.2);

@@ -92,22 +92,6 @@ void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
     cairo_close_path(cr);
 }
 
-void softShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.15, 0.1, 0.05, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.15, 0.1, 0.05, alpha * 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.15, 0.1, 0.05, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-}
-
 static void glossFill(Canvas& c, double top, double bottom, const Rgba& body) {
     cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);

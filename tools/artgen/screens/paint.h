@@ -37,8 +37,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, dou
 /// Rounded rectangle path.
 void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 
-/// A soft drop shadow blob under a shape, for the top-down look.
-void softShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha);
+/// A soft drop shadow blob under a shape, for the top-down look (a warm brown one).
+inline void softShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha) {
+    art::radialShadow(c, cx, cy, rx, ry, alpha, Rgba{0.15, 0.1, 0.05, 1});
+}
 
 /// A round glossy button face: body colour with a darker rim, a highlight on top.
 void roundButton(Canvas& c, double cx, double cy, double r, const Rgba& body);
