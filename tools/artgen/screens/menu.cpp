@@ -103,17 +103,22 @@ void paintTitleFrame(Canvas& c, int frame) {
             handLift = (restY - releaseY) * (1 - smoothStep((q - 0.15) / 0.2));
     }
     double cx = kTitleW / 2.0, cy = kTitleBoardTop - 80 + bob + rise;
+    // The board hides everything below its edge: leave it out of the texture.
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, kTitleW, kTitleBoardTop + 6);
+    cairo_clip(cr);
     drawHero(c, cx, cy, 64, blink, tilt, lookX, lookY);
     // Hands gripping the board's edge, sleeves reaching up from behind it.
     for (int side = -1; side <= 1; side += 2) {
         double px = cx + side * 56, py = kTitleBoardTop - 12 + bob * 0.3 - (side > 0 ? handLift : 0);
         chars::drawHeroHand(c, px, py, 13, px - side * 4, std::max(py + 40, kTitleBoardTop + 20));
     }
+    cairo_restore(cr);
     if (ball) {
         drawBall(c, cx + 58, ballY, 20, Rgba::hex(0xe8402a), spin);
         int j = frame - 15;
         if (j >= 7 && j <= 11) {
-            cairo_t* cr = c.cr();
             for (int k = 0; k < 3; ++k) {
                 double a = k * 2.1 + j * 0.4, d = 34 + (j - 7) * 5;
                 starPath(cr, cx + 58 + std::cos(a) * d, ballY + std::sin(a) * d, 9, 4, a);
