@@ -297,7 +297,7 @@ std::string xmlText(const std::string& s) {
 }  // namespace
 
 std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds, std::string* warnings) {
-    const int T = 40;
+    const int T = 84;  // one physics metre a tile, as the placement rules assume
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     auto gidOf = [&](const std::string& name) {
         auto it = tileIds.find(name);
