@@ -7,7 +7,6 @@ void GameArea2D::addGatesDoor() {}
 void GameArea2D::addBridges() {}
 void GameArea2D::addSeaArea() {}
 void GameArea2D::addWall() {}
-void GameArea2D::addAStarNodes() {}
 void GameArea2D::addActor() {}
 void GameArea2D::addFollower() {}
 void GameArea2D::addBoss() {}
