@@ -115,7 +115,6 @@ void GameArea2D::addWall() {
 }
 
 // The navigation grid is built by its own code; nothing to do here yet.
-void GameArea2D::addAStarNodes() {}
 
 namespace {
 
