@@ -8,8 +8,9 @@
 #include "io/settings_store.h"
 #include "progress/keys.h"
 #include "progress/store.h"
+#include "scenes/menu/menu_scene.h"
+#include "scenes/navigation.h"
 #include "scenes/recipe_scene.h"
-#include "scenes/start_scene.h"
 
 class GameApplication::Ticker : public wisp::Node {
 public:
@@ -46,8 +47,12 @@ bool GameApplication::launch() {
         ticker_->scheduleUpdate();
     }
 
+    navigation::Destinations destinations;
+    destinations.menu = [] { return MenuScene::scene(); };
+    navigation::install(std::move(destinations));
+
     wisp::Scene* first = firstScene_ ? firstScene_() : nullptr;
-    director.runWithScene(first ? first : StartScene::scene());
+    director.runWithScene(first ? first : MenuScene::scene());
     return true;
 }
 
