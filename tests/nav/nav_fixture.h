@@ -10,8 +10,10 @@
 
 #include "backend/headless_runner.h"
 #include "core/create.h"
+#include "core/director.h"
 #include "io/settings_store.h"
 #include "scenes/level/game_area_2d.h"
+#include "scenes/recipe_scene.h"
 #include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 
@@ -52,9 +54,13 @@ public:
         addDrawnBodies();
         addAStarNodes();
     }
+    // As a level class does, then the drawn bodies and the grids over them (the builders of
+    // this map's objects are the drawing).
     void runScene() override {
         loadMap();
         GameArea2D::runScene();
+        addDrawnBodies();
+        addAStarNodes();
     }
     // Bodies drawn on the map; the grids are built again over them.
     void addDrawnBodies() {
@@ -160,6 +166,14 @@ protected:
         levels_.clear();
         runner_.reset();
         wisp::SettingsStore::shared().flush();
+    }
+    // A level running as the director's scene, built (runScene has run) when this returns.
+    NavLevel* play(std::vector<std::string> rows) {
+        NavLevel* level = NavLevel::create(std::move(rows));
+        levels_.emplace_back(level);
+        wisp::Director::shared().runWithScene(RecipeScene::sceneWith(level));
+        EXPECT_TRUE(runner_->runUntil([&] { return level->world != nullptr; }, 100));
+        return level;
     }
     // A level built without a scene: map, world, drawn bodies, grids.
     NavLevel* grid(std::vector<std::string> rows) {

@@ -194,6 +194,8 @@ public:
 
     // --- play steps ------------------------------------------------------
     void worldWalkingVelocity(float dt);
+    /// How an armed or flying jump ends once the hero has slowed down: landed, drowned or fallen.
+    void landingCheck();
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
     /// Re-sorts a character's sprite among the map's children by its height.
