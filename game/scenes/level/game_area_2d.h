@@ -184,9 +184,18 @@ public:
     /// The fallback planner along a straight or L-shaped line; 0 when it gave up before searching.
     int findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
                                  wisp::Vec2 point);
+    /// Replaces `actor`'s route with a found path (goal first) and then `goal`; mode 1 also routes the
+    /// follower.
+    void buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path, wisp::Vec2 goal,
+                            float factor);
+    /// A tap the search could not reach: the nearest walkable cell between the tap and the walker.
+    void planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 point,
+                            float factor);
 
     // --- play steps ------------------------------------------------------
     void worldWalkingVelocity(float dt);
+    /// How an armed or flying jump ends once the hero has slowed down: landed, drowned or fallen.
+    void landingCheck();
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
     /// Re-sorts a character's sprite among the map's children by its height.
