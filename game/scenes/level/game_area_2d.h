@@ -155,13 +155,33 @@ public:
     void showCurrentInstruction();
 
     // --- camera and depth ------------------------------------------------
-    /// Sets and applies the zoom.
+    /// Zoom of the close view.
+    static constexpr float kCloseZoom = 1.0f;
+    /// Sets and applies the zoom (below the overview: the overview; above 0.99: the close view).
     void setCameraZoom(float zoom);
+    /// A screen point (design points) as a game point, through the camera.
+    wisp::Vec2 convertTouchCoord(wisp::Vec2 screen) const;
+    /// A game point as a screen point (the inverse of convertTouchCoord).
+    wisp::Vec2 convertGameCoord(wisp::Vec2 game) const;
+    /// Shows game point `p` at the screen centre.
+    void centerCameraOnGameCoord(wisp::Vec2 p);
+    /// Starts a zoom change to `target` with spring stiffness `step`.
+    void zoomTo(float target, float step);
+    /// A pinch of `delta` points or a zoom-button press (+-10) toggles the close view.
+    void processCameraZoom(float delta);
     void checkCameraBounds();
+    /// Whether the camera is inside its bounds; if not, where the world node should go.
+    bool checkCameraBoundsWithFailPosition(wisp::Vec2* failPosition) const;
+    /// One frame of the zoom and pan springs.
     void processZoomStep();
+    /// One frame of choosing what the camera looks at, and of the off-screen indicators.
     void cameraFollowActor();
+    /// Fades out every shown indicator and its badge.
+    void cameraZoom_bubbles_fadeOut();
     /// Depth among the map's children for a game y (points).
     int getZorder(float y) const;
+    /// Re-sorts a character's sprite among the map rows by where it stands.
+    void reorderActor(GameActor* actor);
 
     // --- navigation and routes (game_area_nav.cpp) ------------------------
     /// Grid column and row of a point (game points), clamped into the map.
