@@ -253,6 +253,30 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"BonusCompleted", key::CompletedBonus, {true, false, true, true, true, false}}),
     caseName<::testing::TestParamInfo<LockCase>>);
 
+TEST_F(MenuScreen, ClosingTheExtrasPageBringsBackTheTitleWithTheCornerMenuOpen) {
+    initialisedStore(true);
+    progress::setBool(key::ShowExtraMenu, true);
+    MenuScene* menu = showBuiltMenu();
+    EXPECT_EQ(menu->getTitleFront()->getPosition(), wisp::Vec2(240, 142 + 320));
+    tap(kCorner);
+    EXPECT_EQ(clicks(), 1);
+    for (int i = 0; i < MenuScene::kExtrasCount; ++i)
+        EXPECT_EQ(menu->itemByTag(MenuScene::kTagExtrasFirst + i)->getOpacity(), 0) << i;
+    runSeconds(0.6f);
+    EXPECT_EQ(menu->getTitleFront()->getPosition(), wisp::Vec2(240, 142));
+    EXPECT_EQ(menu->itemByTag(MenuScene::kTagPlay)->getPosition(), kPlay);
+    wisp::Sprite* extend = menu->itemByTag(-MenuScene::kTagExtend);
+    ASSERT_NE(extend, nullptr);
+    EXPECT_TRUE(extend->isVisible());
+    EXPECT_EQ(menu->itemByTag(MenuScene::kTagSpeaker)->getOpacity(), 255);
+
+    // The faded extras can no longer be pressed; the title's play button can.
+    tap({323, 216});
+    EXPECT_EQ(runningRecipeScene(), menu);
+    tap(kPlay);
+    EXPECT_EQ(starts(), 1);
+}
+
 TEST_F(MenuScreen, OpenMovieItemsReplayTheirMovieAndLockedOnesDoNothing) {
     initialisedStore(true);
     progress::setBool(key::ShowExtraMenu, true);
