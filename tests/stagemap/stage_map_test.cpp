@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 namespace stagemap_test {
 namespace {
@@ -21,6 +22,8 @@ struct StageLayout {
     wisp::Vec2 last;
     int hiddenPoints;
 };
+
+void PrintTo(const StageLayout& c, std::ostream* os) { *os << c.stage; }
 
 class StageLayouts : public StageMapTest, public ::testing::WithParamInterface<StageLayout> {};
 
@@ -57,6 +60,8 @@ TEST_P(StageLayouts, BuildsEveryStandInPathOrder) {
     EXPECT_EQ(level, 10);
     EXPECT_EQ(map->hasBossStand, want.stage == 4);
     EXPECT_EQ(map->getChildByTag(0)->getLocalZOrder(), 0);  // the background
+    if (const char* dir = std::getenv("WOBBET_SHOTS"))
+        runner_->screenshot(std::string(dir) + "/stage_map_layout_" + std::to_string(want.stage) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStages, StageLayouts,
@@ -89,6 +94,8 @@ struct StoredStand {
     int expectedStand;  // currentStand after clamping
     int tagUnderHero;
 };
+
+void PrintTo(const StoredStand& c, std::ostream* os) { *os << c.stored; }
 
 class StoredStands : public StageMapTest, public ::testing::WithParamInterface<StoredStand> {};
 
@@ -182,6 +189,8 @@ struct PanelCase {
     std::string scoreText;
 };
 
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
 class Panels : public StageMapTest, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(Panels, ShowTheLevelsTitleStarsAndScore) {
@@ -233,6 +242,8 @@ struct StartCase {
     std::string destination;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class Starts : public StageMapTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(Starts, LeadToNavigationsLevel) {
@@ -271,6 +282,8 @@ struct LeaveCase {
     std::string destination;
     bool comeFromNext;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class Leaves : public StageMapTest, public ::testing::WithParamInterface<LeaveCase> {};
 
