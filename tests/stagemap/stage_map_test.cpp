@@ -311,6 +311,62 @@ INSTANTIATE_TEST_SUITE_P(Maps, Leaves,
                              return std::string(p.param.name);
                          });
 
+TEST_F(StageMapTest, BalloonRidesBackToStageThreeAreCountedAndTheSixthIsAnAchievement) {
+    progress::setInt(key::BalloonRides, 5);
+    progress::setInt(key::CurrentLevel, 0);
+    LevelScene* map = open(4);
+    runner_->tap(map->heroPosition());
+    runner_->runFrames(30);
+    EXPECT_FALSE(map->hero->sprite->isVisible());  // aboard the balloon
+    EXPECT_EQ(map->getChildByTag(1)->getLocalZOrder(), 35);
+    EXPECT_EQ(progress::getInt(key::BalloonRides), 6);
+    EXPECT_EQ(host_.callStrings(), std::vector<std::string>{"submitAchievement(5)"});
+
+    // Any other change of map starts the count again, the ride up to stage 4 included.
+    progress::setInt(key::CurrentLevel, 11);
+    progress::setBool(key::IsFromMenuScene, true);
+    unlock(30);
+    LevelScene* three = open(3);
+    runner_->tap(three->heroPosition());
+    runner_->runFrames(30);
+    EXPECT_EQ(progress::getInt(key::BalloonRides), 0);
+}
+
+struct MovieCase {
+    const char* name;
+    int stage;
+    bool introSeen;
+    bool fromMenu;
+    bool bossDone;
+    std::vector<std::string> hostCalls;
+    const char* keySeen;
+};
+
+void PrintTo(const MovieCase& c, std::ostream* os) { *os << c.name; }
+
+class Movies : public StageMapTest, public ::testing::WithParamInterface<MovieCase> {};
+
+TEST_P(Movies, PlayOnceAndAreRememberedAsSeen) {
+    const MovieCase& c = GetParam();
+    progress::setBool(key::VideoIntro, c.introSeen);
+    progress::setBool(key::IsFromMenuScene, c.fromMenu);
+    progress::setBool(key::IsFromBossComplete, c.bossDone);
+    LevelScene* map = open(c.stage);
+    EXPECT_NE(map, nullptr);
+    EXPECT_EQ(host_.callStrings(), c.hostCalls);
+    if (c.keySeen) {
+        EXPECT_TRUE(progress::getBool(c.keySeen));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, Movies,
+    ::testing::Values(MovieCase{"Intro", 1, false, true, false, {"playVideo(5, 0)"}, key::VideoIntro},
+                      MovieCase{"Boss", 1, true, false, true, {"playVideo(13, 0)"}, key::UnlockBoss},
+                      MovieCase{"Bonus", 5, true, false, false, {"playVideo(0, 0)"}, key::VideoBonus},
+                      MovieCase{"None", 2, false, true, false, {}, nullptr}),
+    [](const ::testing::TestParamInfo<MovieCase>& p) { return std::string(p.param.name); });
+
 TEST_F(StageMapTest, StageOnesEntryLeadsNowhere) {
     progress::setInt(key::CurrentLevel, 0);
     LevelScene* map = open(1);

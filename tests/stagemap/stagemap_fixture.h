@@ -7,6 +7,8 @@
 #include "core/director.h"
 #include "core/scene.h"
 #include "io/settings_store.h"
+#include "platform/host.h"
+#include "platform/recording_host.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/map/stage_maps.h"
@@ -99,6 +101,8 @@ protected:
     }
 
     TempDir dir_;
+    platform::RecordingHost host_;
+    platform::ScopedHost installedHost_{&host_};
     std::unique_ptr<wisp::HeadlessRunner> runner_;
     wisp::RecordingAudio* audio_ = nullptr;
     std::vector<std::string> went_;
