@@ -8,6 +8,8 @@
 #include "io/settings_store.h"
 #include "progress/keys.h"
 #include "progress/store.h"
+#include "scenes/levels/level_catalogue.h"
+#include "scenes/map/stage_maps.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/navigation.h"
 #include "scenes/recipe_scene.h"
@@ -49,6 +51,8 @@ bool GameApplication::launch() {
 
     navigation::Destinations destinations;
     destinations.menu = [] { return MenuScene::scene(); };
+    destinations.stageMap = stageMapSceneFor;
+    destinations.level = levelSceneFor;
     navigation::install(std::move(destinations));
 
     wisp::Scene* first = firstScene_ ? firstScene_() : nullptr;

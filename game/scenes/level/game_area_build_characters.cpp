@@ -126,7 +126,7 @@ void GameArea2D::addFollower() {
 }
 
 void GameArea2D::addBoss() {
-    if (!hasBoss || !world) return;
+    if (!hasBoss || !world || !tiledMap) return;  // the hand lives on the map
     const auto& objects = build::objectsOf(tiledMap.get(), "Boss");
     if (!objects.empty()) {
         std::vector<std::string> sheets = numberedSheets("SpriteSheet/boss_set%d_spritesheet.plist", 6);
