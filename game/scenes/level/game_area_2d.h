@@ -218,8 +218,6 @@ public:
     void landingCheck();
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
-    /// Re-sorts a character's sprite among the map's children by its height.
-    void reorderActor(GameActor* actor);
     /// The level is lost (the outcome step fills it in).
     void gameOver();
     void worldCollision();

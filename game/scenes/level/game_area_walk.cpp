@@ -187,14 +187,5 @@ bool GameArea2D::tapOnSeaArea() {
     return false;
 }
 
-void GameArea2D::reorderActor(GameActor* actor) {
-    if (!actor || !actor->sprite || !tiledMap || actor->sprite->getParent() != tiledMap.get()) return;
-    // Characters sort by their feet: the sprite's centre sits this far above them.
-    float lift = std::trunc(98 / kContentScale);
-    if (actor->actorKind == GameActor::kKindHero) lift = std::trunc(40 / kContentScale);
-    if (actor->actorKind == GameActor::kKindFollower) lift = 0;
-    tiledMap->reorderChild(actor->sprite, getZorder(actor->sprite->getPosition().y - lift));
-}
-
 // The outcome of a lost level is not built yet; the walking step already says when.
 void GameArea2D::gameOver() {}
