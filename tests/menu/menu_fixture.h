@@ -14,6 +14,7 @@
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
+#include "scenes/map/language.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/navigation.h"
 #include "temp_dir.h"
@@ -51,6 +52,7 @@ protected:
         d.menu = [] { return MenuScene::scene(); };
         d.stageMap = [](int stage) { return RecipeScene::sceneWith(StageStub::create(stage)); };
         navigation::install(std::move(d));
+        language::setLocale("en");  // whatever the machine's own locale
     }
     void TearDown() override {
         runner_.reset();

@@ -324,6 +324,15 @@ TEST_F(MenuScreen, LanguageSuffixesPickTheImagesAndTheLastItemHasNone) {
         EXPECT_EQ(MenuScene::extrasImage(2, c.code, false), c.image) << c.code;
     EXPECT_EQ(MenuScene::extrasImage(0, 8, true), "Images/MenuScene/extraBtn00_kr-locked.png");
     EXPECT_EQ(MenuScene::extrasImage(5, 9, true), "Images/MenuScene/extraBtn05-locked.png");
+
+    // The extras page asks the host's locale.
+    language::setLocale("ja");
+    initialisedStore(true);
+    progress::setBool(key::ShowExtraMenu, true);
+    MenuScene* menu = showBuiltMenu();
+    EXPECT_TRUE(shows(menu->itemByTag(MenuScene::kTagExtrasFirst + 1), "Images/MenuScene/extraBtn01_jp.png"));
+    EXPECT_TRUE(
+        shows(menu->itemByTag(MenuScene::kTagExtrasFirst + 5), "Images/MenuScene/extraBtn05-locked.png"));
 }
 
 struct StageCase {

@@ -14,6 +14,7 @@
 #include "render/animation.h"
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
+#include "scenes/map/language.h"
 #include "scenes/menu/concept_art.h"
 #include "scenes/menu/screen_parts.h"
 #include "scenes/menu/theme_song.h"
@@ -308,8 +309,7 @@ void MenuScene::buildMenu() {
     addImageItem(menuImage("play_sinaweiboBtn.png"), kTagWeibo, {240, 155})->setVisible(false);
     addImageItem(menuImage("play_directBtn.png"), kTagDirectPlay, {240, 80})->setVisible(false);
 
-    // The host's locale is not known to the game yet; every text shows in English.
-    const int language = 0;
+    const int language = language::currentCode();
     for (int i = 0; i < kExtrasCount; ++i) {
         bool locked = extrasLocked(i);
         if (locked) lockedExtras |= 1u << i;
