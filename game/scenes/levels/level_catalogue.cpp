@@ -1,5 +1,6 @@
 #include "scenes/levels/level_catalogue.h"
 
+#include "base/log.h"
 #include "core/director.h"
 #include "core/scene.h"
 #include "core/transition.h"
@@ -110,6 +111,7 @@ wisp::Scene* CatalogueLevel::freshScene() const { return scene(row_.levelNumber)
 void CatalogueLevel::runScene() {
     setTouchEnabled(false);
     tiledMap = wisp::TileMapNode::create(row_.tileMap);
+    if (!tiledMap) wisp::logLine("%s: tile map %s could not be loaded", row_.className, row_.tileMap);
     setTiledMapAntiAlias();
     setGameAreaSize();
     GameArea2D::runScene();
