@@ -27,7 +27,8 @@ Grid makeGrid(Blocked blocked) {
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy) {
                     int nx = x + dx, ny = y + dy;
-                    if ((dx || dy) && nx >= 0 && ny >= 0 && nx < kW && ny < kH) g.at(x, y)->addNeighbour(g.at(nx, ny));
+                    if ((dx || dy) && nx >= 0 && ny >= 0 && nx < kW && ny < kH)
+                        g.at(x, y)->addNeighbour(g.at(nx, ny));
                 }
     for (int x = 0; x < kW; ++x)
         for (int y = 0; y < kH; ++y)

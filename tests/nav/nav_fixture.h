@@ -10,15 +10,19 @@
 
 #include "backend/headless_runner.h"
 #include "core/create.h"
+#include "core/director.h"
 #include "io/settings_store.h"
 #include "scenes/level/game_area_2d.h"
+#include "scenes/recipe_scene.h"
 #include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,14 +54,51 @@ public:
         addDrawnBodies();
         addAStarNodes();
     }
+    // As a level class does, then the drawn bodies and the grids over them (the builders of
+    // this map's objects are the drawing).
     void runScene() override {
         loadMap();
         GameArea2D::runScene();
+        addDrawnBodies();
+        addAStarNodes();
     }
     // Bodies drawn on the map; the grids are built again over them.
     void addDrawnBodies() {
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x) addCellBody(at(x, y), x, y);
+    }
+    // A character with a root sprite, its animated body sprite (tag 0) and a dynamic body at `at`
+    // (game points), as the character builders make one. The hero becomes the level's hero.
+    GameActor* addActor(int kind, wisp::Vec2 at) {
+        GameActor* a = GameActor::create();
+        a->gameArea = this;
+        a->actorKind = kind;
+        a->typeTag = kind == GameActor::kKindHero       ? Hero
+                     : kind == GameActor::kKindFollower ? Follower
+                                                        : Enemy;
+        wisp::Sprite* root = wisp::Sprite::create();
+        root->addChild(wisp::Sprite::create(), 1, 0);
+        tiledMap->addChild(root, 5);
+        a->sprite = root;
+        a->bodyDef.type = b2_dynamicBody;
+        a->bodyDef.position.Set(at.x / kPointsPerMetre, at.y / kPointsPerMetre);
+        a->bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(a);
+        a->body = world->CreateBody(&a->bodyDef);
+        b2CircleShape circle;
+        circle.m_radius = 0.15f;
+        a->fixtureDef.shape = &circle;
+        a->fixtureDef.density = 1.0f;
+        a->fixtureDef.isSensor = kind != GameActor::kKindHero;
+        a->body->CreateFixture(&a->fixtureDef);
+        a->fixtureDef.shape = nullptr;
+        a->preloadSoundFX();
+        if (kind == GameActor::kKindHero)
+            hero = a;
+        else if (kind == GameActor::kKindFollower)
+            follower = a;
+        else
+            enemies.pushBack(a);
+        return a;
     }
     AStarNode* walk(int x, int y) const { return walkGrid[std::size_t(x)][std::size_t(y)]; }
     AStarNode* fly(int x, int y) const { return flyGrid[std::size_t(x)][std::size_t(y)]; }
@@ -126,6 +167,14 @@ protected:
         runner_.reset();
         wisp::SettingsStore::shared().flush();
     }
+    // A level running as the director's scene, built (runScene has run) when this returns.
+    NavLevel* play(std::vector<std::string> rows) {
+        NavLevel* level = NavLevel::create(std::move(rows));
+        levels_.emplace_back(level);
+        wisp::Director::shared().runWithScene(RecipeScene::sceneWith(level));
+        EXPECT_TRUE(runner_->runUntil([&] { return level->world != nullptr; }, 100));
+        return level;
+    }
     // A level built without a scene: map, world, drawn bodies, grids.
     NavLevel* grid(std::vector<std::string> rows) {
         NavLevel* level = NavLevel::create(std::move(rows));
@@ -143,6 +192,24 @@ protected:
 template <class Info>
 std::string caseName(const Info& info) {
     return info.param.name;
+}
+
+// The route of a character: each waypoint's position and speed factor.
+struct RoutePoint {
+    wisp::Vec2 position;
+    float factor;
+    bool operator==(const RoutePoint& o) const {
+        return std::abs(position.x - o.position.x) < 1e-3f && std::abs(position.y - o.position.y) < 1e-3f &&
+               std::abs(factor - o.factor) < 1e-6f;
+    }
+    friend void PrintTo(const RoutePoint& p, std::ostream* os) {
+        *os << "(" << p.position.x << ", " << p.position.y << " x" << p.factor << ")";
+    }
+};
+inline std::vector<RoutePoint> routeOf(const GameActor* a) {
+    std::vector<RoutePoint> out;
+    for (const GameWaypoint* w : a->waypoints) out.push_back({w->position, w->speedFactor});
+    return out;
 }
 
 // Cells of a path, as (x, y) of each point, in the order the search returns them.

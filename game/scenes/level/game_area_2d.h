@@ -155,13 +155,33 @@ public:
     void showCurrentInstruction();
 
     // --- camera and depth ------------------------------------------------
-    /// Sets and applies the zoom.
+    /// Zoom of the close view.
+    static constexpr float kCloseZoom = 1.0f;
+    /// Sets and applies the zoom (below the overview: the overview; above 0.99: the close view).
     void setCameraZoom(float zoom);
+    /// A screen point (design points) as a game point, through the camera.
+    wisp::Vec2 convertTouchCoord(wisp::Vec2 screen) const;
+    /// A game point as a screen point (the inverse of convertTouchCoord).
+    wisp::Vec2 convertGameCoord(wisp::Vec2 game) const;
+    /// Shows game point `p` at the screen centre.
+    void centerCameraOnGameCoord(wisp::Vec2 p);
+    /// Starts a zoom change to `target` with spring stiffness `step`.
+    void zoomTo(float target, float step);
+    /// A pinch of `delta` points or a zoom-button press (+-10) toggles the close view.
+    void processCameraZoom(float delta);
     void checkCameraBounds();
+    /// Whether the camera is inside its bounds; if not, where the world node should go.
+    bool checkCameraBoundsWithFailPosition(wisp::Vec2* failPosition) const;
+    /// One frame of the zoom and pan springs.
     void processZoomStep();
+    /// One frame of choosing what the camera looks at, and of the off-screen indicators.
     void cameraFollowActor();
+    /// Fades out every shown indicator and its badge.
+    void cameraZoom_bubbles_fadeOut();
     /// Depth among the map's children for a game y (points).
     int getZorder(float y) const;
+    /// Re-sorts a character's sprite among the map rows by where it stands.
+    void reorderActor(GameActor* actor);
 
     // --- navigation and routes (game_area_nav.cpp) ------------------------
     /// Grid column and row of a point (game points), clamped into the map.
@@ -184,13 +204,20 @@ public:
     /// The fallback planner along a straight or L-shaped line; 0 when it gave up before searching.
     int findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
                                  wisp::Vec2 point);
+    /// Replaces `actor`'s route with a found path (goal first) and then `goal`; mode 1 also routes the
+    /// follower.
+    void buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path, wisp::Vec2 goal,
+                            float factor);
+    /// A tap the search could not reach: the nearest walkable cell between the tap and the walker.
+    void planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 point,
+                            float factor);
 
     // --- play steps ------------------------------------------------------
     void worldWalkingVelocity(float dt);
+    /// How an armed or flying jump ends once the hero has slowed down: landed, drowned or fallen.
+    void landingCheck();
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
-    /// Re-sorts a character's sprite among the map's children by its height.
-    void reorderActor(GameActor* actor);
     /// The level is lost (the outcome step fills it in).
     void gameOver();
     void worldCollision();

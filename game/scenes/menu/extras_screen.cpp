@@ -98,4 +98,6 @@ void ExtrasScreen::leave() {
     progress::setBool(key::ShowExtraMenu, true);
     if (wisp::Scene* menu = navigation::menuScene())
         wisp::Director::shared().replaceScene(wisp::TransitionFade::create(1.0f, menu));
+    else
+        enableTouch();  // no menu to go to: keep the screen usable
 }

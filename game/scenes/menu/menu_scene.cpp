@@ -570,6 +570,8 @@ void MenuScene::leaveForStageMap(bool directPlay) {
     if (stage < 2 || stage > 5) stage = 1;
     if (wisp::Scene* next = navigation::stageMapScene(stage))
         wisp::Director::shared().replaceScene(wisp::TransitionFade::create(0.7f, next));
+    else
+        enableTouch();  // the map could not be built: stay usable rather than frozen
 }
 
 void MenuScene::leaveForExtrasScreen(int tag) {
@@ -577,7 +579,10 @@ void MenuScene::leaveForExtrasScreen(int tag) {
     playClick();
     fadeOutBgSound(0.5f);
     wisp::Scene* next = tag == kTagExtrasFirst + 1 ? ThemeSong::scene() : ConceptArt::scene();
-    if (next) wisp::Director::shared().replaceScene(wisp::TransitionFade::create(0.7f, next));
+    if (next)
+        wisp::Director::shared().replaceScene(wisp::TransitionFade::create(0.7f, next));
+    else
+        enableTouch();
 }
 
 void MenuScene::playMovieByButton(int video) {
