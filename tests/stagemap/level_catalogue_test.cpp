@@ -72,6 +72,8 @@ TEST_F(LevelLeaving, QuitLeadsToTheStageMapOfTheRow) {
     EXPECT_EQ(level->levelNumber, 18);
     EXPECT_FALSE(level->hasFollower);
     EXPECT_EQ(level->tiledMap, nullptr);  // no map for it yet: the level still runs
+    EXPECT_TRUE(
+        runner_->log().contains("Level_s2_l03: tile map Tilemaps/Scene_2/z2_03.tmx could not be loaded"));
     level->menu_quit();
     EXPECT_EQ(went_, std::vector<std::string>{"map 2"});
 }

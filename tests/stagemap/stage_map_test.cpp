@@ -129,8 +129,11 @@ TEST_F(StageMapTest, TappingAnUnlockedStandWalksThroughEveryPointBetween) {
     std::vector<wisp::Vec2> path = {map->stands[2]->getPosition(), map->stands[3]->getPosition(),
                                     map->stands[4]->getPosition(), map->stands[5]->getPosition()};
     std::size_t reached = 0;
+    int frames = 0;
+    const char* shots = std::getenv("WOBBET_SHOTS");
     ASSERT_TRUE(runner_->runUntil(
         [&] {
+            if (shots && ++frames == 10) runner_->screenshot(std::string(shots) + "/stage_map_walk.png");
             if (reached < path.size() && distance(map->heroPosition(), path[reached]) < 5) ++reached;
             return map->hero->waypoints.empty() && map->hero->lastVelocity.x == 0 &&
                    map->hero->lastVelocity.y == 0;

@@ -1,5 +1,6 @@
 #include "scenes/levels/level_catalogue.h"
 
+#include "base/log.h"
 #include "core/director.h"
 #include "core/scene.h"
 #include "core/transition.h"
@@ -7,6 +8,8 @@
 #include "progress/store.h"
 #include "scenes/navigation.h"
 #include "tmx/tile_map_node.h"
+
+#include <utility>
 
 namespace {
 
@@ -84,9 +87,18 @@ const LevelRow* levelRow(int levelNumber) {
     return &kCatalogue[static_cast<std::size_t>(levelNumber - kFirstLevelNumber)];
 }
 
+namespace {
+template <std::size_t... I>
+constexpr auto sceneFactories(std::index_sequence<I...>) {
+    return std::array<wisp::Scene* (*)(), sizeof...(I)>{
+        &LevelClass<kFirstLevelNumber + static_cast<int>(I)>::scene...};
+}
+constexpr auto kSceneFactories = sceneFactories(std::make_index_sequence<kCatalogue.size()>());
+}  // namespace
+
 wisp::Scene* levelSceneFor(int levelNumber) {
     if (!levelRow(levelNumber)) return nullptr;
-    return CatalogueLevel::scene(levelNumber);
+    return kSceneFactories[static_cast<std::size_t>(levelNumber - kFirstLevelNumber)]();
 }
 
 CatalogueLevel::CatalogueLevel(const LevelRow& row) : row_(row) {
@@ -96,20 +108,10 @@ CatalogueLevel::CatalogueLevel(const LevelRow& row) : row_(row) {
     hasBoss = row.hasBoss;
 }
 
-CatalogueLevel* CatalogueLevel::create(int levelNumber) {
-    const LevelRow* row = levelRow(levelNumber);
-    if (!row) return nullptr;
-    auto* level = new CatalogueLevel(*row);
-    return wisp::finishCreate(level, level->init());
-}
-
-wisp::Scene* CatalogueLevel::scene(int levelNumber) { return sceneWith(create(levelNumber)); }
-
-wisp::Scene* CatalogueLevel::freshScene() const { return scene(row_.levelNumber); }
-
 void CatalogueLevel::runScene() {
     setTouchEnabled(false);
     tiledMap = wisp::TileMapNode::create(row_.tileMap);
+    if (!tiledMap) wisp::logLine("%s: tile map %s could not be loaded", row_.className, row_.tileMap);
     setTiledMapAntiAlias();
     setGameAreaSize();
     GameArea2D::runScene();

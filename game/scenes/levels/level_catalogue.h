@@ -36,17 +36,12 @@ inline constexpr int kLastLevelNumber = 56;
 const std::array<LevelRow, 51>& levelCatalogue();
 /// The row of `levelNumber`, or null outside 6..56.
 const LevelRow* levelRow(int levelNumber);
-/// A fresh scene running the level `levelNumber`; null outside 6..56.
+/// A fresh scene running the level class of `levelNumber`; null outside 6..56.
 wisp::Scene* levelSceneFor(int levelNumber);
 
-/// A level built from its catalogue row.
+/// What every level class does with its catalogue row.
 class CatalogueLevel : public GameArea2D {
 public:
-    /// The level of `levelNumber`, autoreleased; null for an unknown number or a failed init.
-    static CatalogueLevel* create(int levelNumber);
-    /// A fresh scene holding the level as its tag-0 layer (empty when it cannot be made).
-    static wisp::Scene* scene(int levelNumber);
-
     const LevelRow& row() const { return row_; }
 
     void runScene() override;
@@ -58,8 +53,8 @@ protected:
     explicit CatalogueLevel(const LevelRow& row);
 
 private:
-    /// A new level of the same class (restart keeps the class, so casts in tests still hold).
-    virtual wisp::Scene* freshScene() const;
+    /// A new level of the same class, for a restart.
+    virtual wisp::Scene* freshScene() const = 0;
     const LevelRow& row_;
 };
 
