@@ -508,23 +508,22 @@ TEST_F(CameraTest, PointerSitsAtTheScreenEdgeAndTurnsToItsEnemy) {
     }
 }
 
-TEST_F(CameraTest, PointerTakesTheShortWayWhenItsEnemyPassesLevelWithIt) {
-    // Straight to the right the heading jumps between -90 and 270 degrees.
+TEST_F(CameraTest, PointerTakesTheShortWayWhenItsEnemyCrossesTheTopMargin) {
+    // On the right edge the pointer sits level with its enemy (heading -90 degrees) until
+    // the enemy rises past the top margin; the pointer then stays lower (heading just
+    // under 270). The same direction, so the pointer must not spin round.
     holdCloseViewAt(kMapCentre);
-    GameActor* enemy = level_->enemies.empty() ? nullptr : level_->enemies.back();
-    Indicator i = addEnemy({900, 270}, 5);
-    enemy = level_->enemies.back();
+    Indicator i = addEnemy({900, 400}, 5);
+    GameActor* enemy = level_->enemies.back();
     runner_->runFrames(60);
-    float settled = heading360(i.pointer->getRotation());
-    EXPECT_NEAR(settled, 270.0f, 1.0f);
+    EXPECT_NEAR(heading360(i.pointer->getRotation()), 270.0f, 1.0f);
     float worst = 0;
     for (int f = 0; f < 120; ++f) {
-        float y = (f / 10) % 2 == 0 ? 272.0f : 268.0f;
-        moveTo(enemy, {900, y});
+        moveTo(enemy, {900, (f / 10) % 2 == 0 ? 415.0f : 400.0f});  // screen y 305 and 290
         runner_->runFrames(1);
         worst = std::max(worst, headingGap(i.pointer->getRotation(), 270.0f));
     }
-    EXPECT_LT(worst, 5.0f);
+    EXPECT_LT(worst, 30.0f);  // it swings by the few degrees the enemy moved, not by a turn
 }
 
 TEST_F(CameraTest, IndicatorsFadeInAndOutOnceAndABadgeTakesItsKindsScale) {
