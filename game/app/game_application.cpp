@@ -8,8 +8,11 @@
 #include "io/settings_store.h"
 #include "progress/keys.h"
 #include "progress/store.h"
+#include "scenes/levels/level_catalogue.h"
+#include "scenes/map/stage_maps.h"
+#include "scenes/menu/menu_scene.h"
+#include "scenes/navigation.h"
 #include "scenes/recipe_scene.h"
-#include "scenes/start_scene.h"
 
 class GameApplication::Ticker : public wisp::Node {
 public:
@@ -46,8 +49,14 @@ bool GameApplication::launch() {
         ticker_->scheduleUpdate();
     }
 
+    navigation::Destinations destinations;
+    destinations.menu = [] { return MenuScene::scene(); };
+    destinations.stageMap = stageMapSceneFor;
+    destinations.level = levelSceneFor;
+    navigation::install(std::move(destinations));
+
     wisp::Scene* first = firstScene_ ? firstScene_() : nullptr;
-    director.runWithScene(first ? first : StartScene::scene());
+    director.runWithScene(first ? first : MenuScene::scene());
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
     GameApplication(const GameApplication&) = delete;
     GameApplication& operator=(const GameApplication&) = delete;
 
-    /// The scene launch runs first (default: the start screen).
+    /// The scene launch runs first (default: the main menu).
     void setFirstScene(SceneFactory factory) { firstScene_ = std::move(factory); }
     /// Called once per frame while the director runs (for example DesktopHost::update).
     void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }

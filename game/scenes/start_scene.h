@@ -8,7 +8,7 @@
 class StartScene : public RecipeScene {
 public:
     /// The line shown under the title.
-    static constexpr const char* kHint = "Start a level with --level N (6 to 56)";
+    static constexpr const char* kHint = "Start a level with --level N (1 to 51)";
 
     static StartScene* create();
     /// A fresh scene holding a StartScene as its tag-0 layer.

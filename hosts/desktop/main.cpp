@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "sample_screen.h"
 #include "scenes/level/plain_level.h"
+#include "scenes/levels/level_s1_l01.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,8 @@ constexpr const char* kUsage =
     "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]\n"
     "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
     "       wobbet --sample [--headless ...]\n"
-    "  --level N   open level N (6 to 56) directly, on the plain test map\n";
+    "  --level N   open level N (1 to 51, as the stage maps count them) directly;\n"
+    "              levels without a map yet use the plain test map\n";
 
 int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
@@ -83,10 +85,11 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    if (level != 0 && (level < 6 || level > 56)) {
-        std::fprintf(stderr, "wobbet: --level takes a level number from 6 to 56\n%s", kUsage);
+    if (level != 0 && (level < 1 || level > 51)) {
+        std::fprintf(stderr, "wobbet: --level takes a level from 1 to 51\n%s", kUsage);
         return 2;
     }
+    const int levelNumber = level + 5;  // the game numbers its levels 6 to 56
 
     if (sample) {
         wobbet::SampleApplication app;
@@ -108,10 +111,11 @@ int main(int argc, char** argv) {
     std::string what = "the start screen";
     if (level != 0) {
         what = "level " + std::to_string(level);
-        app.setFirstScene([level] {
+        app.setFirstScene([levelNumber] {
+            if (levelNumber == 6) return Level_s1_l01::scene();
             PlainLevel::Setup setup;
-            setup.levelNumber = level;
-            setup.hasBoss = level == 46;
+            setup.levelNumber = levelNumber;
+            setup.hasBoss = levelNumber == 46;
             return PlainLevel::scene(setup);
         });
     }

@@ -338,7 +338,7 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         int w, h;
     } images[] = {{"Images/Instruction/", 760, 480},
                   {"Images/levels/level_top_light", 960, 640},
-                  {"Tilemaps/tiles/", 320, 360}};
+                  {"Tilemaps/tiles/", 8 * 84, 9 * 84}};  // 8 x 9 tiles of 84 pixels
     for (const auto& i : images)
         for (const auto& name : manifest().images)
             if (name.rfind(i.prefix, 0) == 0) {
@@ -456,11 +456,11 @@ TEST(TileSets, DescribeTheirImageAndNameEveryTile) {
         TileSet ts = readTileSet(stage);
         ASSERT_TRUE(ts.error.empty()) << stage << ": " << ts.error;
         const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
-        EXPECT_EQ(ts.tileW, 40);
+        EXPECT_EQ(ts.tileW, 84);  // one physics metre (42 points) a tile
         EXPECT_EQ(ts.imageW, img.w);
         EXPECT_EQ(ts.imageH, img.h);
         EXPECT_EQ(ts.columns * ts.tileW, img.w);
-        EXPECT_EQ(ts.count, ts.columns * (img.h / 40));
+        EXPECT_EQ(ts.count, ts.columns * (img.h / ts.tileW));
         EXPECT_EQ(static_cast<int>(ts.ids.size()), ts.count);
         EXPECT_EQ(ts.kinds, (std::set<std::string>{"ground", "path", "water", "wall", "decor"}));
         for (const char* must : {"ground", "path", "water", "wall", "wall_n", "water_inner_se", "path_sw"})
@@ -485,20 +485,20 @@ TEST(TileSets, EdgeTilesJoinTheirNeighbours) {
         const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
         auto origin = [&](const std::string& name) {
             int id = ts.ids.at(name);
-            return std::pair<int, int>{(id % ts.columns) * 40, (id / ts.columns) * 40};
+            return std::pair<int, int>{(id % ts.columns) * ts.tileW, (id / ts.columns) * ts.tileW};
         };
         for (const char* region : {"path", "water", "wall"}) {
             for (int vertical = 0; vertical <= 1; ++vertical)
                 for (const auto& [a, b] : vertical ? down : across) {
                     auto [ax, ay] = origin(std::string(region) + a);
                     auto [bx, by] = origin(std::string(region) + b);
-                    int mismatched = 0;
-                    for (int i = 0; i < 40; ++i) {
-                        uint32_t pa = vertical ? img.at(ax + i, ay + 39) : img.at(ax + 39, ay + i);
+                    int mismatched = 0, last = ts.tileW - 1;
+                    for (int i = 0; i < ts.tileW; ++i) {
+                        uint32_t pa = vertical ? img.at(ax + i, ay + last) : img.at(ax + last, ay + i);
                         uint32_t pb = vertical ? img.at(bx + i, by) : img.at(bx, by + i);
                         mismatched += colourDistance(pa, pb) > 110;
                     }
-                    EXPECT_LE(mismatched, 4)
+                    EXPECT_LE(mismatched, ts.tileW / 10)
                         << "stage " << stage << ": " << region << a << " | " << region << b;
                 }
         }

@@ -52,8 +52,8 @@ TEST(LevelSource, GridLettersBecomeObjectsInGameCoordinates) {
     ASSERT_NE(actor, nullptr);
     ASSERT_EQ(actor->objects.size(), 1u);
     EXPECT_EQ(actor->objects[0].name, "Actor");
-    EXPECT_EQ(actor->objects[0].x, 40);
-    EXPECT_EQ(actor->objects[0].y, 80);  // row 1 of 4, y up: (4 - 1 - 1) x 40
+    EXPECT_EQ(actor->objects[0].x, 84);
+    EXPECT_EQ(actor->objects[0].y, 168);  // row 1 of 4, y up: (4 - 1 - 1) x 84
     EXPECT_EQ(map.objectGroup("Enemies")->objects.size(), 2u);
     EXPECT_EQ(map.objectGroup("Stars")->objects.size(), 1u);
 }
@@ -64,13 +64,13 @@ TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
     ASSERT_NE(walls, nullptr);
     double area = 0;
     for (const auto& o : walls->objects) area += o.width * o.height;
-    EXPECT_EQ(area, 16 * 40 * 40);        // every wall cell, each once
+    EXPECT_EQ(area, 16 * 84 * 84);        // every wall cell, each once
     EXPECT_LE(walls->objects.size(), 3u);  // merged, not one box a cell
-    EXPECT_EQ(walls->objects[0].width, 240);
+    EXPECT_EQ(walls->objects[0].width, 6 * 84);
     const auto* sea = map.objectGroup("SeaAreas");
     ASSERT_NE(sea, nullptr);
     ASSERT_EQ(sea->objects.size(), 1u);
-    EXPECT_EQ(sea->objects[0].width, 80);
+    EXPECT_EQ(sea->objects[0].width, 2 * 84);
 }
 
 TEST(LevelSource, RegionTilesFollowTheirNeighbours) {

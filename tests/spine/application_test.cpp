@@ -7,7 +7,7 @@
 #include "platform/desktop_host.h"
 #include "progress/keys.h"
 #include "progress/store.h"
-#include "scenes/start_scene.h"
+#include "scenes/menu/menu_scene.h"
 
 #include <gmock/gmock.h>
 
@@ -36,7 +36,7 @@ protected:
     CountingScreen* screen_ = nullptr;
 };
 
-TEST_F(Lifecycle, LaunchClearsTheFlagsAnEarlierRunLeftAndShowsTheStartScreen) {
+TEST_F(Lifecycle, LaunchClearsTheFlagsAnEarlierRunLeftAndShowsTheMainMenu) {
     progress::setBool(key::ShowExtraMenu, true);
     progress::setBool(key::SkipPlayLogo, true);
     wisp::Director::shared().setContentScaleFactor(1.0f);
@@ -50,7 +50,7 @@ TEST_F(Lifecycle, LaunchClearsTheFlagsAnEarlierRunLeftAndShowsTheStartScreen) {
     EXPECT_EQ(director.getWinSize(), wisp::Size(480, 320));
     EXPECT_EQ(director.getContentScaleFactor(), 2.0f);
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
-    EXPECT_NE(dynamic_cast<StartScene*>(runningRecipeScene()), nullptr);
+    EXPECT_NE(dynamic_cast<MenuScene*>(runningRecipeScene()), nullptr);
     EXPECT_EQ(platform::currentHostCallbacks(), &app_);
 }
 

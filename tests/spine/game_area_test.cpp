@@ -79,10 +79,10 @@ TEST_F(LevelScene, RunSceneComesAfterOnePointTwoSecondsAndBuildsTheWorld) {
     EXPECT_TRUE(level->world->GetContinuousPhysics());
     ASSERT_NE(level->tiledMap, nullptr);
     EXPECT_EQ(level->tiledMap->getParent(), level->worldNode);
-    // 44 x 27 tiles of 40 map pixels: 880 x 540 points.
-    EXPECT_FLOAT_EQ(level->gameAreaSize.x * kPointsPerMetre, 880.0f);
-    EXPECT_FLOAT_EQ(level->gameAreaSize.y * kPointsPerMetre, 540.0f);
-    EXPECT_EQ(level->cameraTarget, wisp::Vec2(440, 270));
+    // 21 x 13 tiles of 84 map pixels (a metre each): 882 x 546 points.
+    EXPECT_FLOAT_EQ(level->gameAreaSize.x * kPointsPerMetre, 882.0f);
+    EXPECT_FLOAT_EQ(level->gameAreaSize.y * kPointsPerMetre, 546.0f);
+    EXPECT_EQ(level->cameraTarget, wisp::Vec2(441, 273));
     EXPECT_EQ(level->worldNode->getPosition(), wisp::Vec2(240, 160));
     EXPECT_EQ(level->worldNode->getLocalZOrder(), 1);
     EXPECT_FLOAT_EQ(level->worldNode->getScale(), 0.53f);
@@ -220,6 +220,7 @@ Object* addBoxObject(GameArea2D& level, b2Vec2 at) {
 TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnce) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
+    const int built = level->world->GetBodyCount();  // the level's own pointer and markers
     wisp::RefPtr<GameObject> a = addBoxObject(*level, {1, 2});
     wisp::RefPtr<GameObject> b = addBoxObject(*level, {3, 1});
     wisp::Node* spriteA = a->sprite;
@@ -232,7 +233,7 @@ TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnc
     level->markBodyForDestruction(b.get());
     // A second DestroyBody of the same body would corrupt the world (the sanitizer build catches it).
     level->destroyBodies();
-    EXPECT_EQ(level->world->GetBodyCount(), 0);
+    EXPECT_EQ(level->world->GetBodyCount(), built);
     EXPECT_TRUE(a->bodyDestroyed);
     EXPECT_EQ(a->body, nullptr);
     EXPECT_EQ(a->sprite, nullptr);
@@ -241,12 +242,13 @@ TEST_F(LevelScene, ObjectsFollowTheirBodiesAndAnObjectMarkedTwiceLosesItsBodyOnc
 
     level->markBodyForDestruction(a.get());  // marked again after its destruction: nothing to do
     runner_->runFrames(1);
-    EXPECT_EQ(level->world->GetBodyCount(), 0);
+    EXPECT_EQ(level->world->GetBodyCount(), built);
 }
 
 TEST_F(LevelScene, BodiesMarkedBeforeAPauseAreDestroyedAtTheNextFrame) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
+    const int built = level->world->GetBodyCount();  // the level's own pointer and markers
     wisp::RefPtr<GameObject> a = addBoxObject(*level, {1, 1});
     level->markBodyForDestruction(a.get());
     level->pause();
@@ -254,7 +256,7 @@ TEST_F(LevelScene, BodiesMarkedBeforeAPauseAreDestroyedAtTheNextFrame) {
     runner_->runFrames(1);
     EXPECT_TRUE(level->playHalted);
     EXPECT_TRUE(a->bodyDestroyed);
-    EXPECT_EQ(level->world->GetBodyCount(), 0);
+    EXPECT_EQ(level->world->GetBodyCount(), built);
     EXPECT_EQ(level->playTime, played);  // no play time while halted
     level->resume();
     runner_->runFrames(1);
@@ -278,7 +280,7 @@ TEST_F(LevelScene, QueuedActionsRunOnceAfterTheStepInQueueOrder) {
 TEST_F(LevelScene, LayerCountSubtractsOnlyTheObjectsThatExistAndEnemiesGetAShuffledOrder) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
-    const int layers = 2;  // the map's Ground and Decor
+    const int layers = 14;  // the map's Ground and one layer per row (13)
     auto addToMap = [&]<class Object>(wisp::RefVector<Object>& list, int n) {
         for (int i = 0; i < n; ++i) list.pushBack(addBoxObject<Object>(*level, {1.0f + float(i), 5.0f}));
     };
@@ -312,9 +314,9 @@ TEST_F(LevelScene, DepthRuleClampsAboveTheTopRowAndBelowTheMap) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
     level->tileLayerCount = 30;
-    // Tiles are 20 points high: y 0..19 is row depth 30 -> clamped to 29.
+    // Tiles are 42 points high: y 0..41 is row depth 30 -> clamped to 29.
     EXPECT_EQ(level->getZorder(-5.0f), 29);
-    EXPECT_EQ(level->getZorder(100.0f), 25);
+    EXPECT_EQ(level->getZorder(100.0f), 27);
     EXPECT_EQ(level->getZorder(5000.0f), 1);
 }
 

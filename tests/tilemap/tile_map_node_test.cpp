@@ -16,11 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 4 x 3 map at 40-pixel tiles: the ground layer covers the top row only; the
+// A 4 x 3 map at 84-pixel tiles: the ground layer covers the top row only; the
 // second layer holds one horizontally flipped tile in the bottom-right cell.
 const char* kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="3"
-     tilewidth="40" tileheight="40" infinite="0">
+     tilewidth="84" tileheight="84" infinite="0">
  <tileset firstgid="1" source="../tiles/stage1_tiles.tsx"/>
  <layer id="1" name="Ground" width="4" height="3">
   <data encoding="csv">
@@ -69,25 +69,25 @@ TEST_F(TileMapNodeTest, LayersBecomeChildrenWithTheirTiles) {
     auto* map = wisp::TileMapNode::create("Tilemaps/Scene_test/map.tmx");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getChildrenCount(), 2u);
-    EXPECT_EQ(map->getContentSize(), wisp::Size(80, 60));
+    EXPECT_EQ(map->getContentSize(), wisp::Size(168, 126));
     EXPECT_EQ(map->getMapSize(), wisp::Size(4, 3));
-    EXPECT_EQ(map->getTileSize(), wisp::Size(40, 40));
+    EXPECT_EQ(map->getTileSize(), wisp::Size(84, 84));
     ASSERT_NE(map->layerNamed("Ground"), nullptr);
     EXPECT_EQ(map->layerNamed("Ground")->quadCount(), 4u);
     EXPECT_EQ(map->layerNamed("Decor")->quadCount(), 1u);
     EXPECT_EQ(map->layerNamed("Nope"), nullptr);
     const auto* group = map->objectGroupNamed("Objects");
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->objectValues("Actor")->at("y"), "40");  // 120 - 60 - 20, y up
+    EXPECT_EQ(group->objectValues("Actor")->at("y"), "172");  // 252 - 60 - 20, y up
 
-    // Drawn 4x larger at the origin: the top row is covered, the middle row is not.
+    // Drawn 2x larger at the origin: the top row is covered, the middle row is not.
     auto* scene = wisp::Scene::create();
-    map->setScale(4);
+    map->setScale(2);
     scene->addChild(map);
     wisp::Director::shared().runWithScene(scene);
     runner_->runFrames(1);
-    wisp::Color4B clear = runner_->pixelAt({200, 300});  // outside the map
-    EXPECT_NE(runner_->pixelAt({40, 200}), clear);       // a top-row ground tile
+    wisp::Color4B clear = runner_->pixelAt({400, 300});  // outside the map
+    EXPECT_NE(runner_->pixelAt({40, 220}), clear);       // a top-row ground tile
     EXPECT_EQ(runner_->pixelAt({40, 120}), clear);       // the empty middle row
     EXPECT_NE(runner_->pixelAt({300, 40}), clear);       // the flipped decoration
     EXPECT_EQ(runner_->pixelAt({40, 40}), clear);

@@ -297,7 +297,7 @@ std::string xmlText(const std::string& s) {
 }  // namespace
 
 std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds, std::string* warnings) {
-    const int T = 40;
+    const int T = 84;  // one physics metre a tile, as the placement rules assume
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     auto gidOf = [&](const std::string& name) {
         auto it = tileIds.find(name);
@@ -341,12 +341,22 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
         << " width=\"" << w << "\" height=\"" << h << "\" tilewidth=\"" << T << "\" tileheight=\"" << T
-        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + 2 << "\" nextobjectid=\"" << objects.size() + 1
+        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + h + 2 << "\" nextobjectid=\"" << objects.size() + 1
         << "\">\n"
         << " <tileset firstgid=\"1\" source=\"" << tileset << "\"/>\n"
         << " <layer id=\"" << layerId++ << "\" name=\"Ground\" width=\"" << w << "\" height=\"" << h << "\">\n"
         << "  <data encoding=\"csv\">\n"
         << csv.str() << "</data>\n </layer>\n";
+    // One empty layer per map row above the ground: the level sorts characters and
+    // fixtures between the map's layers by their row, so it needs a layer for each.
+    std::string emptyRow;
+    for (int x = 0; x < w; ++x) emptyRow += x + 1 < w ? "0," : "0";
+    for (int y = 0; y < h; ++y) {
+        out << " <layer id=\"" << layerId++ << "\" name=\"Row" << (y < 10 ? "0" : "") << y << "\" width=\"" << w
+            << "\" height=\"" << h << "\">\n  <data encoding=\"csv\">\n";
+        for (int row = 0; row < h; ++row) out << emptyRow << (row + 1 < h ? ",\n" : "\n");
+        out << "</data>\n </layer>\n";
+    }
     for (const std::string& g : groups) {
         out << " <objectgroup id=\"" << layerId++ << "\" name=\"" << g << "\">\n";
         for (const SourceObject& o : objects) {

@@ -369,8 +369,9 @@ GameArea2D::~GameArea2D() {
     zoomInAnimation = nullptr;
     zoomOutAnimation = nullptr;
 
-    for (auto* list : {&aStarGrid, &aStarGridFly, &aStarGridBall, &aStarGridJump, &aStarGridRiver})
-        list->clear();
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
+    gateCells.clear();
+    bridgeCells.clear();
     walls.clear();
     enemies.clear();
     extraActors.clear();

@@ -183,8 +183,43 @@ public:
     /// Re-sorts a character's sprite among the map rows by where it stands.
     void reorderActor(GameActor* actor);
 
+    // --- navigation and routes (game_area_nav.cpp) ------------------------
+    /// Grid column and row of a point (game points), clamped into the map.
+    struct GridCell {
+        int column = 0, row = 0;
+    };
+    /// Width and height of one grid cell in game points (the tile size at the content scale).
+    wisp::Vec2 gridCellSize() const;
+    GridCell cellOfPoint(wisp::Vec2 point) const;
+    /// The node of a cell of `grid`, indices clamped into the grid; null for an empty grid.
+    static AStarNode* gridNode(const AStarGrid& grid, int column, int row);
+    /// Links `node` to cell (x, y) of the walking, flying or direct grid, if that cell exists.
+    void addNeighbor(AStarNode* node, int x, int y);
+    void addNeighborFlies(AStarNode* node, int x, int y);
+    void addNeighborDirectPath(AStarNode* node, int x, int y);
+    /// Plans `actor`'s route: mode 1 the hero to `point`, 2/5 an enemy to the hero (walking/flying
+    /// grid), 3/6 an enemy to `ball`. Replaces the route when a path is found.
+    void findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy, GameFastWay* fastWay,
+                         wisp::Vec2 point);
+    /// The fallback planner along a straight or L-shaped line; 0 when it gave up before searching.
+    int findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
+                                 wisp::Vec2 point);
+    /// Replaces `actor`'s route with a found path (goal first) and then `goal`; mode 1 also routes the
+    /// follower.
+    void buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path, wisp::Vec2 goal,
+                            float factor);
+    /// A tap the search could not reach: the nearest walkable cell between the tap and the walker.
+    void planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 point,
+                            float factor);
+
     // --- play steps ------------------------------------------------------
     void worldWalkingVelocity(float dt);
+    /// How an armed or flying jump ends once the hero has slowed down: landed, drowned or fallen.
+    void landingCheck();
+    /// Ends the level by drowning when the hero stands in a sea area; true then.
+    bool tapOnSeaArea();
+    /// The level is lost (the outcome step fills it in).
+    void gameOver();
     void worldCollision();
     void worldLineOfSightNSoundListener(float dt);
     /// Called by the drawing layer after it drew.
@@ -230,8 +265,11 @@ public:
     GameLayer* drawLayerNode = nullptr;  // `drawLayer` names the drawing operation
     int levelNumber = 0;
     wisp::RefPtr<wisp::TileMapNode> tiledMap;
-    // Navigation grids, one per way of moving.
-    wisp::RefVector<AStarNode> aStarGrid, aStarGridFly, aStarGridBall, aStarGridJump, aStarGridRiver;
+    // Navigation grids (columns by x, each holding its nodes by y): walking (walls, sea, closed
+    // gates and bridges blocked), flying (walls only) and direct (nothing blocked); and the walking
+    // nodes under each gate door and bridge, parallel to `gates` and `bridges`.
+    AStarGrid walkGrid, flyGrid, directGrid;
+    std::vector<wisp::RefVector<AStarNode>> gateCells, bridgeCells;
     wisp::RefVector<GameMisc> walls;
     wisp::RefVector<GameActor> enemies;
     wisp::RefVector<GameActor> extraActors;

@@ -1,9 +1,7 @@
-// [SECTION] play steps run by the frame while play is not halted: walking,
-// collision processing and enemy perception, and the drawing layer's hook.
+// [SECTION] play steps run by the frame while play is not halted: collision
+// processing and enemy perception (walking is in game_area_walk.cpp), and the
+// drawing layer's hook.
 #include "scenes/level/game_area_2d.h"
-
-// Play time counts only frames in which play runs.
-void GameArea2D::worldWalkingVelocity(float dt) { playTime += dt; }
 
 void GameArea2D::worldCollision() {}
 

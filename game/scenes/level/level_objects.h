@@ -1,8 +1,8 @@
-// The object classes the level scene keeps lists of. The navigation grid's
-// cells are not written yet; until they are, the grids hold plain Refs.
+// The object classes the level scene keeps lists of.
 #pragma once
 
 #include "base/ref.h"
+#include "library/astar_node.h"
 #include "objects/game_actor.h"
 #include "objects/game_ball.h"
 #include "objects/game_boss.h"
@@ -20,4 +20,3 @@
 #include "objects/game_trap.h"
 #include "objects/simple_anim_object.h"
 
-using AStarNode = wisp::Ref;

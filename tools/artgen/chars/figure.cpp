@@ -585,6 +585,23 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
     cairo_restore(cr);
 }
 
+void drawHand(art::Canvas& c, const Build& b, double x, double y, double scale, double fromX, double fromY) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    // Same sleeve and hand as the arms of drawFigure.
+    cairo_move_to(cr, (fromX - x) / scale, (fromY - y) / scale);
+    cairo_line_to(cr, 0, 0);
+    set(cr, b.outfit.darker(0.12));
+    cairo_set_line_width(cr, b.handR * 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    ellipse(cr, 0, 0, b.handR, b.handR);
+    flatFill(cr, b.skin, 1.2);
+    cairo_restore(cr);
+}
+
 void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
     cairo_t* cr = c.cr();
     drawShadow(c, gx + p.dx, gy, 20 * p.scale * (1 - std::min(p.hover, 40.0) / 90), p.alpha);
@@ -830,8 +847,20 @@ void drawBall(art::Canvas& c, double x, double y, double r, double glow) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
+    // Coral with a cream band, like the ball of the level and the menus.
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    shade(cr, Rgba::hex(0x4aa3e0).lighter(0.3 * glow), x, y, r, 1.2);
+    shade(cr, Rgba::hex(0xf2584a).lighter(0.3 * glow), x, y, r, 1.2);
+    cairo_save(cr);
+    cairo_arc(cr, x, y, r - 0.6, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_move_to(cr, x - r * 1.2, y - r * 0.25);
+    cairo_curve_to(cr, x - r * 0.4, y - r * 0.55, x + r * 0.4, y - r * 0.55, x + r * 1.2, y - r * 0.25);
+    cairo_line_to(cr, x + r * 1.2, y + r * 0.15);
+    cairo_curve_to(cr, x + r * 0.4, y - r * 0.15, x - r * 0.4, y - r * 0.15, x - r * 1.2, y + r * 0.15);
+    cairo_close_path(cr);
+    set(cr, Rgba::hex(0xfff2d6).lighter(0.3 * glow));
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_arc(cr, x, y, r * 0.6, M_PI * 1.1, M_PI * 1.6);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_set_line_width(cr, 1.2);

@@ -65,6 +65,8 @@ extern const char* const kWords[5];
 extern const char* const kAngryWords[5];
 
 void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, const Pose& p);
+/// A lone hand of `b` at (x, y), `scale` times its figure's size, with its sleeve coming from (fromX, fromY).
+void drawHand(art::Canvas& c, const Build& b, double x, double y, double scale, double fromX, double fromY);
 
 /// Flying insect enemy; `flap` is the wing phase.
 struct BugPose {

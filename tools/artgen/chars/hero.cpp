@@ -4,19 +4,14 @@
 //            hit by a ball, drowning, win and the map's entry hop.
 // char_set2: the wind-up and hold poses of throwing and jumping (with their
 //            "_light" hold frames and the lowering frames) and the fire effect.
-#include "chars/figure.h"
+#include "chars/hero.h"
 #include "common/output.h"
 
 #include <cmath>
 
 using namespace chars;
 
-namespace {
-
-// Body sprite is drawn 17.6 points above the hero's feet: on a 112 px canvas
-// the feet sit 35 px below the middle.
-constexpr int kHeroW = 112, kHeroH = 112;
-constexpr double kHeroFootX = 56, kHeroFootY = 91;
+namespace chars {
 
 Build heroBuild() {
     Build b;
@@ -35,6 +30,48 @@ Build heroBuild() {
     b.feature = Feature::Hero;
     return b;
 }
+
+Build followerBuild() {
+    Build b;
+    b.headR = 12;
+    b.headSquash = 0.92;
+    b.bodyW = 16;
+    b.bodyH = 11;
+    b.legLen = 3.5;
+    b.footR = 3.4;
+    b.armLen = 6;
+    b.handR = 2.8;
+    b.skin = Rgba::hex(0xfff0d2);
+    b.outfit = Rgba::hex(0xf4c35a);
+    b.accent = Rgba::hex(0xe5473a);
+    b.hair = Rgba::hex(0xd9953f);
+    b.feature = Feature::Follower;
+    return b;
+}
+
+double headHeight(const Build& b) { return b.legLen + b.bodyH * 0.9 + b.headR * b.headSquash * 0.72; }
+
+void drawHeroAt(art::Canvas& c, double headX, double headY, double headR, const Pose& p) {
+    static const Build b = heroBuild();
+    Pose q = p;
+    double k = headR / b.headR;
+    q.scale *= k;
+    drawFigure(c, headX, headY + headHeight(b) * q.scale, b, q);
+}
+
+void drawHeroHand(art::Canvas& c, double x, double y, double handR, double fromX, double fromY) {
+    static const Build b = heroBuild();
+    drawHand(c, b, x, y, handR / b.handR, fromX, fromY);
+}
+
+}  // namespace chars
+
+namespace {
+
+// Body sprite is drawn 17.6 points above the hero's feet: on a 112 px canvas
+// the feet sit 35 px below the middle.
+constexpr int kHeroW = 112, kHeroH = 112;
+constexpr double kHeroFootX = 56, kHeroFootY = 91;
 
 void hero(art::Sheet& s, const std::string& name, const Pose& p,
           const std::function<void(art::Canvas&)>& under = nullptr,
@@ -361,20 +398,7 @@ ART_PAINTER(paintHeroSet2) {
 // 16 px below the middle.
 ART_PAINTER(paintFollower) {
     art::Sheet s("SpriteSheet/follower_set1_spritesheet.plist");
-    Build b;
-    b.headR = 12;
-    b.headSquash = 0.92;
-    b.bodyW = 16;
-    b.bodyH = 11;
-    b.legLen = 3.5;
-    b.footR = 3.4;
-    b.armLen = 6;
-    b.handR = 2.8;
-    b.skin = Rgba::hex(0xfff0d2);
-    b.outfit = Rgba::hex(0xf4c35a);
-    b.accent = Rgba::hex(0xe5473a);
-    b.hair = Rgba::hex(0xd9953f);
-    b.feature = Feature::Follower;
+    const Build b = followerBuild();
     const double fx = 40, fy = 56;
     auto put = [&](const std::string& name, const Pose& p, const std::function<void(art::Canvas&)>& over = nullptr) {
         addFrame(s, name, 80, 80, [&](art::Canvas& c) {

@@ -102,4 +102,20 @@ bool Canvas::writePng(const std::filesystem::path& file) const {
     return cairo_surface_write_to_png(surface_, file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+void radialShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha, const Rgba& tint) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, alpha);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, tint.r, tint.g, tint.b, alpha * 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, tint.r, tint.g, tint.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
 }  // namespace art

@@ -58,6 +58,10 @@ private:
     cairo_t* cr_;
 };
 
+/// Soft elliptical ground shadow centred on (cx, cy): darkest in the middle, gone at the rim.
+void radialShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha,
+                const Rgba& tint = Rgba{0.1, 0.08, 0.12, 1});
+
 /// Small deterministic random source for painters (same seed, same art on every machine).
 class Rng {
 public:

@@ -765,8 +765,8 @@ void paintTraps(art::Output& out) {
         cairo_save(c.cr());
         clipAboveWater(c);
         double y = 104 + 52 * t;
-        if (kind == 0)
-            miniHero(c, PX, y, 0.9, false);
+        if (kind == 0)  // at the size of his level sprite, feet in the pond, sinking out of sight
+            miniHero(c, PX, 119 + 56 * t, 15.0 / 24, false);
         else
             miniEnemy(c, kind, PX, y + 8, 0.95);
         cairo_restore(c.cr());

@@ -1,5 +1,7 @@
 #include "level/paint.h"
 
+#include "chars/hero.h"
+
 namespace lvl {
 
 void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rot) {
@@ -77,22 +79,6 @@ void fillStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width) {
     cairo_stroke(cr);
 }
 
-void shadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.08, 0.12, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 0.1, 0.08, 0.12, alpha * 0.7);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.08, 0.12, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
-}
-
 void shadedBall(Canvas& c, double cx, double cy, double r, const Rgba& base) {
     cairo_t* cr = c.cr();
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
@@ -128,36 +114,18 @@ void arrow(Canvas& c, double x0, double y0, double x1, double y1, const Rgba& co
 }
 
 void miniHero(Canvas& c, double cx, double cy, double s, bool happy) {
-    cairo_t* cr = c.cr();
-    const Rgba ink = Rgba::hex(0x3a2a28);
-    // Body with a green scarf, then the round head and a sandy tuft.
-    cairo_save(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy + 30 * s, 17 * s, 0, 2 * kPi);
-    fillStroke(cr, Rgba::hex(0xf2b43c), ink, 2.2 * s);
-    c.fillRoundRect(cx - 16 * s, cy + 14 * s, 32 * s, 8 * s, 4 * s, Rgba::hex(0x4bb35a));
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, 24 * s, 0, 2 * kPi);
-    fillStroke(cr, Rgba::hex(0xffd9b8), ink, 2.2 * s);
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - 22 * s, cy - 8 * s);
-    cairo_curve_to(cr, cx - 20 * s, cy - 34 * s, cx + 18 * s, cy - 36 * s, cx + 23 * s, cy - 8 * s);
-    cairo_curve_to(cr, cx + 10 * s, cy - 16 * s, cx - 6 * s, cy - 18 * s, cx - 22 * s, cy - 8 * s);
-    fillStroke(cr, Rgba::hex(0xc8742c), ink, 2.0 * s);
-    c.fillEllipse(cx - 8 * s, cy + 2 * s, 3.2 * s, 4.2 * s, ink);
-    c.fillEllipse(cx + 8 * s, cy + 2 * s, 3.2 * s, 4.2 * s, ink);
-    c.fillEllipse(cx - 15 * s, cy + 10 * s, 4 * s, 2.5 * s, Rgba::hex(0xff8f8f, 0.6));
-    c.fillEllipse(cx + 15 * s, cy + 10 * s, 4 * s, 2.5 * s, Rgba::hex(0xff8f8f, 0.6));
-    cairo_new_path(cr);
-    if (happy)
-        cairo_arc(cr, cx, cy + 9 * s, 5 * s, 0.15 * kPi, 0.85 * kPi);
-    else
-        cairo_arc(cr, cx, cy + 15 * s, 4 * s, 1.2 * kPi, 1.8 * kPi);
-    c.setColor(ink);
-    cairo_set_line_width(cr, 2 * s);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    // The level sprites' own figure, so the pictures show the hero the player steers.
+    chars::Pose p;
+    if (!happy) {
+        // Caught: wide eyes, arms thrown up, no ground under him for a shadow.
+        p.eyes = chars::Eyes::Wide;
+        p.mouth = chars::Mouth::O;
+        p.raiseL = 0.7;
+        p.raiseR = 0.9;
+        p.armOut = 0.8;
+        p.shadow = false;
+    }
+    chars::drawHeroAt(c, cx, cy, 24 * s, p);
 }
 
 Rgba enemyColour(int kind) {

@@ -43,14 +43,17 @@ void drawSymbol(Canvas& c, int symbol, double cx, double cy, double r,
 /// Fills the current path, then strokes it with `line`; the path is consumed.
 void fillStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width);
 /// Soft elliptical ground shadow.
-void shadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha = 0.28);
+inline void shadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha = 0.28) {
+    art::radialShadow(c, cx, cy, rx, ry, alpha);
+}
 /// Ball lit from the upper left, with a rim.
 void shadedBall(Canvas& c, double cx, double cy, double r, const Rgba& base);
 /// Arrow head + shaft pointing along angle `a` (radians, 0 = right, y down).
 void arrow(Canvas& c, double x0, double y0, double x1, double y1, const Rgba& col, double width);
 
 // Small figures for tutorial pictures and trap animations.
-/// The hero seen from above and in front: head at (cx, cy), size s = 1 for a 24 px head radius.
+/// The hero standing and facing the viewer, as in the levels: head centred on (cx, cy), size s = 1
+/// for a 24 px head radius, his body below. Unhappy, he is caught: arms up, no shadow.
 void miniHero(Canvas& c, double cx, double cy, double s, bool happy = true);
 /// Enemy of kind 1..4 (normal, fast, flying, blinking).
 void miniEnemy(Canvas& c, int kind, double cx, double cy, double s);

@@ -15,7 +15,8 @@ using namespace lvl;
 
 namespace {
 
-constexpr int T = 40;  // tile size in pixels (20 points)
+constexpr int T = 40;    // painters draw a tile in these units...
+constexpr int kPx = 84;  // ...scaled to this many pixels: one physics metre (42 points) a tile
 constexpr int kCols = 8, kRows = 9;
 constexpr double kEdge = 10;   // where a region's border lies, from the tile edge
 constexpr double kRound = 12;  // outer corner radius
@@ -97,15 +98,16 @@ bool inside(Part p, double x, double y) {
 
 // Antialiased coverage of a predicate over one tile, as an A8 mask.
 cairo_surface_t* coverage(const std::function<bool(double, double)>& in) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, T, T);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, kPx, kPx);
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < T; ++y)
-        for (int x = 0; x < T; ++x) {
+    const double unit = double(T) / kPx;  // drawing units per output pixel
+    for (int y = 0; y < kPx; ++y)
+        for (int x = 0; x < kPx; ++x) {
             int n = 0;
             for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) n += in(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+                for (int sx = 0; sx < 4; ++sx) n += in((x + (sx + 0.5) / 4) * unit, (y + (sy + 0.5) / 4) * unit);
             data[y * stride + x] = static_cast<unsigned char>(n * 255 / 16);
         }
     cairo_surface_mark_dirty(s);
@@ -119,7 +121,11 @@ void masked(Canvas& c, const std::function<bool(double, double)>& in, const std:
     cairo_push_group(cr);
     draw();
     cairo_pop_group_to_source(cr);
+    // The mask is in output pixels, so it goes on unscaled.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     cairo_mask_surface(cr, m, 0, 0);
+    cairo_restore(cr);
     cairo_surface_destroy(m);
 }
 
@@ -810,16 +816,17 @@ std::string xmlEscape(const std::string& s) {
 }
 
 void paintTileSet(art::Output& out, int stage) {
-    Canvas sheet(kCols * T, kRows * T);
+    Canvas sheet(kCols * kPx, kRows * kPx);
     std::vector<TileInfo> tiles;
     auto grid = layout(stage);
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kCols; ++col) {
-            Canvas tile(T, T);
+            Canvas tile(kPx, kPx);
+            cairo_scale(tile.cr(), double(kPx) / T, double(kPx) / T);
             art::Rng rng(static_cast<uint64_t>(stage) * 1000003 +
                          static_cast<uint64_t>(row * kCols + col) * 7919);
             tiles.push_back(grid[row][col](tile, rng));
-            cairo_set_source_surface(sheet.cr(), tile.surface(), col * T, row * T);
+            cairo_set_source_surface(sheet.cr(), tile.surface(), col * kPx, row * kPx);
             cairo_paint(sheet.cr());
         }
     char base[64];
@@ -828,10 +835,10 @@ void paintTileSet(art::Output& out, int stage) {
 
     std::string tsx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     tsx += "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"" + std::string(base) +
-           "\" tilewidth=\"40\" tileheight=\"40\" tilecount=\"" + std::to_string(tiles.size()) +
+           "\" tilewidth=\"" + std::to_string(kPx) + "\" tileheight=\"" + std::to_string(kPx) + "\" tilecount=\"" + std::to_string(tiles.size()) +
            "\" columns=\"" + std::to_string(kCols) + "\">\n";
-    tsx += " <image source=\"" + std::string(base) + ".png\" width=\"" + std::to_string(kCols * T) +
-           "\" height=\"" + std::to_string(kRows * T) + "\"/>\n";
+    tsx += " <image source=\"" + std::string(base) + ".png\" width=\"" + std::to_string(kCols * kPx) +
+           "\" height=\"" + std::to_string(kRows * kPx) + "\"/>\n";
     for (size_t i = 0; i < tiles.size(); ++i) {
         tsx += " <tile id=\"" + std::to_string(i) + "\">\n  <properties>\n";
         tsx += "   <property name=\"name\" value=\"" + xmlEscape(tiles[i].name) + "\"/>\n";

@@ -54,8 +54,8 @@ ART_PAINTER(paintThemeSong) {
     // The close button sits in the top right corner: keep it clear.
     caption(c, "Wobbet's Big Adventure", 470, 70, 42, Rgba::hex(0xe2503a), Rgba::hex(0xffffff), 5);
     caption(c, "the theme song", 470, 112, 20, Rgba::hex(0x8a5a2a), Rgba::hex(0xffffff), 0);
-    drawHero(c, 96, 104, 40, 0, 0.15, 0.4, -0.2);
-    drawBall(c, 150, 140, 13, Rgba::hex(0xe8402a), 0.4);
+    drawHero(c, 92, 76, 27, 0, 0.15, 0.4, -0.2);
+    drawBall(c, 140, 118, 11, Rgba::hex(0xe8402a), 0.4);
     for (int i = 0; i < 3; ++i) {
         double x = 800 + i * 36, y = 560 + (i % 2) * 14;
         c.fillEllipse(x, y, 9, 7, Rgba::hex(i % 2 ? 0xe85a8a : 0x3a9ae8, 0.8));
@@ -166,11 +166,21 @@ void pageFrame(Canvas& c, uint64_t seed, const char* title, int number) {
 void pageHero(Canvas& c) {
     pageFrame(c, 21, "Wobbet - our hero", 1);
     art::Rng rng(22);
+    // Front, three-quarter (blinking) and a landing squash.
     for (int i = 0; i < 3; ++i) {
-        double x = 250 + i * 290, y = 350;
-        study(c, [&](Canvas& cv) { drawHero(cv, x, y, 90 - i * 8, i == 1 ? 1 : 0, 0.1 * (i - 1), i - 1.0, 0); }, 0.3);
-        sketchEllipse(c, rng, x, y, 96 - i * 8, 88 - i * 8);
-        sketchLine(c, rng, x - 60, y + 150, x + 60, y + 150);
+        double x = 250 + i * 290, y = 300, r = 58;
+        chars::Pose p;
+        p.yaw = i == 1 ? M_PI / 4 : 0;
+        p.eyes = i == 1 ? chars::Eyes::Closed : (i == 2 ? chars::Eyes::Squint : chars::Eyes::Open);
+        p.lookX = i == 0 ? -0.5 : 0;
+        if (i == 2) {
+            p.squash = 0.78;
+            p.raiseL = p.raiseR = 0.35;
+            p.armOut = 1;
+        }
+        study(c, [&](Canvas& cv) { drawHero(cv, x, y, r, p); }, 0.3);
+        sketchEllipse(c, rng, x, y + 25, 84, 130);
+        sketchLine(c, rng, x - 70, y + 128, x + 70, y + 128);
     }
     drawBall(c, 880, 230, 26, Rgba::hex(0xe8402a), 0.5);
     note(c, "round & soft - squash when he lands!", 130, 560, 30, kInk, 0.01);
@@ -300,7 +310,20 @@ void pageLevel(Canvas& c) {
     }
     note(c, "plate + gate share colour AND symbol", 110, 610, 28, kInk);
     // The throw: a dotted arc.
-    drawHero(c, 720, 480, 40, 0, 0, 0.6, -0.6);
+    {
+        // Winding up: the ball raised behind his head.
+        chars::Pose p;
+        p.yaw = M_PI / 4;
+        p.raiseR = 0.85;
+        p.raiseL = 0.25;
+        p.armOut = 0.5;
+        p.armBack = 1;
+        p.lean = -0.08;
+        p.ballInHand = true;
+        p.eyes = chars::Eyes::Squint;
+        p.mouth = chars::Mouth::Flat;
+        drawHero(c, 712, 440, 32, p);
+    }
     double dash[] = {4, 14};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_move_to(cr, 750, 450);
@@ -320,8 +343,15 @@ void pageFriends(Canvas& c) {
     pageFrame(c, 71, "Happy ending", 6);
     art::Rng rng(72);
     drawHouse(c, 300, 520, 300, Rgba::hex(0xfff0d8), Rgba::hex(0xe84a6a));
-    study(c, [&](Canvas& cv) { drawHero(cv, 640, 420, 80, 1, 0.2, 0, 0); }, 0.15);
-    sketchEllipse(c, rng, 640, 420, 86, 80);
+    // The win cheer of the levels.
+    chars::Pose cheer;
+    cheer.raiseL = cheer.raiseR = 0.9;
+    cheer.armOut = 0.8;
+    cheer.eyes = chars::Eyes::Happy;
+    cheer.mouth = chars::Mouth::Grin;
+    cheer.blush = true;
+    study(c, [&](Canvas& cv) { drawHero(cv, 640, 400, 54, cheer); }, 0.15);
+    sketchEllipse(c, rng, 640, 430, 100, 140);
     drawBall(c, 760, 500, 24, Rgba::hex(0x3aa8e8), 1);
     for (int k = 0; k < 8; ++k) {
         starPath(c.cr(), 560 + std::cos(k * 0.8) * 260, 360 + std::sin(k * 0.8) * 200, 16, 7, k);

@@ -2,6 +2,7 @@
 // page and the logos shown at start.
 #include "screens/scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -65,42 +66,59 @@ void paintTitleFront(art::Output& out) {
     out.image("Images/MenuScene/menuTitle_front.png", c);
 }
 
+double smoothStep(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
 // One frame of the hero peeking over the title board. Frames 1 to 14 are one idle bob
 // (they loop), 15 to 33 a ball toss that ends in the pose of frame 1.
 void paintTitleFrame(Canvas& c, int frame) {
-    double bob = 0, ear = 0, blink = 0, lookX = 0, lookY = 0, rise = 0;
-    double ballY = 0, spin = 0;
+    double bob = 0, tilt = 0, blink = 0, lookX = 0, lookY = 0, rise = 0;
+    double ballY = 0, spin = 0, handLift = 0;
     bool ball = false;
     if (frame <= 14) {
         double p = (frame - 1) / 14.0;
         bob = -6 * std::sin(2 * M_PI * p);
-        ear = 0.12 * std::sin(2 * M_PI * p + 0.6);
+        tilt = 0.07 * std::sin(2 * M_PI * p + 0.6);
         blink = frame == 10 ? 1.0 : (frame == 9 || frame == 11 ? 0.5 : 0);
         lookX = frame <= 7 ? 0.8 : -0.8;
     } else {
         int j = frame - 15;  // 0..18
         double p = j / 18.0;
         rise = -14 * std::sin(M_PI * p);
-        ear = 0.25 * std::sin(2 * M_PI * p);
+        tilt = 0.15 * std::sin(2 * M_PI * p);
+        auto ballAt = [](double q) { return kTitleBoardTop - 40 - 100 * std::sin(M_PI * q); };
         double h = std::sin(M_PI * p);
-        ballY = kTitleBoardTop - 24 - 112 * h;
+        ballY = ballAt(p);
         ball = true;
         spin = j * 0.6;
         lookY = -h;
+        // The right hand carries the ball up and lets go, then reaches up again to catch it.
+        double q = std::min(p, 1 - p);
+        double restY = kTitleBoardTop - 12, releaseY = ballAt(0.15) + 28;
+        if (q < 0.15)
+            handLift = restY - (ballAt(q) + 28);
+        else if (q < 0.35)
+            handLift = (restY - releaseY) * (1 - smoothStep((q - 0.15) / 0.2));
     }
-    double cx = kTitleW / 2.0, cy = kTitleBoardTop - 34 + bob + rise;
-    drawHero(c, cx, cy, 64, blink, ear, lookX, lookY);
-    // Paws on the board's edge.
+    double cx = kTitleW / 2.0, cy = kTitleBoardTop - 80 + bob + rise;
+    // The board hides everything below its edge: leave it out of the texture.
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, kTitleW, kTitleBoardTop + 6);
+    cairo_clip(cr);
+    drawHero(c, cx, cy, 64, blink, tilt, lookX, lookY);
+    // Hands gripping the board's edge, sleeves reaching up from behind it.
     for (int side = -1; side <= 1; side += 2) {
-        double px = cx + side * 46, py = kTitleBoardTop - 4 + bob * 0.3;
-        c.fillEllipse(px, py, 17, 13, Rgba::hex(0x7a4a2a));
-        c.fillEllipse(px, py, 14, 10.5, Rgba::hex(0xfff3dc));
+        double px = cx + side * 56, py = kTitleBoardTop - 12 + bob * 0.3 - (side > 0 ? handLift : 0);
+        chars::drawHeroHand(c, px, py, 13, px - side * 4, std::max(py + 40, kTitleBoardTop + 20));
     }
+    cairo_restore(cr);
     if (ball) {
         drawBall(c, cx + 58, ballY, 20, Rgba::hex(0xe8402a), spin);
         int j = frame - 15;
         if (j >= 7 && j <= 11) {
-            cairo_t* cr = c.cr();
             for (int k = 0; k < 3; ++k) {
                 double a = k * 2.1 + j * 0.4, d = 34 + (j - 7) * 5;
                 starPath(cr, cx + 58 + std::cos(a) * d, ballY + std::sin(a) * d, 9, 4, a);
@@ -425,7 +443,7 @@ void slide(art::Output& out, int index) {
             drawCat(c, 420, 90, 60, Rgba::hex(0x6a5a8a), -1);
             break;
     }
-    drawHero(c, 260, 130, 38, 0, 0.1 * index, 0.5, 0);
+    drawHero(c, 260, 100, 30, 0, 0.05 * index, 0.5, 0);
     if (index != 5) drawCat(c, 360 - (index % 2) * 200, 160, 22, Rgba::hex(0xf0a050), index % 2 ? 1 : -1);
     drawBall(c, 310, 150, 12, Rgba::hex(0xe8402a), index);
     c.strokeRoundRect(2, 2, 516, 196, 10, Rgba::hex(0x6a3a1a), 4);

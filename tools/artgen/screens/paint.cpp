@@ -92,22 +92,6 @@ void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
     cairo_close_path(cr);
 }
 
-void softShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.15, 0.1, 0.05, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.15, 0.1, 0.05, alpha * 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.15, 0.1, 0.05, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-}
-
 static void glossFill(Canvas& c, double top, double bottom, const Rgba& body) {
     cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
@@ -202,67 +186,17 @@ void writeJpeg(art::Output& out, const std::string& assetName, Canvas& c, int qu
     std::filesystem::remove(tmp, ec);
 }
 
-void drawHero(Canvas& c, double cx, double cy, double r, double blink, double ear, double lookX, double lookY) {
-    cairo_t* cr = c.cr();
-    const Rgba fur = Rgba::hex(0xfff3dc), line = Rgba::hex(0x7a4a2a), inner = Rgba::hex(0xffb3b8);
-    // Ears first, behind the head.
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, cx + side * r * 0.42, cy - r * 0.7);
-        cairo_rotate(cr, side * (0.22 + ear));
-        c.fillEllipse(0, -r * 0.62, r * 0.3, r * 0.72, line);
-        c.fillEllipse(0, -r * 0.62, r * 0.24, r * 0.66, fur);
-        c.fillEllipse(0, -r * 0.58, r * 0.12, r * 0.48, inner);
-        cairo_restore(cr);
-    }
-    c.fillEllipse(cx, cy, r * 1.06, r * 0.98, line);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, r, r * 0.92);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r * 1.1);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.97);
-    cairo_pattern_add_color_stop_rgb(g, 1, fur.darker(0.1).r, fur.darker(0.1).g, fur.darker(0.1).b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // Cheeks.
-    c.fillEllipse(cx - r * 0.55, cy + r * 0.2, r * 0.16, r * 0.1, inner.withAlpha(0.8));
-    c.fillEllipse(cx + r * 0.55, cy + r * 0.2, r * 0.16, r * 0.1, inner.withAlpha(0.8));
-    // Eyes: big and dark with highlights; a blink squashes them into arcs.
-    for (int side = -1; side <= 1; side += 2) {
-        double ex = cx + side * r * 0.32, ey = cy - r * 0.08;
-        double open = 1.0 - blink;
-        if (open > 0.15) {
-            c.fillEllipse(ex, ey, r * 0.14, r * 0.2 * open, Rgba::hex(0x2b1a12));
-            c.fillEllipse(ex + lookX * r * 0.04 + r * 0.04, ey - r * 0.07 * open + lookY * r * 0.04, r * 0.05,
-                          r * 0.06 * open, Rgba{1, 1, 1, 1});
-        } else {
-            cairo_arc(cr, ex, ey - r * 0.02, r * 0.12, 0.2, M_PI - 0.2);
-            c.setColor(Rgba::hex(0x2b1a12));
-            cairo_set_line_width(cr, r * 0.05);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_stroke(cr);
-        }
-    }
-    // Nose and smile.
-    c.fillEllipse(cx, cy + r * 0.14, r * 0.07, r * 0.05, Rgba::hex(0xe0707a));
-    cairo_arc(cr, cx, cy + r * 0.18, r * 0.16, 0.35, M_PI - 0.35);
-    c.setColor(Rgba::hex(0x7a3a2a));
-    cairo_set_line_width(cr, r * 0.045);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    // Red scarf across the bottom of the head.
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, r, r * 0.92);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_clip(cr);
-    c.fillRoundRect(cx - r * 1.1, cy + r * 0.62, r * 2.2, r * 0.3, r * 0.12, Rgba::hex(0xd8342c));
-    c.fillRoundRect(cx - r * 1.1, cy + r * 0.62, r * 2.2, r * 0.08, r * 0.04, Rgba::hex(0xf06a50));
-    cairo_reset_clip(cr);
+void drawHero(Canvas& c, double cx, double cy, double r, double blink, double tilt, double lookX, double lookY) {
+    chars::Pose p;
+    p.eyes = blink > 0.7 ? chars::Eyes::Closed : (blink > 0.3 ? chars::Eyes::Squint : chars::Eyes::Open);
+    p.headTilt = tilt;
+    p.lookX = lookX;
+    p.lookY = lookY;
+    drawHero(c, cx, cy, r, p);
+}
+
+void drawHero(Canvas& c, double cx, double cy, double r, const chars::Pose& pose) {
+    chars::drawHeroAt(c, cx, cy, r, pose);
 }
 
 void drawCat(Canvas& c, double cx, double cy, double r, const Rgba& fur, double lookX) {

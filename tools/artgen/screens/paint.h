@@ -1,6 +1,7 @@
 // Drawing helpers shared by the menu, stage-map and extras painters.
 #pragma once
 
+#include "chars/hero.h"
 #include "common/canvas.h"
 #include "common/output.h"
 
@@ -36,8 +37,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, dou
 /// Rounded rectangle path.
 void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 
-/// A soft drop shadow blob under a shape, for the top-down look.
-void softShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha);
+/// A soft drop shadow blob under a shape, for the top-down look (a warm brown one).
+inline void softShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha) {
+    art::radialShadow(c, cx, cy, rx, ry, alpha, Rgba{0.15, 0.1, 0.05, 1});
+}
 
 /// A round glossy button face: body colour with a darker rim, a highlight on top.
 void roundButton(Canvas& c, double cx, double cy, double r, const Rgba& body);
@@ -50,10 +53,13 @@ void smoothPath(cairo_t* cr, const std::vector<std::pair<double, double>>& pts);
 /// Writes `c` (opaque) as a JPEG asset; reports a failure on `out` when it cannot.
 void writeJpeg(art::Output& out, const std::string& assetName, Canvas& c, int quality);
 
-/// The hero's face and body as the menus show him (a round cream bunny with a red scarf),
-/// centred on (cx, cy) with body radius r. `blink` 0..1 closes the eyes, `ear` tilts the ears
-/// (radians), `look` moves the pupils (-1..1, -1..1).
-void drawHero(Canvas& c, double cx, double cy, double r, double blink, double ear, double lookX, double lookY);
+/// The hero as the levels show him (brown hair, green outfit, red scarf), standing and facing
+/// the viewer with his head centred on (cx, cy) and a head radius of r pixels; his body hangs
+/// below, so a painter that shows only his head puts something in front of the rest. `blink`
+/// 0..1 closes the eyes, `tilt` tilts the head (radians), `look` moves the pupils (-1..1, -1..1).
+void drawHero(Canvas& c, double cx, double cy, double r, double blink, double tilt, double lookX, double lookY);
+/// The same in any pose of the character sheets.
+void drawHero(Canvas& c, double cx, double cy, double r, const chars::Pose& pose);
 
 /// The cat enemy's head as the menus show it, centred on (cx, cy), radius r.
 void drawCat(Canvas& c, double cx, double cy, double r, const Rgba& fur, double lookX);

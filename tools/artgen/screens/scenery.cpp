@@ -200,12 +200,26 @@ void drawBalloon(Canvas& c, double cx, double cy, double r, bool passenger) {
     // Ropes.
     for (int side = -1; side <= 1; side += 2)
         c.line(cx + side * r * 0.55, cy + r * 0.75, cx + side * bw * 0.45, basketY, Rgba::hex(0x6a4a2a), r * 0.035);
-    if (passenger) drawHero(c, cx, basketY - r * 0.2, r * 0.36, 0, 0.1, 0.3, -0.5);
+    if (passenger) {
+        // Standing in the basket: only his head and shoulders show above its rim.
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, c.width(), basketY + bh * 0.5);
+        cairo_clip(cr);
+        chars::Pose p;
+        p.headTilt = 0.08;
+        p.lookX = 0.3;
+        p.lookY = -0.5;
+        p.shadow = false;
+        drawHero(c, cx, basketY - r * 0.24, r * 0.34, p);
+        cairo_restore(cr);
+    }
     c.fillRoundRect(cx - bw / 2, basketY, bw, bh, r * 0.06, Rgba::hex(0x6a4220));
     c.fillRoundRect(cx - bw / 2 + r * 0.03, basketY + r * 0.03, bw - r * 0.06, bh - r * 0.06, r * 0.05, Rgba::hex(0xb07a40));
     for (int i = 1; i < 4; ++i)
         c.line(cx - bw / 2 + i * bw / 4, basketY + r * 0.04, cx - bw / 2 + i * bw / 4, basketY + bh - r * 0.04, Rgba::hex(0x8a5a2a), r * 0.025);
     c.line(cx - bw / 2, basketY + r * 0.05, cx + bw / 2, basketY + r * 0.05, Rgba::hex(0x5a3a1a), r * 0.06);
+    // A wave over the rim.
+    if (passenger) chars::drawHeroHand(c, cx + bw * 0.85, basketY - r * 0.28, r * 0.077, cx + bw * 0.45, basketY + r * 0.04);
     // Envelope: striped gores, a darker outline and a shine.
     auto envelope = [&]() {
         cairo_move_to(cr, cx, cy + r * 0.95);

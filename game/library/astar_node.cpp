@@ -1,0 +1,26 @@
+#include "library/astar_node.h"
+
+#include "library/game_helper.h"
+
+#include <algorithm>
+
+AStarNode* AStarNode::create() {
+    auto* n = new AStarNode();
+    n->autorelease();
+    return n;
+}
+
+AStarNode* AStarNode::create(wisp::Vec2 position) {
+    AStarNode* n = create();
+    n->position = position;
+    return n;
+}
+
+float AStarNode::costToNode(const AStarNode* other) const {
+    return GameHelper::distanceP1ToP2(position, other->position) * other->costFactor;
+}
+
+void AStarNode::unlinkAll() {
+    for (AStarNode* n : neighbours) std::erase(n->neighbours, this);
+    neighbours.clear();
+}

@@ -1,0 +1,41 @@
+// AStarPathNode: one node reached by a search, with the way back to its start.
+//
+// `findPathFromNodeToNode` is a best-first search on an accumulated cost:
+// each step adds its own length and the straight-line distance from the node
+// entered to the goal, so a path node's cost holds that estimate for every
+// node on its path, not only its own. A node already reached keeps its first
+// cost. The search gives up (no path) when start and goal coincide, when
+// nothing is left to expand, or once more than 200 nodes are closed, which
+// bounds the work of one plan whatever the map.
+//
+// Membership is by position, as the grid cells are told apart by their
+// centres. The open list is kept ordered by (cost, arrival), which picks the
+// same node the plain "least cost, first in list order" scan would pick.
+#pragma once
+
+#include "base/ref.h"
+#include "library/astar_node.h"
+#include "objects/records.h"
+
+class AStarPathNode : public wisp::Ref {
+public:
+    /// Most nodes a search closes before it gives up.
+    static constexpr std::size_t kClosedLimit = 200;
+
+    static AStarPathNode* create();
+    static AStarPathNode* create(AStarNode* node);
+
+    /// Whether a path node of `list` stands on a node at `pathNode`'s node's position.
+    static bool isPathNodeInList(const AStarPathNode* pathNode, const wisp::RefVector<AStarPathNode>& list);
+    /// The path node of least cost, the first one on ties; null for an empty list.
+    static AStarPathNode* lowestCostNodeInArray(const wisp::RefVector<AStarPathNode>& list);
+    /// Cell centres from `goal` back to `start`, both included; empty when there is no path.
+    static wisp::RefVector<ObjectValue> findPathFromNodeToNode(AStarNode* start, AStarNode* goal);
+
+    wisp::RefPtr<AStarNode> node;
+    wisp::RefPtr<AStarPathNode> previous;  // the path node this one was reached from
+    float cost = 0;                        // accumulated (see the header note)
+
+protected:
+    AStarPathNode() = default;
+};

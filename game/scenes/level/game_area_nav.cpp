@@ -1,0 +1,517 @@
+// [SECTION] navigation: the three grids laid over the map, and route
+// planning, which turns a destination into waypoints on a character.
+#include "scenes/level/game_area_2d.h"
+
+#include "base/log.h"
+#include "library/astar_path_node.h"
+#include "library/game_helper.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whether the object's polygon holds `p` (metres). Creators keep the polygon
+// they made; a body built without one is tested by its polygon fixtures.
+bool polygonContains(const GameObject* o, b2Body* body, b2Vec2 p) {
+    if (o->polygonShape) return o->polygonShape->TestPoint(body->GetTransform(), p);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        if (f->GetType() == b2Shape::e_polygon && f->TestPoint(p)) return true;
+    return false;
+}
+
+template <class List>
+bool ownsBody(const List& list, const b2Body* body) {
+    for (const auto* o : list)
+        if (o->body == body) return true;
+    return false;
+}
+
+void linkIfInside(const AStarGrid& grid, AStarNode* node, int x, int y) {
+    if (x < 0 || y < 0 || x >= static_cast<int>(grid.size())) return;
+    const auto& column = grid[static_cast<std::size_t>(x)];
+    if (y >= static_cast<int>(column.size())) return;
+    node->addNeighbour(column[static_cast<std::size_t>(y)]);
+}
+
+}  // namespace
+
+// --- grid ----------------------------------------------------------------------
+
+wisp::Vec2 GameArea2D::gridCellSize() const {
+    if (!tiledMap) return {1.0f, 1.0f};
+    wisp::Size tile = tiledMap->getTileSize();
+    return {tile.width / kContentScale, tile.height / kContentScale};
+}
+
+GameArea2D::GridCell GameArea2D::cellOfPoint(wisp::Vec2 point) const {
+    wisp::Vec2 cell = gridCellSize();
+    int w = static_cast<int>(walkGrid.size());
+    int h = walkGrid.empty() ? 0 : static_cast<int>(walkGrid.front().size());
+    // Clamp as floats first: a point far off the map must not overflow the int.
+    auto index = [](float v, float size, int count) {
+        float i = std::floor(v / size);
+        return static_cast<int>(std::clamp(i, 0.0f, static_cast<float>(std::max(count - 1, 0))));
+    };
+    return {index(point.x, cell.x, w), index(point.y, cell.y, h)};
+}
+
+AStarNode* GameArea2D::gridNode(const AStarGrid& grid, int column, int row) {
+    if (grid.empty() || grid.front().empty()) return nullptr;
+    column = std::clamp(column, 0, static_cast<int>(grid.size()) - 1);
+    const auto& nodes = grid[static_cast<std::size_t>(column)];
+    row = std::clamp(row, 0, static_cast<int>(nodes.size()) - 1);
+    return nodes[static_cast<std::size_t>(row)];
+}
+
+void GameArea2D::addNeighbor(AStarNode* node, int x, int y) { linkIfInside(walkGrid, node, x, y); }
+void GameArea2D::addNeighborFlies(AStarNode* node, int x, int y) { linkIfInside(flyGrid, node, x, y); }
+void GameArea2D::addNeighborDirectPath(AStarNode* node, int x, int y) {
+    linkIfInside(directGrid, node, x, y);
+}
+
+void GameArea2D::addAStarNodes() {
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
+    gateCells.assign(gates.size(), {});
+    bridgeCells.assign(bridges.size(), {});
+    if (!tiledMap) return;
+
+    const int w = static_cast<int>(tiledMap->getMapSize().width);
+    const int h = static_cast<int>(tiledMap->getMapSize().height);
+    const wisp::Vec2 cell = gridCellSize();
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid})
+        grid->resize(static_cast<std::size_t>(std::max(w, 0)));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            wisp::Vec2 centre(static_cast<float>(x) * cell.x + cell.x / 2,
+                              static_cast<float>(y) * cell.y + cell.y / 2);
+            for (auto* grid : {&walkGrid, &flyGrid, &directGrid})
+                (*grid)[static_cast<std::size_t>(x)].pushBack(AStarNode::create(centre));
+        }
+    }
+
+    // Eight links per node, diagonals included, in a fixed order (searches break ties by it).
+    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            auto ux = static_cast<std::size_t>(x), uy = static_cast<std::size_t>(y);
+            for (const auto& d : kSteps) {
+                addNeighbor(walkGrid[ux][uy], x + d[0], y + d[1]);
+                addNeighborFlies(flyGrid[ux][uy], x + d[0], y + d[1]);
+                addNeighborDirectPath(directGrid[ux][uy], x + d[0], y + d[1]);
+            }
+        }
+    }
+
+    if (!world) return;
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            AStarNode* walk = walkGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            AStarNode* fly = flyGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
+            for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+                GameObject* o = objectOfBody(body);
+                if (!o || !polygonContains(o, body, p)) continue;
+                bool underGate = false;
+                for (std::size_t i = 0; i < gates.size(); ++i)
+                    if (gates[i]->body == body) {
+                        gateCells[i].pushBack(walk);
+                        underGate = true;
+                    }
+                for (std::size_t i = 0; i < bridges.size(); ++i)
+                    if (bridges[i]->body == body) {
+                        bridgeCells[i].pushBack(walk);
+                        underGate = true;
+                    }
+                walk->active = false;
+                if (underGate) continue;  // links stay: opening only sets `active` again
+                walk->unlinkAll();
+                if (ownsBody(seaAreas, body)) continue;  // fliers cross the sea
+                fly->active = false;
+                fly->unlinkAll();
+            }
+        }
+    }
+}
+
+// --- route planning ---------------------------------------------------------------
+
+namespace {
+
+constexpr float kFollowerFactor = 1.2f;
+constexpr float kFallbackFactor = 1.2f;
+constexpr float kBallRouteTimer = 5.0f;   // planning calls
+constexpr float kActorRouteTimer = 2.0f;  // planning calls
+
+wisp::Vec2 pointsOf(const b2Body* body) {
+    b2Vec2 p = body->GetPosition();
+    return {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
+}
+
+bool chasesBall(int mode) { return mode == 3 || mode == 6 || mode == 30 || mode == 60; }
+bool chasesHero(int mode) { return mode == 2 || mode == 5 || mode == 20 || mode == 50; }
+bool isTapMode(int mode) { return mode == 1 || mode == 10; }
+
+// Where the follower stops beside `p`: up and to the left (137.5 degrees) or right (47.5).
+wisp::Vec2 followerOffset(wisp::Vec2 p, float degrees) {
+    const float r = 67.2f / GameArea2D::kContentScale;
+    const float a = degrees * 3.14159265f / 180.0f;
+    return p + wisp::Vec2(std::cos(a), std::sin(a)) * r;
+}
+
+// The follower's side follows the hero's facing: left-facing (mirrored) puts it on the right.
+float followerAngleByFacing(const GameActor* hero) {
+    wisp::Sprite* body = hero ? hero->bodySprite() : nullptr;
+    return body && body->isFlipX() ? 47.5f : 137.5f;
+}
+
+std::vector<wisp::Vec2> pointsOfPath(const wisp::RefVector<ObjectValue>& path) {
+    std::vector<wisp::Vec2> points;
+    for (const ObjectValue* v : path) points.push_back(v->point);
+    return points;
+}
+
+}  // namespace
+
+void GameArea2D::findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy, GameFastWay*,
+                                 wisp::Vec2 point) {
+    if (!actor || !actor->body || walkGrid.empty()) return;
+    GameActor* chased = enemy ? enemy : hero.get();
+
+    // Destination and start.
+    wisp::Vec2 d;
+    if (mode == 1) {
+        d = point;
+    } else if (mode == 2 || mode == 5) {
+        if (!chased || !chased->body) return;
+        d = pointsOf(chased->body);
+    } else if (mode == 3 || mode == 6) {
+        if (!ball || !ball->body) return;
+        d = pointsOf(ball->body);
+    } else {
+        return;
+    }
+    wisp::Vec2 s = actor->waypoints.empty() ? pointsOf(actor->body) : actor->waypoints.front()->position;
+
+    const AStarGrid& grid = (mode == 5 || mode == 6) ? flyGrid : walkGrid;
+    GridCell sc = cellOfPoint(s), tc = cellOfPoint(d);
+    AStarNode* startNode = gridNode(grid, sc.column, sc.row);
+    AStarNode* goalNode = gridNode(grid, tc.column, tc.row);
+    if (mode != 1 && !goalNode->active) return;  // the character keeps its route
+
+    // A start inside a wall or the sea has no links: begin from a linked cell around it.
+    if (startNode->neighbours.empty()) {
+        const wisp::Vec2 cell = gridCellSize();
+        const int cx = static_cast<int>(s.x / cell.x), cy = static_cast<int>(s.y / cell.y);
+        const int rings = static_cast<int>(std::max(grid.size(), grid.front().size()));
+        bool found = false;
+        for (int r = 1; r <= rings && !found; ++r) {  // a map with no linked cell at all ends the rings
+            for (int dx : {-r, 0, r}) {
+                for (int dy : {-r, 0, r}) {
+                    if (dx == 0 && dy == 0) continue;
+                    AStarNode* n = gridNode(grid, cx + dx, cy + dy);
+                    if (!n->neighbours.empty()) {
+                        startNode = n;
+                        found = true;
+                        break;  // on to the next dx: the largest dx with a linked cell wins
+                    }
+                }
+            }
+        }
+    }
+
+    if (mode == 1 && tapPointer) {
+        tapPointer->resetAnimation(d);
+        tapPointer->animatePointer();
+    }
+
+    wisp::RefVector<ObjectValue> path;
+    bool search = false;
+    if (mode == 1) search = goalNode->active;
+    if (mode == 2 || mode == 5) search = !actor->actorLandRouteFailed;
+    if (mode == 3 || mode == 6) search = !actor->ballLandRouteFailed;
+    if (search) path = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
+
+    const float factor = actor->actorKind == GameActor::kKindHero ? 1.0f : 1.2f;
+    if (!path.empty() && !actor->ballRouteTimerSet && !actor->actorRouteTimerSet) {
+        buildRouteFromPath(mode, actor, pointsOfPath(path), d, factor);
+        return;
+    }
+
+    if (mode == 1) {
+        planTapWithoutPath(actor, startNode, goalNode, d, factor);
+        return;
+    }
+
+    // An enemy without a usable path.
+    if (path.empty() && startNode->position == goalNode->position) {
+        actor->addWaypoint(GameWaypoint::create(d, factor));
+        return;
+    }
+    const bool forBall = mode == 3 || mode == 6;
+    bool& landFailed = forBall ? actor->ballLandRouteFailed : actor->actorLandRouteFailed;
+    bool discovered = forBall ? actor->discoveredBall : actor->discoveredActor;
+    bool& timerSet = forBall ? actor->ballRouteTimerSet : actor->actorRouteTimerSet;
+    float& timer = forBall ? actor->ballRouteTimer : actor->actorRouteTimer;
+    landFailed = true;
+    if (!actor->waypoints.empty()) return;
+    if (discovered && !timerSet && timer == 0 && !seaAreas.empty()) {
+        actor->direction = GameActor::directionFromVector(d - pointsOf(actor->body));
+        int planned = findPathActions_viaRiver(mode, actor, ball, enemy, {0, 0});
+        if (planned == 0) planned = findPathActions_viaRiver(mode * 10, actor, ball, enemy, {0, 0});
+        if (planned == 0 && forBall) wisp::logLine("Ball: Reli No Path via River");
+        return;
+    }
+    if (timerSet) {
+        if (timer > 0) {
+            timer -= 1.0f;
+        } else {
+            timer = 0;
+            timerSet = false;
+        }
+    }
+}
+
+void GameArea2D::buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path,
+                                    wisp::Vec2 goal, float factor) {
+    const bool withFollower = mode == 1 && hasFollower && follower;
+    actor->removeAllWaypoints();
+    if (withFollower) follower->removeAllWaypoints();
+    const float facing = followerAngleByFacing(actor);
+    // The path runs from the goal back to the start: walk it backwards.
+    for (std::size_t i = path.size(); i-- > 0;) {
+        actor->addWaypoint(GameWaypoint::create(path[i], factor));
+        if (withFollower) {
+            wisp::Vec2 p = i > 0 ? path[i] : followerOffset(path[0], facing);
+            follower->addWaypoint(GameWaypoint::create(p, kFollowerFactor));
+        }
+    }
+    actor->addWaypoint(GameWaypoint::create(goal, factor));
+    if (mode != 1) return;
+    actor->stopRunning();
+    if (withFollower) {
+        // Stand on the side the last step came from.
+        wisp::Vec2 back = path.size() > 1 ? path[1] - path[0] : wisp::Vec2();
+        float b = GameHelper::radiansToDegrees(GameHelper::vectorToRadians(back)) + 90;
+        float alpha = (b >= 112.5f && b < 247.5f) ? 47.5f : 137.5f;
+        follower->addWaypoint(GameWaypoint::create(followerOffset(goal, alpha), kFollowerFactor));
+        follower->stopRunning();
+    }
+}
+
+void GameArea2D::planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 d,
+                                    float factor) {
+    const bool withFollower = hasFollower && follower;
+    if (startNode->position == goalNode->position) {
+        // A tap in the walker's own cell: one more point after the route, nothing cleared.
+        actor->addWaypoint(GameWaypoint::create(d, factor));
+        if (withFollower)
+            follower->addWaypoint(
+                GameWaypoint::create(followerOffset(d, followerAngleByFacing(actor)), kFollowerFactor));
+        return;
+    }
+
+    // Look for the first walkable cell behind blocked ones on the way from the tap to the walker.
+    const wisp::Vec2 from = pointsOf(actor->body);
+    const float b = GameHelper::radiansToDegrees(GameHelper::vectorToRadians(d - from)) + 90;
+    struct Scan {
+        int firstDx, firstDy;    // step of the first scan
+        int secondDx, secondDy;  // step of the second scan
+    };
+    Scan scan;
+    if (b >= 315 && b < 360)
+        scan = {1, 0, 0, 1};
+    else if (b >= 0 && b < 45)
+        scan = {1, 0, 0, -1};
+    else if (b >= 45 && b < 90)
+        scan = {0, -1, 1, 0};
+    else if (b >= 90 && b < 135)
+        scan = {0, -1, -1, 0};
+    else if (b >= 135 && b < 180)
+        scan = {-1, 0, 0, -1};
+    else if (b >= 180 && b < 225)
+        scan = {-1, 0, 0, 1};
+    else if (b >= 225 && b < 270)
+        scan = {0, 1, -1, 0};
+    else
+        scan = {0, 1, 1, 0};
+    // The first scan stops once it reaches the walker's column (or row).
+    auto reachedWalker = [&](const AStarNode* n) {
+        if (scan.firstDx > 0) return n->position.x >= startNode->position.x;
+        if (scan.firstDx < 0) return n->position.x <= startNode->position.x;
+        if (scan.firstDy < 0) return n->position.y <= startNode->position.y;
+        return n->position.y >= startNode->position.y;
+    };
+
+    const int w = static_cast<int>(walkGrid.size()), h = static_cast<int>(walkGrid.front().size());
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    const GridCell tapped = cellOfPoint(d);
+    AStarNode* goalCell = nullptr;
+    bool previousWalkable = true;
+    bool runSecond = false;
+    for (int x = tapped.column, y = tapped.row; inside(x, y); x += scan.firstDx, y += scan.firstDy) {
+        AStarNode* n = walkGrid[std::size_t(x)][std::size_t(y)];
+        if (n->active && !previousWalkable) {
+            goalCell = n;
+            break;
+        }
+        if (reachedWalker(n)) {
+            runSecond = true;
+            break;
+        }
+        previousWalkable = n->active;
+    }
+    if (runSecond) {
+        for (int x = tapped.column, y = tapped.row; inside(x, y); x += scan.secondDx, y += scan.secondDy) {
+            AStarNode* n = walkGrid[std::size_t(x)][std::size_t(y)];
+            if (n->active && !previousWalkable) {
+                goalCell = n;
+                break;
+            }
+            previousWalkable = n->active;
+        }
+    }
+
+    if (!goalCell) {
+        wisp::logLine("Really No Path ~~~~~~~~~~~~");
+        if (findPathActions_viaRiver(1, actor, nullptr, nullptr, d) == 0)
+            findPathActions_viaRiver(10, actor, nullptr, nullptr, d);
+        return;
+    }
+    wisp::RefVector<ObjectValue> path = AStarPathNode::findPathFromNodeToNode(startNode, goalCell);
+    if (!path.empty()) {
+        buildRouteFromPath(1, actor, pointsOfPath(path), goalCell->position, factor);
+        return;
+    }
+    if (findPathActions_viaRiver(1, actor, nullptr, nullptr, d) == 0)
+        findPathActions_viaRiver(10, actor, nullptr, nullptr, d);
+}
+
+int GameArea2D::findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
+                                         wisp::Vec2 point) {
+    if (!actor || !actor->body || walkGrid.empty()) return 0;
+    GameActor* chased = enemy ? enemy : hero.get();
+    wisp::Vec2 d;
+    if (isTapMode(mode)) {
+        d = point;
+        actor->stopRunning();
+    } else if (chasesHero(mode)) {
+        if (!chased || !chased->body) return 0;
+        d = pointsOf(chased->body);
+    } else if (chasesBall(mode)) {
+        if (!ball || !ball->body) return 0;
+        d = pointsOf(ball->body);
+    } else {
+        return 0;
+    }
+    wisp::Vec2 s = pointsOf(actor->body);
+    if (!actor->waypoints.empty())
+        s = isTapMode(mode) ? actor->waypoints.front()->position : actor->waypoints.back()->position;
+
+    const GridCell sc = cellOfPoint(s), tc = cellOfPoint(d);
+    AStarNode* startNode = gridNode(walkGrid, sc.column, sc.row);
+    AStarNode* goalNode = gridNode(walkGrid, tc.column, tc.row);
+    const int angle = static_cast<int>(GameHelper::findAngle(s, d));
+    const int dist = static_cast<int>(GameHelper::distanceP1ToP2(s, d));
+    const int step = static_cast<int>(60 / kContentScale);
+
+    // Samples S + i u for i = 0, k, 2k, ... up to len, k = len / step; calls `visit` until it says stop.
+    auto sample = [&](wisp::Vec2 u, int len, const auto& visit) {
+        const int k = std::max(len / step, 1);
+        for (int i = 0; i <= len; i += k)
+            if (!visit(s + u * static_cast<float>(i))) return false;
+        return true;
+    };
+    auto walkable = [&](wisp::Vec2 p) {
+        GridCell c = cellOfPoint(p);
+        return gridNode(walkGrid, c.column, c.row)->active;
+    };
+    auto segmentClear = [&](wisp::Vec2 to, int len) {
+        wisp::Vec2 v = to - s;
+        float l = v.length();
+        wisp::Vec2 u = l > 0 ? v / l : wisp::Vec2();
+        return sample(u, len, walkable);
+    };
+
+    bool found = false;
+    const auto diagonal = [](int a) {
+        return (a >= 22.5 && a < 67.5) || (a >= 112.5 && a < 157.5) || (a >= 202.5 && a < 247.5) ||
+               (a >= 292.5 && a < 337.5);
+    };
+    if (diagonal(angle) || mode >= 10) {
+        // Horizontal leg first, then vertical leg first; the vertical corner wins when both are clear.
+        struct Corner {
+            wisp::Vec2 point;
+            AStarNode* node;
+        };
+        const Corner corners[] = {{{d.x, s.y}, gridNode(walkGrid, tc.column, sc.row)},
+                                  {{s.x, d.y}, gridNode(walkGrid, sc.column, tc.row)}};
+        for (int i = 0; i < 2; ++i) {
+            const Corner& c = corners[i];
+            const int len = static_cast<int>(GameHelper::distanceP1ToP2(s, c.point));
+            if (len < dist && c.node->active) {
+                if (len < step) return 0;
+                if (segmentClear(c.point, len)) {
+                    goalNode = c.node;
+                    found = true;
+                } else if (i == 0) {
+                    found = false;
+                }
+            } else if (i == 0) {
+                found = false;
+            }
+        }
+    }
+
+    if (dist < step) return 0;
+    if (mode == 3 || mode == 6) {
+        if (!actor->ballRouteTimerSet) {
+            actor->ballRouteTimerSet = true;
+            actor->ballRouteTimer = kBallRouteTimer;
+        }
+    } else if (mode == 2 || mode == 5) {
+        if (!actor->actorRouteTimerSet) {
+            actor->actorRouteTimerSet = true;
+            actor->actorRouteTimer = kActorRouteTimer;
+        }
+    }
+
+    if (!found) {
+        // Straight towards the destination, as far as the floor goes.
+        const float a = static_cast<float>(angle) * 3.14159265f / 180.0f;
+        wisp::Vec2 lastClear = s;
+        sample(wisp::Vec2(std::cos(a), std::sin(a)), dist, [&](wisp::Vec2 p) {
+            if (!walkable(p)) {
+                GridCell c = cellOfPoint(lastClear);
+                goalNode = gridNode(walkGrid, c.column, c.row);
+                return false;
+            }
+            lastClear = p;
+            return true;
+        });
+    }
+
+    wisp::RefVector<ObjectValue> result = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
+    if (result.empty()) return 1;
+    const std::vector<wisp::Vec2> path = pointsOfPath(result);
+    const bool withFollower = mode == 1 && hasFollower && follower;
+    actor->removeAllWaypoints();
+    if (withFollower) follower->removeAllWaypoints();
+    // Fliers take every point; walkers stop before the first point on blocked ground.
+    const bool flier = mode == 5 || mode == 50 || mode == 6 || mode == 60;
+    const float facing = followerAngleByFacing(actor);
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (!flier && !walkable(path[i])) break;
+        actor->addWaypoint(GameWaypoint::create(path[i], kFallbackFactor));
+        if (withFollower)
+            follower->addWaypoint(GameWaypoint::create(followerOffset(path[i], facing), kFollowerFactor));
+    }
+    if (mode == 1) {
+        actor->stopRunning();
+        if (withFollower) follower->stopRunning();
+    }
+    return 1;
+}

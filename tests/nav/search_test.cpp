@@ -1,0 +1,193 @@
+// The grid search: paths on drawn maps, its limits, and the node helpers.
+#include "nav_fixture.h"
+
+#include "base/random.h"
+#include "library/astar_path_node.h"
+
+#include <gmock/gmock.h>
+
+namespace nav_test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Cells = std::vector<std::pair<int, int>>;
+
+struct SearchCase {
+    const char* name;
+    std::vector<std::string> map;
+    std::pair<int, int> start, goal;
+    Cells path;  // goal first, start last; empty for no path
+    friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavSearch : public NavTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(NavSearch, FindsThePathOnTheWalkingGrid) {
+    const SearchCase& c = GetParam();
+    NavLevel* level = grid(c.map);
+    auto path = AStarPathNode::findPathFromNodeToNode(level->walk(c.start.first, c.start.second),
+                                                      level->walk(c.goal.first, c.goal.second));
+    EXPECT_THAT(cellsOf(path), ElementsAreArray(c.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, NavSearch,
+    ::testing::Values(
+        SearchCase{"StraightAlongARow",
+                   {".....", ".....", "....."},
+                   {0, 1},
+                   {4, 1},
+                   {{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}},
+        SearchCase{
+            "DiagonalStepsCountAsOne", {".....", ".....", "....."}, {0, 0}, {2, 2}, {{2, 2}, {1, 1}, {0, 0}}},
+        SearchCase{
+            "NeighbourOrderBreaksATie", {"...", ".#.", "..."}, {0, 1}, {2, 1}, {{2, 1}, {1, 0}, {0, 1}}},
+        SearchCase{"AroundAWall",
+                   {".....", "..#..", "..#..", "....."},
+                   {0, 1},
+                   {4, 1},
+                   {{4, 1}, {3, 0}, {2, 0}, {1, 1}, {0, 1}}},
+        SearchCase{"AroundTheSea",
+                   {"...~.", "...~.", "....."},
+                   {2, 2},
+                   {4, 2},
+                   {{4, 2}, {4, 1}, {3, 0}, {2, 1}, {2, 2}}},
+        SearchCase{"SameNodeIsNoPath", {"...", "..."}, {1, 1}, {1, 1}, {}},
+        SearchCase{"GoalWalledIn", {".....", "..###", "..#.#", "..###"}, {0, 0}, {3, 1}, {}},
+        SearchCase{"GoalOnAWall", {"...", ".#.", "..."}, {0, 0}, {1, 1}, {}},
+        SearchCase{"ClosedGateCutsTheOnlyWay", {"..#..", "..G..", "..#.."}, {0, 1}, {4, 1}, {}},
+        SearchCase{"ClosedBridgeCutsTheOnlyWay", {"~~B~~", "~~B~~", "....."}, {0, 0}, {0, 2}, {}}),
+    caseName<::testing::TestParamInfo<SearchCase>>);
+
+TEST_F(NavSearch, AnOpenedGateLetsPathsThroughItsCells) {
+    NavLevel* level = grid({"..#..", "..G..", "..#.."});
+    AStarNode* from = level->walk(0, 1);
+    AStarNode* to = level->walk(4, 1);
+    ASSERT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(from, to)), IsEmpty());
+    for (AStarNode* n : level->gateCells[0]) n->active = true;  // what opening the door does
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(from, to)),
+                ElementsAreArray(Cells{{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}));
+}
+
+TEST_F(NavSearch, FliersCrossTheSeaAndClosedGatesButNotWalls) {
+    NavLevel* level = grid({"~~~~~", "~~G~~", "..#.."});
+    auto flyPath = [&](std::pair<int, int> a, std::pair<int, int> b) {
+        return cellsOf(AStarPathNode::findPathFromNodeToNode(level->fly(a.first, a.second),
+                                                             level->fly(b.first, b.second)));
+    };
+    EXPECT_THAT(flyPath({0, 0}, {4, 0}), ElementsAreArray(Cells{{4, 0}, {3, 0}, {2, 1}, {1, 0}, {0, 0}}));
+    EXPECT_THAT(flyPath({0, 0}, {2, 0}), IsEmpty());  // the wall cell itself
+    // The walking grid has no way over.
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(level->walk(0, 0), level->walk(4, 0))),
+                IsEmpty());
+}
+
+// A wall across the map at its middle column with one gap in the bottom row.
+std::vector<std::string> longWallMap(int width, int height) {
+    std::vector<std::string> rows(std::size_t(height), std::string(std::size_t(width), '.'));
+    for (int y = 0; y + 1 < height; ++y) rows[std::size_t(y)][std::size_t(width / 2)] = '#';
+    return rows;
+}
+
+TEST_F(NavSearch, GivesUpOnceMoreThanTwoHundredNodesAreClosed) {
+    // Small: the way round through the gap is found.
+    NavLevel* small = grid(longWallMap(9, 6));
+    EXPECT_EQ(AStarPathNode::findPathFromNodeToNode(small->walk(3, 5), small->walk(5, 5)).size(), 11u);
+    // At the full level size the near side holds far more than 200 cells to close first.
+    NavLevel* large = grid(longWallMap(44, 28));
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(large->walk(20, 27), large->walk(24, 27))),
+                IsEmpty());
+    // The same two cells in the open are four steps apart.
+    NavLevel* open = grid(std::vector<std::string>(28, std::string(44, '.')));
+    EXPECT_EQ(AStarPathNode::findPathFromNodeToNode(open->walk(20, 27), open->walk(24, 27)).size(), 5u);
+    // Each node's cost carries the estimate of every node before it, so long
+    // straight runs cost more than a flood of short side steps: twenty cells
+    // along an open row are already out of reach.
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(open->walk(10, 27), open->walk(30, 27))),
+                IsEmpty());
+}
+
+// The search written out plainly with the list helpers: linear open and closed lists,
+// least cost first (first on ties), membership by position.
+wisp::RefVector<ObjectValue> plainSearch(AStarNode* start, AStarNode* goal) {
+    wisp::RefVector<ObjectValue> result;
+    if (start->position == goal->position) return result;
+    wisp::RefVector<AStarPathNode> open, closed;
+    open.pushBack(AStarPathNode::create(start));
+    while (!open.empty()) {
+        AStarPathNode* current = AStarPathNode::lowestCostNodeInArray(open);
+        if (current->node->position == goal->position) {
+            for (AStarPathNode* p = current; p; p = p->previous.get())
+                result.pushBack(ObjectValue::create(p->node->position));
+            return result;
+        }
+        if (closed.size() > 200) return result;
+        closed.pushBack(current);
+        open.eraseObject(current);
+        for (AStarNode* n : current->node->neighbours) {
+            AStarPathNode* p = AStarPathNode::create(n);
+            p->previous = current;
+            p->cost = current->cost + current->node->costToNode(n) + n->costToNode(goal);
+            if (n->active && !AStarPathNode::isPathNodeInList(p, open) &&
+                !AStarPathNode::isPathNodeInList(p, closed))
+                open.pushBack(p);
+        }
+    }
+    return result;
+}
+
+TEST_F(NavSearch, AgreesWithThePlainListSearchOnScatteredWalls) {
+    wisp::Random& random = wisp::Random::shared();
+    random.seed(7);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> rows(16, std::string(24, '.'));
+        for (auto& row : rows)
+            for (char& c : row)
+                if (random.range(0, 99) < 28) c = '#';
+        NavLevel* level = grid(rows);
+        for (int pair = 0; pair < 10; ++pair) {
+            AStarNode* a = level->walk(random.range(0, 23), random.range(0, 15));
+            AStarNode* b = level->walk(random.range(0, 23), random.range(0, 15));
+            ASSERT_EQ(cellsOf(AStarPathNode::findPathFromNodeToNode(a, b)), cellsOf(plainSearch(a, b)))
+                << "round " << round << " pair " << pair;
+        }
+        wisp::AutoreleasePool::current().drain();
+    }
+}
+
+TEST(NavNodes, CostIsDistanceTimesTheTargetsFactor) {
+    wisp::RefPtr<AStarNode> a = AStarNode::create({0, 0});
+    wisp::RefPtr<AStarNode> b = AStarNode::create({30, 40});
+    EXPECT_FLOAT_EQ(a->costToNode(b), 50.0f);
+    b->costFactor = 2.0f;
+    EXPECT_FLOAT_EQ(a->costToNode(b), 100.0f);
+    EXPECT_FLOAT_EQ(b->costToNode(a), 50.0f);
+    wisp::AutoreleasePool::current().drain();
+}
+
+TEST(NavNodes, ListHelpersCompareByPositionAndPickTheFirstCheapest) {
+    wisp::RefVector<AStarNode> nodes;
+    nodes.pushBack(AStarNode::create({10, 10}));
+    nodes.pushBack(AStarNode::create({30, 10}));
+    wisp::RefPtr<AStarNode> twin = AStarNode::create({30, 10});
+    wisp::RefPtr<AStarNode> other = AStarNode::create({30, 30});
+    EXPECT_TRUE(AStarNode::isNodeInList(twin, nodes));  // another node, same position
+    EXPECT_FALSE(AStarNode::isNodeInList(other, nodes));
+
+    wisp::RefVector<AStarPathNode> list;
+    EXPECT_EQ(AStarPathNode::lowestCostNodeInArray(list), nullptr);
+    float costs[] = {5, 2, 7, 2};
+    for (int i = 0; i < 4; ++i) {
+        AStarPathNode* p = AStarPathNode::create(AStarNode::create({float(i), 0}));
+        p->cost = costs[i];
+        list.pushBack(p);
+    }
+    EXPECT_EQ(AStarPathNode::lowestCostNodeInArray(list), list[1]);
+    EXPECT_TRUE(AStarPathNode::isPathNodeInList(AStarPathNode::create(AStarNode::create({3, 0})), list));
+    EXPECT_FALSE(AStarPathNode::isPathNodeInList(AStarPathNode::create(AStarNode::create({4, 0})), list));
+    wisp::AutoreleasePool::current().drain();
+}
+
+}  // namespace
+}  // namespace nav_test

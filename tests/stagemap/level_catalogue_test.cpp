@@ -1,0 +1,110 @@
+// The level catalogue: the table's numbers and flags, where each class's
+// menu leads, and a level whose map is not there yet.
+#include "stagemap_fixture.h"
+
+#include "scenes/levels/level_classes.h"
+
+#include <set>
+
+namespace stagemap_test {
+namespace {
+
+TEST(LevelCatalogue, NumbersRecordsAndFlagsFollowTheStages) {
+    const auto& rows = levelCatalogue();
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LevelRow& r = rows[i];
+        SCOPED_TRACE(r.className);
+        EXPECT_EQ(r.levelNumber, 6 + static_cast<int>(i));
+        EXPECT_EQ(r.record(), 1 + static_cast<int>(i));
+        EXPECT_EQ(levelRow(r.levelNumber), &r);
+        names.insert(r.className);
+
+        const int place = std::stoi(std::string(r.className).substr(10));
+        EXPECT_EQ(std::string(r.className).substr(0, 7), "Level_s");
+        EXPECT_EQ(r.className[7] - '0', r.stage);
+        char map[64];
+        std::snprintf(map, sizeof map, "Tilemaps/Scene_%s/z%d_%02d.tmx",
+                      r.stage == 1 ? "1_free" : std::to_string(r.stage).c_str(), r.stage, place);
+        EXPECT_STREQ(r.tileMap, map);
+
+        const bool follower = r.stage != 1 && std::string(r.className) != "Level_s2_l03";
+        EXPECT_EQ(r.hasFollower, follower);
+        EXPECT_EQ(r.extraMapChild, r.stage == 3);
+        EXPECT_EQ(r.hasBoss, std::string(r.className) == "Level_s4_l11");
+    }
+    EXPECT_EQ(names.size(), 51u);
+    EXPECT_EQ(levelRow(5), nullptr);
+    EXPECT_EQ(levelRow(57), nullptr);
+    EXPECT_STREQ(levelRow(46)->className, "Level_s4_l11");
+    EXPECT_STREQ(levelRow(46)->completionKey, key::IsFromBossComplete);
+    EXPECT_STREQ(levelRow(56)->completionKey, key::IsFromBonusComplete);
+    // Each stage's first and last place, by stand counts 10, 10, 10, 11, 10.
+    for (auto [n, name] :
+         {std::pair{15, "Level_s1_l10"}, {16, "Level_s2_l01"}, {36, "Level_s4_l01"}, {47, "Level_s5_l01"}})
+        EXPECT_STREQ(levelRow(n)->className, name);
+}
+
+TEST(LevelCatalogue, EachClassIsItsOwnTypeOverItsRow) {
+    static_assert(Level_s1_l01::kLevelNumber == 6);
+    static_assert(Level_s4_l11::kLevelNumber == 46);
+    static_assert(Level_s5_l10::kLevelNumber == 56);
+    static_assert(!std::is_same_v<Level_s2_l03, Level_s2_l04>);
+}
+
+class LevelLeaving : public StageMapTest {
+protected:
+    /// Shows the level and runs until its map has been asked for (missing maps too).
+    template <class Level>
+    Level* start() {
+        wisp::Scene* scene = Level::scene();
+        auto* level = dynamic_cast<Level*>(scene->getChildByTag(0));
+        EXPECT_NE(level, nullptr);
+        wisp::Director::shared().runWithScene(scene);
+        runner_->runFrames(90);  // runScene comes 1.2 s in
+        return level;
+    }
+};
+
+TEST_F(LevelLeaving, QuitLeadsToTheStageMapOfTheRow) {
+    auto* level = start<Level_s2_l03>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->levelNumber, 18);
+    EXPECT_FALSE(level->hasFollower);
+    EXPECT_EQ(level->tiledMap, nullptr);  // no map for it yet: the level still runs
+    level->menu_quit();
+    EXPECT_EQ(went_, std::vector<std::string>{"map 2"});
+}
+
+TEST_F(LevelLeaving, TheBossLevelsMenuQuitsToStageFourButWinningLeadsToStageOne) {
+    auto* level = start<Level_s4_l11>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->hasBoss);
+    level->menu_quit();
+    level->menu_quit_level_1();
+    EXPECT_EQ(went_, (std::vector<std::string>{"map 4", "map 1"}));
+    EXPECT_TRUE(progress::getBool(key::IsFromBossComplete));
+    EXPECT_FALSE(progress::getBool(key::IsFromBonusComplete));
+}
+
+TEST_F(LevelLeaving, WinningTheLastBonusLevelLeadsToStageOne) {
+    auto* level = start<Level_s5_l10>();
+    ASSERT_NE(level, nullptr);
+    level->menu_quit_level_1();
+    EXPECT_EQ(went_, std::vector<std::string>{"map 1"});
+    EXPECT_TRUE(progress::getBool(key::IsFromBonusComplete));
+}
+
+TEST_F(LevelLeaving, RestartBuildsANewLevelOfTheSameClass) {
+    auto* level = start<Level_s1_l01>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->tiledMap, nullptr);
+    level->menu_restart();
+    runner_->runFrames(60);
+    auto* again = dynamic_cast<Level_s1_l01*>(wisp::Director::shared().getRunningScene()->getChildByTag(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, level);
+}
+
+}  // namespace
+}  // namespace stagemap_test
