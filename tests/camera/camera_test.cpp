@@ -1,8 +1,8 @@
 // The level camera on a running level, frame by frame: the zoom and pan
 // springs, the pan box, the screen-to-level conversion, the off-screen
-// indicators and the depth rule. The plain level's map is 880 x 540 points
-// with 20-point rows; its builders add nothing, so each test places the
-// hero, enemies, traps and indicators it needs.
+// indicators and the depth rule, on the plain level's map (its size and row
+// height are read from the map). Its builders add nothing, so each test
+// places the hero, enemies, traps and indicators it needs.
 #include "audio/audio_service.h"
 #include "backend/headless_runner.h"
 #include "core/director.h"
@@ -26,7 +26,6 @@
 namespace {
 
 constexpr float kPanMinX = 242, kPanMaxX = 636, kPanMinY = 140, kPanMaxY = 390;
-const wisp::Vec2 kMapCentre{440, 270};
 
 // Metres whose point value is `points`, exactly where a float allows it, so that
 // screen positions land where a case puts them.
@@ -62,6 +61,14 @@ protected:
         wisp::Director::shared().runWithScene(RecipeScene::sceneWith(level_));
         ASSERT_TRUE(runner_->runUntil([&] { return level_->worldNode != nullptr; }, 100));
         ASSERT_NE(level_->tiledMap, nullptr);
+        mapSize_ = level_->gameAreaSize * kPointsPerMetre;
+        mapCentre_ = mapSize_ * 0.5f;
+        rowHeight_ = level_->tiledMap->getTileSize().height / GameArea2D::kContentScale;
+        // The cases below need a map wider and taller than the pan box and the close view.
+        ASSERT_GT(mapSize_.x, kPanMaxX + 240);
+        ASSERT_GT(mapSize_.y, kPanMaxY + 150);
+        // A centre both halves of which are exact, so screen points land exactly.
+        ASSERT_EQ(mapCentre_.x * 2, mapSize_.x);
     }
     void TearDown() override {
         runner_.reset();
@@ -93,6 +100,14 @@ protected:
         for (GameActor* e : level_->enemies)
             if (e->getTag() == tag) found = e;
         return found;
+    }
+    // Takes every enemy and trap out of the level as the collision handling does: its body
+    // goes at the next frame, the object leaves its list now.
+    void forgetEnemiesAndTraps() {
+        for (GameObject* o : level_->enemies) level_->markBodyForDestruction(o);
+        for (GameObject* o : level_->traps) level_->markBodyForDestruction(o);
+        level_->enemies.clear();
+        level_->traps.clear();
     }
     void moveTo(GameObject* o, wisp::Vec2 at) {
         o->body->SetTransform({metresFor(at.x), metresFor(at.y)}, 0);
@@ -145,17 +160,22 @@ protected:
         return -1;
     }
 
+    // At zoom 1 around the map centre, the game point shown at screen point s.
+    wisp::Vec2 gameAtScreen(wisp::Vec2 s) const { return s + mapCentre_ - wisp::Vec2(240, 160); }
+
     TempDir dir_;
     std::unique_ptr<wisp::HeadlessRunner> runner_;
     PlainLevel* level_ = nullptr;
+    wisp::Vec2 mapSize_, mapCentre_;
+    float rowHeight_ = 0;
 };
 
 TEST_F(CameraTest, LevelStartsInTheOverviewAtTheMapCentre) {
     runner_->runFrames(3);
     EXPECT_FLOAT_EQ(level_->cameraZoom, 0.53f);
     EXPECT_FLOAT_EQ(level_->worldNode->getScale(), 0.53f);
-    EXPECT_EQ(centre(), kMapCentre);
-    EXPECT_EQ(level_->cameraTarget, kMapCentre);
+    EXPECT_EQ(centre(), mapCentre_);
+    EXPECT_EQ(level_->cameraTarget, mapCentre_);
 }
 
 // --- zoom --------------------------------------------------------------------
@@ -225,7 +245,7 @@ TEST_F(CameraTest, ZoomSpringArrivesExactlyAtItsTarget) {
             // Arrived: the camera goes back to following.
             EXPECT_EQ(level_->cameraSpringStep, 0.006f);
             EXPECT_EQ(level_->cameraDamping, 0.65f);
-            EXPECT_EQ(level_->cameraTarget, c.target < 1.0f ? kMapCentre : wisp::Vec2(300, 200));
+            EXPECT_EQ(level_->cameraTarget, c.target < 1.0f ? mapCentre_ : wisp::Vec2(300, 200));
         }
         level_->aimZoomFromClose = false;
     }
@@ -325,8 +345,8 @@ TEST_F(CameraTest, OverviewHoldsTheMapCentreWhereverTheHeroIs) {
     addHero({800, 500});
     level_->centerCameraOnGameCoord({300, 200});
     runner_->runFrames(900);
-    EXPECT_EQ(level_->cameraTarget, kMapCentre);
-    EXPECT_LT(GameHelper::distanceP1ToP2(centre(), kMapCentre), 0.05f);
+    EXPECT_EQ(level_->cameraTarget, mapCentre_);
+    EXPECT_LT(GameHelper::distanceP1ToP2(centre(), mapCentre_), 0.05f);
 }
 
 TEST_F(CameraTest, PanBoxHoldsTheCameraCentreAtEveryZoom) {
@@ -343,14 +363,15 @@ TEST_F(CameraTest, PanBoxHoldsTheCameraCentreAtEveryZoom) {
         {"close, inside", 1.0f, {500, 200}, {500, 200}},
         {"aim, bottom right", 0.83f, {860, 5}, {kPanMaxX, kPanMinY}},
         {"aim, top left", 0.76f, {5, 535}, {kPanMinX, kPanMaxY}},
-        {"overview", 0.53f, {5, 5}, kMapCentre},
+        {"overview", 0.53f, {5, 5}, mapCentre_},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (level_->hero) level_->markBodyForDestruction(level_->hero.get());
         level_->hero = nullptr;
         addHero(c.hero);
         level_->setCameraZoom(0.53f);
-        level_->centerCameraOnGameCoord(kMapCentre);
+        level_->centerCameraOnGameCoord(mapCentre_);
         level_->aimZoomFromClose = c.zoom < 1.0f && c.zoom > 0.53f;
         level_->zoomTo(c.zoom, 0.03f);
         for (int f = 0; f < 1200; ++f) {
@@ -369,7 +390,7 @@ TEST_F(CameraTest, PanBoxHoldsTheCameraCentreAtEveryZoom) {
             wisp::Vec2 left = level_->convertTouchCoord({0, 160}),
                        right = level_->convertTouchCoord({480, 160});
             EXPECT_GE(left.x, 0.0f);
-            EXPECT_LE(right.x, 880.0f);
+            EXPECT_LE(right.x, mapSize_.x);
         }
         level_->aimZoomFromClose = false;
     }
@@ -451,12 +472,11 @@ TEST_F(CameraTest, OffScreenTestCountsTheMarginsThemselvesAsOnScreen) {
         {{240, 40}, false}, {{240, 39.9f}, true}, {{240, 300}, false}, {{240, 300.1f}, true},
         {{500, 310}, true}, {{-300, -300}, true}, {{240, 160}, false},
     };
-    holdCloseViewAt(kMapCentre);
+    holdCloseViewAt(mapCentre_);
     int tag = 100;
     std::vector<std::pair<Case, Indicator>> placed;
     for (const Case& c : cases) {
-        // At zoom 1 around the map centre, screen point s is game point s + (200, 110).
-        placed.emplace_back(c, addEnemy(c.screen + wisp::Vec2(200, 110), tag++));
+        placed.emplace_back(c, addEnemy(gameAtScreen(c.screen), tag++));
     }
     runner_->runFrames(1);
     for (const auto& [c, i] : placed) {
@@ -483,10 +503,10 @@ TEST_F(CameraTest, PointerSitsAtTheScreenEdgeAndTurnsToItsEnemy) {
         {"above right", {800, 500}, {450, 270}}, {"below left", {-60, -60}, {30, 50}},
         {"just above", {250, 310}, {250, 270}},
     };
-    holdCloseViewAt(kMapCentre);
+    holdCloseViewAt(mapCentre_);
     int tag = 20;
     std::vector<Indicator> indicators;
-    for (const Case& c : cases) indicators.push_back(addEnemy(c.screen + wisp::Vec2(200, 110), tag++));
+    for (const Case& c : cases) indicators.push_back(addEnemy(gameAtScreen(c.screen), tag++));
     runner_->runFrames(90);
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
@@ -508,23 +528,22 @@ TEST_F(CameraTest, PointerSitsAtTheScreenEdgeAndTurnsToItsEnemy) {
     }
 }
 
-TEST_F(CameraTest, PointerTakesTheShortWayWhenItsEnemyPassesLevelWithIt) {
-    // Straight to the right the heading jumps between -90 and 270 degrees.
-    holdCloseViewAt(kMapCentre);
-    GameActor* enemy = level_->enemies.empty() ? nullptr : level_->enemies.back();
-    Indicator i = addEnemy({900, 270}, 5);
-    enemy = level_->enemies.back();
+TEST_F(CameraTest, PointerTakesTheShortWayWhenItsEnemyCrossesTheTopMargin) {
+    // On the right edge the pointer sits level with its enemy (heading -90 degrees) until
+    // the enemy rises past the top margin; the pointer then stays lower (heading just
+    // under 270). The same direction, so the pointer must not spin round.
+    holdCloseViewAt(mapCentre_);
+    Indicator i = addEnemy(gameAtScreen({700, 290}), 5);
+    GameActor* enemy = level_->enemies.back();
     runner_->runFrames(60);
-    float settled = heading360(i.pointer->getRotation());
-    EXPECT_NEAR(settled, 270.0f, 1.0f);
+    EXPECT_NEAR(heading360(i.pointer->getRotation()), 270.0f, 1.0f);
     float worst = 0;
     for (int f = 0; f < 120; ++f) {
-        float y = (f / 10) % 2 == 0 ? 272.0f : 268.0f;
-        moveTo(enemy, {900, y});
+        moveTo(enemy, gameAtScreen({700, (f / 10) % 2 == 0 ? 305.0f : 290.0f}));
         runner_->runFrames(1);
         worst = std::max(worst, headingGap(i.pointer->getRotation(), 270.0f));
     }
-    EXPECT_LT(worst, 5.0f);
+    EXPECT_LT(worst, 30.0f);  // it swings by the few degrees the enemy moved, not by a turn
 }
 
 TEST_F(CameraTest, IndicatorsFadeInAndOutOnceAndABadgeTakesItsKindsScale) {
@@ -543,15 +562,14 @@ TEST_F(CameraTest, IndicatorsFadeInAndOutOnceAndABadgeTakesItsKindsScale) {
         {"ground trap", true, 0, 0.6f, 6},
         {"flying trap", true, 1, 0.45f, 6},
     };
-    holdCloseViewAt(kMapCentre);
+    holdCloseViewAt(mapCentre_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        level_->enemies.clear();
-        level_->traps.clear();
+        forgetEnemiesAndTraps();
         for (auto* list :
              {&level_->enemyIndicators, &level_->enemyBadges, &level_->trapIndicators, &level_->trapBadges})
             list->clear();
-        const wisp::Vec2 off{880, 270}, on{450, 280};
+        const wisp::Vec2 off = gameAtScreen({700, 160}), on = gameAtScreen({250, 170});
         Indicator i{};
         GameObject* object = nullptr;
         if (c.trap) {
@@ -593,11 +611,11 @@ TEST_F(CameraTest, IndicatorsFadeInAndOutOnceAndABadgeTakesItsKindsScale) {
 }
 
 TEST_F(CameraTest, PointerOfAnEnemyThatLeftTheLevelFadesOut) {
-    holdCloseViewAt(kMapCentre);
-    Indicator i = addEnemy({880, 270}, 9);
+    holdCloseViewAt(mapCentre_);
+    Indicator i = addEnemy(gameAtScreen({700, 160}), 9);
     runner_->runFrames(40);
     ASSERT_EQ(i.pointer->getOpacity(), 255);
-    level_->enemies.clear();  // it fell into a trap
+    forgetEnemiesAndTraps();  // it fell into a trap
     runner_->runFrames(1);
     EXPECT_EQ(i.pointer->getOpacity(), 254);
     runner_->runFrames(20);
@@ -606,9 +624,9 @@ TEST_F(CameraTest, PointerOfAnEnemyThatLeftTheLevelFadesOut) {
 }
 
 TEST_F(CameraTest, AZoomChangeHidesTheIndicatorsAndTheOverviewLeavesThemAlone) {
-    addHero({440, 270});
-    holdCloseViewAt({440, 270});
-    Indicator i = addEnemy({900, 270}, 4);
+    addHero(mapCentre_);
+    holdCloseViewAt(mapCentre_);
+    Indicator i = addEnemy(gameAtScreen({700, 160}), 4);
     runner_->runFrames(40);
     ASSERT_EQ(i.pointer->getOpacity(), 255);
     level_->processCameraZoom(-10);
@@ -626,41 +644,47 @@ TEST_F(CameraTest, AZoomChangeHidesTheIndicatorsAndTheOverviewLeavesThemAlone) {
 TEST_F(CameraTest, DepthRuleCountsRowsFromTheTopAndClamps) {
     struct Case {
         int layers;
-        float y;
+        float rows;  // the height, in map rows
         int depth;
     };
-    // Rows are 20 points high.
     const Case cases[] = {
-        {30, 100, 25},          {30, 119.9f, 24}, {30, 19, 29}, {30, 0, 29},  {30, -5, 29},  {30, -1e30f, 29},
-        {30, 560, 2},           {30, 579, 1},     {30, 580, 1}, {30, 600, 1}, {30, 5000, 1}, {30, 1e30f, 1},
-        {30, std::nanf(""), 1}, {2, 0, 1},        {2, 30, 1},   {1, 10, 0},
+        {30, 5, 25}, {30, 5.995f, 24}, {30, 0.95f, 29}, {30, 0, 29}, {30, -0.25f, 29},
+        {30, 28, 2}, {30, 28.95f, 1},  {30, 29, 1},     {30, 30, 1}, {30, 250, 1},
+        {2, 0, 1},   {2, 1.5f, 1},     {1, 0.5f, 0},
     };
     for (const Case& c : cases) {
         level_->tileLayerCount = c.layers;
-        EXPECT_EQ(level_->getZorder(c.y), c.depth) << c.layers << " layers, y " << c.y;
+        EXPECT_EQ(level_->getZorder(c.rows * rowHeight_), c.depth) << c.layers << " layers, rows " << c.rows;
     }
+    // Far off the map, and not a number at all.
+    level_->tileLayerCount = 30;
+    EXPECT_EQ(level_->getZorder(-1e30f), 29);
+    EXPECT_EQ(level_->getZorder(1e30f), 1);
+    EXPECT_EQ(level_->getZorder(std::nanf("")), 1);
 }
 
 TEST_F(CameraTest, CharactersSortByThePointTheyStandOn) {
     struct Case {
         const char* name;
         int kind;
-        float spriteY;
+        float footBelow;  // points from the sprite's position down to where it stands
+        float footRows;   // where it stands, in map rows
         int depth;
     };
-    // 30 layers, 20-point rows: depth = trunc(30 - (y - offset) / 20).
+    // 30 layers. Standing 0.9 rows into a row shows a wrong foot offset: it crosses into the next.
     const Case cases[] = {
-        {"hero, 20 below", GameActor::kKindHero, 100, 26},
-        {"follower, as placed", GameActor::kKindFollower, 100, 25},
-        {"normal enemy, 49 below", GameActor::kKindNormalEnemy, 100, 27},
-        {"fly enemy, 49 below", GameActor::kKindFlyEnemy, 570, 3},
-        {"hero above the top row", GameActor::kKindHero, 700, 1},
-        {"enemy under the map", GameActor::kKindBlinkEnemy, 10, 29},
+        {"hero", GameActor::kKindHero, 20, 3.9f, 26},
+        {"follower", GameActor::kKindFollower, 0, 3.9f, 26},
+        {"normal enemy", GameActor::kKindNormalEnemy, 49, 3.9f, 26},
+        {"fast enemy", GameActor::kKindFastEnemy, 49, 10.9f, 19},
+        {"fly enemy", GameActor::kKindFlyEnemy, 49, 0.9f, 29},
+        {"hero above the top row", GameActor::kKindHero, 20, 40, 1},
+        {"enemy under the map", GameActor::kKindBlinkEnemy, 49, -0.5f, 29},
     };
     level_->tileLayerCount = 30;
     int tag = 50;
     for (const Case& c : cases) {
-        GameActor* a = addActor(c.kind, {100, c.spriteY}, tag++);
+        GameActor* a = addActor(c.kind, {100, c.footRows * rowHeight_ + c.footBelow}, tag++);
         level_->reorderActor(a);
         EXPECT_EQ(a->sprite->getLocalZOrder(), c.depth) << c.name;
     }
