@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setFrameHook([&host](float dt) { host.update(dt); });
-    std::string what = "the start screen";
+    std::string what = "the main menu";
     if (level != 0) {
         what = "level " + std::to_string(level);
         app.setFirstScene([levelNumber] {
