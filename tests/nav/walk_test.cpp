@@ -155,7 +155,7 @@ TEST_F(NavWalk, ABallWhoseLifeRunsOutMeltsOrGoesAndItsChaserLosesSightOfIt) {
     wisp::RefPtr<GameBall> melting = addBall(level, centreOf(1, 1), 1);
     wisp::RefPtr<GameBall> sinking = addBall(level, centreOf(3, 1), 2);
     sinking->finishing = true;
-    wisp::Node* sinkingSprite = sinking->sprite;
+    wisp::RefPtr<wisp::Node> sinkingSprite = sinking->sprite;  // the map lets go of it
     melting->lifeTime = 1.5f * runner_->step();
     sinking->lifeTime = 1.5f * runner_->step();
     GameActor* chaser = level->addActor(GameActor::kKindNormalEnemy, centreOf(0, 0));
