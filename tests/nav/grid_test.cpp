@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace nav_test {
 namespace {
 
@@ -136,9 +138,9 @@ TEST_F(NavGrid, CellOfAPointIsClampedIntoTheMap) {
         wisp::Vec2 point;
         int column, row;
     };
-    for (const Case& c :
-         {Case{{10, 10}, 0, 0}, Case{{19.9f, 20.0f}, 0, 1}, Case{{79, 59}, 3, 2}, Case{{-5, 30}, 0, 1},
-          Case{{30, -100}, 1, 0}, Case{{500, 500}, 3, 2}, Case{{-1e30f, 1e30f}, 0, 2}}) {
+    for (const Case& c : {Case{{10, 10}, 0, 0}, Case{{19.9f, 20.0f}, 0, 1}, Case{{79, 59}, 3, 2},
+                          Case{{-5, 30}, 0, 1}, Case{{30, -100}, 1, 0}, Case{{500, 500}, 3, 2},
+                          Case{{-1e30f, 1e30f}, 0, 2}, Case{{std::nanf(""), 30}, 0, 1}}) {
         GameArea2D::GridCell cell = level->cellOfPoint(c.point);
         EXPECT_EQ(cell.column, c.column) << c.point.x << "," << c.point.y;
         EXPECT_EQ(cell.row, c.row) << c.point.x << "," << c.point.y;

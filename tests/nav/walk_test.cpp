@@ -12,6 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <set>
+
 namespace nav_test {
 namespace {
 
@@ -27,6 +30,20 @@ void loadHeroSheets() {
     for (const char* sheet :
          {"SpriteSheet/char_set1_spritesheet.plist", "SpriteSheet/char_set2_spritesheet.plist"})
         ASSERT_TRUE(wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
+}
+
+// Every frame of the hero's walking sets ("Char_<word>_%05d.png").
+std::set<const wisp::SpriteFrame*> heroWalkingFrames() {
+    std::set<const wisp::SpriteFrame*> frames;
+    for (const char* word : {"down", "right", "up_right", "up", "down_right"}) {
+        for (int n = 0; n <= 20; ++n) {
+            char name[64];
+            std::snprintf(name, sizeof name, "Char_%s_%05d.png", word, n);
+            if (wisp::SpriteFrame* f = wisp::SpriteFrameCache::shared().getSpriteFrame(name))
+                frames.insert(f);
+        }
+    }
+    return frames;
 }
 
 int countCalls(const wisp::RecordingAudio* audio, const std::string& prefix) {
@@ -46,14 +63,19 @@ TEST_F(NavWalk, TheHeroWalksAPlannedRouteRoundAWallAndArrives) {
         level->findPathActions(1, hero, nullptr, nullptr, nullptr, tap);
         ASSERT_FALSE(hero->waypoints.empty());
 
+        const auto walkingFrames = heroWalkingFrames();
+        ASSERT_FALSE(walkingFrames.empty());
+        auto showsWalking = [&] { return walkingFrames.contains(hero->bodySprite()->getSpriteFrame()); };
         bool sawWalking = false, enteredWall = false;
-        int frames = 0;
+        int frames = 0, movingFrames = 0, walkingShown = 0;
         while (!hero->waypoints.empty() && frames < 600) {
             runner_->runFrames(1);
             ++frames;
             b2Vec2 v = hero->body->GetLinearVelocity();
             if (v.Length() > 1.0f && !hero->waypoints.empty()) {
                 sawWalking = true;
+                ++movingFrames;
+                walkingShown += showsWalking() ? 1 : 0;
                 // The body faces its motion: angle 0 points along +x.
                 float angle = hero->body->GetAngle();
                 EXPECT_NEAR(std::cos(angle) * v.Length(), v.x, 0.05f) << "frame " << frames;
@@ -74,8 +96,10 @@ TEST_F(NavWalk, TheHeroWalksAPlannedRouteRoundAWallAndArrives) {
         if (muted) {
             EXPECT_EQ(countCalls(runner_->recordedAudio(), "playEffect"), 0);
         }
-        ASSERT_NE(hero->bodySprite(), nullptr);
-        EXPECT_NE(hero->bodySprite()->getSpriteFrame(), nullptr);
+        // He shows his walking frames while he walks, and no longer once he stands.
+        EXPECT_GT(walkingShown, movingFrames * 3 / 4);
+        runner_->runFrames(30);
+        EXPECT_FALSE(showsWalking());
         wisp::Director::shared().replaceScene(wisp::Scene::create());
         runner_->runFrames(2);
     }
@@ -131,7 +155,7 @@ TEST_F(NavWalk, ABallWhoseLifeRunsOutMeltsOrGoesAndItsChaserLosesSightOfIt) {
     wisp::RefPtr<GameBall> melting = addBall(level, centreOf(1, 1), 1);
     wisp::RefPtr<GameBall> sinking = addBall(level, centreOf(3, 1), 2);
     sinking->finishing = true;
-    wisp::RefPtr<wisp::Node> sinkingSprite = sinking->sprite;  // held, to see it leave the map
+    wisp::RefPtr<wisp::Node> sinkingSprite = sinking->sprite;  // the map lets go of it
     melting->lifeTime = 1.5f * runner_->step();
     sinking->lifeTime = 1.5f * runner_->step();
     GameActor* chaser = level->addActor(GameActor::kKindNormalEnemy, centreOf(0, 0));

@@ -53,6 +53,7 @@ GameArea2D::GridCell GameArea2D::cellOfPoint(wisp::Vec2 point) const {
     // Clamp as floats first: a point far off the map must not overflow the int.
     auto index = [](float v, float size, int count) {
         float i = std::floor(v / size);
+        if (std::isnan(i)) i = 0;  // no position at all: the first cell rather than undefined behaviour
         return static_cast<int>(std::clamp(i, 0.0f, static_cast<float>(std::max(count - 1, 0))));
     };
     return {index(point.x, cell.x, w), index(point.y, cell.y, h)};
