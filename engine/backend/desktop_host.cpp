@@ -7,6 +7,7 @@
 #include "backend/sdl_text.h"
 #include "base/log.h"
 #include "core/director.h"
+#include "io/asset_locator.h"
 #include "io/settings_store.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
@@ -14,7 +15,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 namespace wisp {
@@ -147,12 +147,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     d.setWindowSize(device->outputSize());
     auto text = std::make_unique<SdlTextRenderer>();
     setTextRenderer(text.get());
-    std::string root = options.assetRoot;
-    if (root.empty()) {
-        if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
-    }
-    if (!root.empty())
-        TextureCache::shared().setResolver([root](const std::string& n) { return root + "/" + n; });
+    // Images resolve through the asset locator like every other asset.
+    if (!options.assetRoot.empty()) AssetLocator::shared().setRoot(options.assetRoot);
 
     auto previousAudio = setAudioService(std::make_unique<MixerAudio>());
     AppLifecycle lifecycle(app);

@@ -27,7 +27,7 @@ struct DesktopOptions {
     int height = 640;
     bool fullscreen = false;
     std::string title = "Wobbet Adventure";
-    /// Where image assets live; empty: $WOBBET_ASSETS if set, else names are paths.
+    /// The asset root; empty: the locator's own choice (--assets, $WOBBET_ASSETS, ...).
     std::string assetRoot;
 };
 

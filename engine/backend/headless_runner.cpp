@@ -7,12 +7,12 @@
 #include "base/random.h"
 #include "core/director.h"
 #include "core/scene.h"
+#include "io/asset_locator.h"
 #include "io/settings_store.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace wisp {
 
@@ -31,14 +31,11 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(opt
     previousAudio_ = setAudioService(std::move(recording));
     d.setWindowSize(Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
-    std::string root = options_.assetRoot;
-    if (root.empty()) {
-        if (const char* env = std::getenv("WOBBET_ASSETS")) root = env;
-    }
-    if (root.empty()) {
-        TextureCache::shared().setResolver(nullptr);
-    } else {
-        TextureCache::shared().setResolver([root](const std::string& name) { return root + "/" + name; });
+    // Every asset (images included) resolves through the locator, which already honours
+    // WOBBET_ASSETS; an explicit root replaces it while the runner lives.
+    if (!options_.assetRoot.empty()) {
+        previousAssetRoot_ = AssetLocator::shared().root();
+        AssetLocator::shared().setRoot(options_.assetRoot);
     }
 }
 
@@ -47,7 +44,7 @@ HeadlessRunner::~HeadlessRunner() {
     d.reset();
     SpriteFrameCache::shared().removeAll();
     TextureCache::shared().removeAll();
-    TextureCache::shared().setResolver(nullptr);
+    if (!options_.assetRoot.empty()) AssetLocator::shared().setRoot(previousAssetRoot_);
     AutoreleasePool::current().drain();
     d.setDevice(nullptr);
     device_.reset();

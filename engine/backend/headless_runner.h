@@ -42,7 +42,7 @@ struct HeadlessOptions {
     int height = 640;
     uint64_t seed = 1;
     float step = 1.0f / 60.0f;
-    /// Where image assets live; empty: $WOBBET_ASSETS if set, else names are paths.
+    /// The asset root while the runner lives; empty: the locator's own choice ($WOBBET_ASSETS, ...).
     std::string assetRoot;
     /// Keep log lines off stderr (they are still captured).
     bool quiet = false;
@@ -129,6 +129,7 @@ private:
     std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<SdlTextRenderer> text_;
     std::unique_ptr<AudioService> previousAudio_;
+    std::string previousAssetRoot_;
     RecordingAudio* audio_ = nullptr;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::string error_;

@@ -3,7 +3,6 @@
 #include "backend/headless_runner.h"
 #include "core/director.h"
 #include "core/scene.h"
-#include "io/asset_locator.h"
 #include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 
@@ -55,12 +54,8 @@ protected:
         options.assetRoot = dir_.path();
         options.quiet = true;
         runner_ = std::make_unique<wisp::HeadlessRunner>(options);
-        wisp::AssetLocator::shared().setRoot(dir_.path());
     }
-    void TearDown() override {
-        runner_.reset();
-        if (const char* built = std::getenv("WOBBET_ASSETS")) wisp::AssetLocator::shared().setRoot(built);
-    }
+    void TearDown() override { runner_.reset(); }
     TempDir dir_;
     std::unique_ptr<wisp::HeadlessRunner> runner_;
 };
