@@ -1,5 +1,7 @@
 #include "level_check.h"
 
+#include "map_groups.h"
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -8,19 +10,6 @@ namespace levels {
 
 namespace {
 
-struct NamedGroup {
-    const char* group;
-    const char* pattern;
-};
-constexpr NamedGroup kNamed[] = {
-    {"Gates", "GateEndPoint%02d"},       {"Bridges", "BridgeEndPoint%02d"},
-    {"FastIn", "FastWayStartPoint%02d"}, {"FastOut", "FastWayEndPoint%02d"},
-    {"GatesPress", "GateStartPoint%02d"}, {"BridgesPress", "BridgeStartPoint%02d"},
-    {"JumpToAreas", "JumpTo%02d"},       {"JumpPointAreas", "JumpPoint%02d"},
-};
-constexpr const char* kPlain[] = {"Actor", "Boss", "Enemies", "Enemies_Fast", "Enemies_Fly", "Enemies_Blink",
-                                  "Stars", "SeaAreas", "Walls", "Traps", "Traps_Fly", "PowerAreas",
-                                  "SeaAreaObj", "PowerObj"};
 constexpr const char* kDirections[] = {"left", "up_left", "up", "up_right", "right", "down_right", "down"};
 
 std::string format(const char* pattern, int i) {
@@ -44,8 +33,8 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
     auto error = [&](std::string t) { out.push_back({true, std::move(t)}); };
     auto warn = [&](std::string t) { out.push_back({false, std::move(t)}); };
 
-    std::set<std::string> known(std::begin(kPlain), std::end(kPlain));
-    for (const NamedGroup& n : kNamed) known.insert(n.group);
+    std::set<std::string> known;
+    for (const MapGroup& g : kMapGroups) known.insert(g.group);
     for (const auto& g : map.objectGroups)
         if (!known.count(g.name)) warn("the game never reads the object group \"" + g.name + "\"");
 
@@ -56,7 +45,8 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
     if (!stars || stars->objects.empty()) warn("no \"Stars\": the level can only score without stars");
 
     std::map<std::string, std::set<int>> built;
-    for (const NamedGroup& n : kNamed) {
+    for (const MapGroup& n : kMapGroups) {
+        if (!n.pattern) continue;
         const auto* g = map.objectGroup(n.group);
         if (!g) continue;
         built[n.group] = builtIndices(*g, n.pattern);

@@ -1,5 +1,7 @@
 #include "level_source.h"
 
+#include "map_groups.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -21,37 +23,6 @@ constexpr Marker kMarkers[] = {
     {'H', "Actor", "Actor"}, {'E', "Enemies", nullptr},  {'F', "Enemies_Fast", nullptr},
     {'B', "Enemies_Fly", nullptr}, {'K', "Enemies_Blink", nullptr}, {'*', "Stars", nullptr},
     {'T', "Traps", nullptr}, {'Y', "Traps_Fly", nullptr},
-};
-
-// Explicit object lines: keyword -> group and the printf pattern of numbered names.
-struct Keyword {
-    const char* word;
-    const char* group;
-    const char* pattern;  // null: the object is not numbered
-};
-constexpr Keyword kKeywords[] = {
-    {"actor", "Actor", nullptr},
-    {"enemy", "Enemies", nullptr},
-    {"fast", "Enemies_Fast", nullptr},
-    {"fly", "Enemies_Fly", nullptr},
-    {"blink", "Enemies_Blink", nullptr},
-    {"star", "Stars", nullptr},
-    {"trap", "Traps", nullptr},
-    {"flytrap", "Traps_Fly", nullptr},
-    {"boss", "Boss", nullptr},
-    {"sea", "SeaAreas", nullptr},
-    {"wall", "Walls", nullptr},
-    {"power", "PowerAreas", nullptr},
-    {"powerobj", "PowerObj", nullptr},
-    {"seawave", "SeaAreaObj", nullptr},
-    {"gate", "Gates", "GateEndPoint%02d"},
-    {"gateplate", "GatesPress", "GateStartPoint%02d"},
-    {"bridge", "Bridges", "BridgeEndPoint%02d"},
-    {"bridgeplate", "BridgesPress", "BridgeStartPoint%02d"},
-    {"fastin", "FastIn", "FastWayStartPoint%02d"},
-    {"fastout", "FastOut", "FastWayEndPoint%02d"},
-    {"jumpto", "JumpToAreas", "JumpTo%02d"},
-    {"jumppoint", "JumpPointAreas", "JumpPoint%02d"},
 };
 
 // Region letters of the grid; everything else is ground.
@@ -162,8 +133,8 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
             if (!level.grid.empty()) return fail("only one grid");
             inGrid = true;
         } else {
-            const Keyword* kw = nullptr;
-            for (const Keyword& k : kKeywords)
+            const MapGroup* kw = nullptr;
+            for (const MapGroup& k : kMapGroups)
                 if (word == k.word) kw = &k;
             if (!kw) return fail("unknown line '" + word + "'");
             SourceObject o;
