@@ -1,6 +1,8 @@
 // Checks the drawn art in the build's asset folder against the art manifests:
 // every listed file exists, every sheet is well formed, animations keep one
 // canvas size, and a few pixel probes catch empty or misplaced drawings.
+#include "common/manifest.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -41,42 +43,22 @@ struct Manifest {
     std::map<std::string, std::set<std::string>> frames;  // sheet -> frame names
 };
 
-std::string format(const std::string& pattern, int n) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, pattern.c_str(), n);
-    return buf;
-}
-
-// The manifest format of tools/artgen/common/manifest.h, read independently of the tool.
+// Entries as artgen's own reader gives them: "image X", "frame SHEET NAME", ...
 Manifest readManifests() {
     Manifest m;
+    std::set<std::string> entries;
     for (const auto& file : manifestFiles()) {
-        std::ifstream in(file);
-        EXPECT_TRUE(in) << file;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-            std::istringstream words(line);
-            std::string kind, a, b;
-            if (!(words >> kind)) continue;
-            words >> a;
-            if (kind == "image")
-                m.images.insert(a);
-            else if (kind == "file")
-                m.files.insert(a);
-            else if (kind == "sheet")
-                m.sheets.insert(a);
-            else if (kind == "frame") {
-                words >> b;
-                m.frames[a].insert(b);
-            } else if (kind == "frames") {
-                int from = 0, to = -1;
-                words >> b >> from >> to;
-                for (int i = from; i <= to; ++i) m.frames[a].insert(format(b, i));
-            } else {
-                ADD_FAILURE() << file << ": unknown entry " << line;
-            }
-        }
+        std::string error;
+        EXPECT_TRUE(art::readManifest(file, &entries, &error)) << error;
+    }
+    for (const std::string& e : entries) {
+        std::istringstream words(e);
+        std::string kind, a, b;
+        words >> kind >> a >> b;
+        if (kind == "image") m.images.insert(a);
+        else if (kind == "file") m.files.insert(a);
+        else if (kind == "sheet") m.sheets.insert(a);
+        else if (kind == "frame") m.frames[a].insert(b);
     }
     return m;
 }
@@ -406,7 +388,7 @@ TEST(LevelArt, PlatesAndGatesPairByColourAndEachKeyIsDistinct) {
 TEST(LevelArt, TutorialPicturesAreFilledAndDifferent) {
     std::set<std::vector<uint32_t>> seen;
     for (int k = 1; k <= 14; ++k) {
-        std::string name = format("Images/Instruction/instruction_%03d.png", k);
+        std::string name = art::formatFrame("Images/Instruction/instruction_%03d.png", k);
         const Image& img = image(name);
         ASSERT_TRUE(img.ok()) << name;
         EXPECT_GT(img.alpha(img.w / 2, img.h / 2), 200) << name;
@@ -424,7 +406,7 @@ struct TileSet {
 TileSet readTileSet(int stage) {
     TileSet ts;
     pugi::xml_document doc;
-    if (!doc.load_file((assetDir() / format("Tilemaps/tiles/stage%d_tiles.tsx", stage)).c_str())) {
+    if (!doc.load_file((assetDir() / art::formatFrame("Tilemaps/tiles/stage%d_tiles.tsx", stage)).c_str())) {
         ts.error = "cannot parse";
         return ts;
     }
@@ -434,7 +416,7 @@ TileSet readTileSet(int stage) {
     ts.tileW = set.attribute("tilewidth").as_int();
     ts.imageW = set.child("image").attribute("width").as_int();
     ts.imageH = set.child("image").attribute("height").as_int();
-    if (std::string(set.child("image").attribute("source").as_string()) != format("stage%d_tiles.png", stage))
+    if (std::string(set.child("image").attribute("source").as_string()) != art::formatFrame("stage%d_tiles.png", stage))
         ts.error = "wrong image source";
     for (pugi::xml_node t : set.children("tile")) {
         std::string name, kind;
@@ -455,7 +437,7 @@ TEST(TileSets, DescribeTheirImageAndNameEveryTile) {
     for (int stage = 1; stage <= 5; ++stage) {
         TileSet ts = readTileSet(stage);
         ASSERT_TRUE(ts.error.empty()) << stage << ": " << ts.error;
-        const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
+        const Image& img = image(art::formatFrame("Tilemaps/tiles/stage%d_tiles.png", stage));
         EXPECT_EQ(ts.tileW, 84);  // one physics metre (42 points) a tile
         EXPECT_EQ(ts.imageW, img.w);
         EXPECT_EQ(ts.imageH, img.h);
@@ -482,7 +464,7 @@ TEST(TileSets, EdgeTilesJoinTheirNeighbours) {
         {"_e", "_se"}, {"_w", "_inner_nw"}, {"_e", "_inner_ne"}, {"_inner_sw", "_w"}, {"_inner_se", "_e"}};
     for (int stage = 1; stage <= 5; ++stage) {
         TileSet ts = readTileSet(stage);
-        const Image& img = image(format("Tilemaps/tiles/stage%d_tiles.png", stage));
+        const Image& img = image(art::formatFrame("Tilemaps/tiles/stage%d_tiles.png", stage));
         auto origin = [&](const std::string& name) {
             int id = ts.ids.at(name);
             return std::pair<int, int>{(id % ts.columns) * ts.tileW, (id / ts.columns) * ts.tileW};

@@ -5,9 +5,11 @@
 #include "render/sprite_frame.h"
 #include "render/texture.h"
 
+#include "common/manifest.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <set>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,31 +22,21 @@ struct Manifest {
     std::vector<std::string> images;
 };
 
-std::string format(const std::string& pattern, int n) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, pattern.c_str(), n);
-    return buf;
-}
-
 Manifest readManifests() {
     Manifest m;
+    std::set<std::string> entries;
     std::stringstream files(ART_MANIFEST_FILES);
-    std::string file;
-    while (std::getline(files, file, '|')) {
-        std::ifstream in(file);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-            std::istringstream w(line);
-            std::string kind, a, b;
-            int from = 0, to = -1;
-            if (!(w >> kind)) continue;
-            if (kind == "sheet" && w >> a) m.frames[a];
-            else if (kind == "image" && w >> a) m.images.push_back(a);
-            else if (kind == "frame" && w >> a >> b) m.frames[a].push_back(b);
-            else if (kind == "frames" && w >> a >> b >> from >> to)
-                for (int n = from; n <= to; ++n) m.frames[a].push_back(format(b, n));
-        }
+    for (std::string file; std::getline(files, file, '|');) {
+        std::string error;
+        EXPECT_TRUE(art::readManifest(file, &entries, &error)) << error;
+    }
+    for (const std::string& e : entries) {
+        std::istringstream words(e);
+        std::string kind, a, b;
+        words >> kind >> a >> b;
+        if (kind == "sheet") m.frames[a];
+        else if (kind == "image") m.images.push_back(a);
+        else if (kind == "frame") m.frames[a].push_back(b);
     }
     return m;
 }
