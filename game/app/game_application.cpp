@@ -60,9 +60,9 @@ bool GameApplication::launch() {
     return true;
 }
 
+// The hosts' frame loops write the settings after every frame; nothing to do for them here.
 void GameApplication::tick(float dt) {
     if (frameHook_) frameHook_(dt);
-    wisp::SettingsStore::shared().endFrame();
 }
 
 void GameApplication::enteredBackground() {
@@ -70,8 +70,7 @@ void GameApplication::enteredBackground() {
     wisp::audio().pauseBackgroundMusic();
     wisp::audio().pauseAllEffects();
     if (RecipeScene* layer = runningRecipeScene()) layer->applicationWillResignActive();
-    // The process may be killed while in the background.
-    wisp::SettingsStore::shared().flush();
+    // The host's lifecycle writes the settings next: the process may be killed in the background.
 }
 
 void GameApplication::willEnterForeground() {
