@@ -11,6 +11,7 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "scenes/level/game_area_2d.h"
+#include "screen_runner.h"
 #include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 #include "tmx/tmx_loader.h"
@@ -61,12 +62,7 @@ private:
 class BuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.width = 480;
-        options.height = 320;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        runner_ = startScreenRunner(dir_);
         audio_ = runner_->recordedAudio();  // the runner installs its own recording service
     }
     void TearDown() override {

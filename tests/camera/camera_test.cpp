@@ -12,6 +12,7 @@
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
 #include "scenes/level/plain_level.h"
+#include "screen_runner.h"
 #include "temp_dir.h"
 
 #include <box2d/box2d.h>
@@ -48,12 +49,7 @@ float headingGap(float a, float b) { return std::fabs(std::remainder(a - b, 360.
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.width = 480;
-        options.height = 320;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        runner_ = startScreenRunner(dir_);
         GameHelper::resetWinSize();
         PlainLevel::Setup setup;
         setup.levelNumber = 12;  // no tutorial, no boss

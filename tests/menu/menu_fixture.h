@@ -17,6 +17,7 @@
 #include "scenes/map/language.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/navigation.h"
+#include "screen_runner.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,7 @@ public:
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.width = 480;
-        options.height = 320;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        runner_ = startScreenRunner(dir_);
         audio_ = runner_->recordedAudio();
         navigation::Destinations d;
         d.menu = [] { return MenuScene::scene(); };

@@ -14,6 +14,7 @@
 #include "io/settings_store.h"
 #include "scenes/level/game_area_2d.h"
 #include "scenes/recipe_scene.h"
+#include "screen_runner.h"
 #include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 
@@ -155,12 +156,7 @@ private:
 class NavTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.width = 480;
-        options.height = 320;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        runner_ = startScreenRunner(dir_);
     }
     void TearDown() override {
         levels_.clear();

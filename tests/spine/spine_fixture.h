@@ -9,6 +9,7 @@
 #include "io/settings_store.h"
 #include "platform/host.h"
 #include "platform/recording_host.h"
+#include "screen_runner.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.width = 480;  // a quarter of the pixels to fill each frame
-        options.height = 320;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        runner_ = startScreenRunner(dir_);
         audio_ = runner_->recordedAudio();  // the runner installs its own recording service
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "progress/store.h"
 #include "scenes/map/stage_maps.h"
 #include "scenes/navigation.h"
+#include "screen_runner.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,7 @@ namespace key = progress::key;
 class StageMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.width = 480;
-        options.height = 320;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        runner_ = startScreenRunner(dir_);
         audio_ = runner_->recordedAudio();
         navigation::install({.menu = [this] { return destination("menu"); },
                              .stageMap = [this](int s) { return destination("map " + std::to_string(s)); },
