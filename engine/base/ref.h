@@ -60,14 +60,21 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (p_) p_->release(); }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
 
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     void reset(T* p = nullptr) { RefPtr(p).swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
@@ -86,7 +93,9 @@ template <class T>
 class RefVector {
 public:
     RefVector() = default;
-    RefVector(const RefVector& o) : items_(o.items_) { for (T* p : items_) p->retain(); }
+    RefVector(const RefVector& o) : items_(o.items_) {
+        for (T* p : items_) p->retain();
+    }
     RefVector& operator=(const RefVector& o) {
         RefVector copy(o);
         std::swap(items_, copy.items_);
@@ -94,7 +103,12 @@ public:
     }
     ~RefVector() { clear(); }
 
-    void pushBack(T* p) { if (p) { p->retain(); items_.push_back(p); } }
+    void pushBack(T* p) {
+        if (p) {
+            p->retain();
+            items_.push_back(p);
+        }
+    }
     void insert(std::size_t index, T* p) {
         if (!p) return;
         p->retain();
@@ -103,7 +117,11 @@ public:
     /// Removes the first occurrence; returns whether it was there.
     bool eraseObject(T* p) {
         for (auto it = items_.begin(); it != items_.end(); ++it) {
-            if (*it == p) { items_.erase(it); p->release(); return true; }
+            if (*it == p) {
+                items_.erase(it);
+                p->release();
+                return true;
+            }
         }
         return false;
     }
@@ -118,7 +136,8 @@ public:
         for (T* p : old) p->release();
     }
     bool contains(const T* p) const {
-        for (T* q : items_) if (q == p) return true;
+        for (T* q : items_)
+            if (q == p) return true;
         return false;
     }
     void swap(std::size_t a, std::size_t b) { std::swap(items_[a], items_[b]); }

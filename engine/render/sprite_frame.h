@@ -61,7 +61,8 @@ public:
 
     /// Adds every frame of `specs` (and their aliases) cut from `texture`, under `sheetName`.
     /// A name already present is replaced. Returns the number of frames added.
-    std::size_t addSpriteFrames(const std::string& sheetName, Texture* texture, const std::vector<FrameSpec>& specs);
+    std::size_t addSpriteFrames(const std::string& sheetName, Texture* texture,
+                                const std::vector<FrameSpec>& specs);
     /// Loads the sprite sheet asset `plistName` (its texture from the sheet's folder) unless it is
     /// already loaded; false, with one log line, when the sheet or its texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plistName);

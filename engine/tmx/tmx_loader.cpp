@@ -169,7 +169,9 @@ private:
                 offset + Vec2(node.attribute("offsetx").as_float(), node.attribute("offsety").as_float());
             if (!std::isfinite(off.x) || !std::isfinite(off.y)) off = offset;
             float own = node.attribute("opacity").as_float(1.0f);
-            float alpha = opacity * (own >= 0 ? std::min(own, 1.0f) : own < 0 ? 0.0f : 1.0f);  // NaN reads as 1
+            float alpha = opacity * (own >= 0  ? std::min(own, 1.0f)
+                                     : own < 0 ? 0.0f
+                                               : 1.0f);  // NaN reads as 1
             bool shown = visible && node.attribute("visible").as_int(1) != 0;
             if (kind == "layer") {
                 readTileLayer(node, map, off, alpha, shown);
@@ -256,8 +258,10 @@ private:
             // absent, as the game's "has a type" tests expect.
             obj.values["name"] = obj.name;
             if (!obj.properties.count("type")) {
-                if (obj.type.empty()) obj.values.erase("type");
-                else obj.values["type"] = obj.type;
+                if (obj.type.empty())
+                    obj.values.erase("type");
+                else
+                    obj.values["type"] = obj.type;
             }
             obj.values["x"] = numberText(obj.x);
             obj.values["y"] = numberText(obj.y);

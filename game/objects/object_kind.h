@@ -49,6 +49,6 @@ inline constexpr ObjectFilter kBridgePlate{false, true, 18, 0x0B};
 inline constexpr ObjectFilter kFollower{true, true, 1, 0xFFFF};
 inline constexpr ObjectFilter kJumpArea{false, true, 20, 20};
 inline constexpr ObjectFilter kBoss{true, true, 1, 0xFFFF};
-inline constexpr ObjectFilter kSeaArea{false, true, 6, 6};        // kind None
-inline constexpr ObjectFilter kBossHand{true, true, 1, 0xFFFF};   // kind None
+inline constexpr ObjectFilter kSeaArea{false, true, 6, 6};       // kind None
+inline constexpr ObjectFilter kBossHand{true, true, 1, 0xFFFF};  // kind None
 }  // namespace filters

@@ -2,7 +2,8 @@
 
 using namespace fixture_frames;
 
-PlatedFixture::PlatedFixture(int number, float initialSinkDelay) : index(number), sinkDelay(initialSinkDelay) {
+PlatedFixture::PlatedFixture(int number, float initialSinkDelay)
+    : index(number), sinkDelay(initialSinkDelay) {
     setTag(number);
 }
 

@@ -14,8 +14,8 @@ public:
     static GameWaypoint* create();
     static GameWaypoint* create(wisp::Vec2 position, float speedFactor);
 
-    wisp::Vec2 position;        // level points
-    float speedFactor = 1.0f;   // multiplies the character's speed towards this point
+    wisp::Vec2 position;              // level points
+    float speedFactor = 1.0f;         // multiplies the character's speed towards this point
     float lastDistance = 1000000.0f;  // smallest distance measured so far
 };
 

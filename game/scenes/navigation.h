@@ -15,7 +15,7 @@ namespace navigation {
 
 struct Destinations {
     std::function<wisp::Scene*()> menu;
-    std::function<wisp::Scene*(int stage)> stageMap;  // stage 1 to 5
+    std::function<wisp::Scene*(int stage)> stageMap;     // stage 1 to 5
     std::function<wisp::Scene*(int levelNumber)> level;  // level number 6 to 56
 };
 

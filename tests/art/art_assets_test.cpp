@@ -55,10 +55,14 @@ Manifest readManifests() {
         std::istringstream words(e);
         std::string kind, a, b;
         words >> kind >> a >> b;
-        if (kind == "image") m.images.insert(a);
-        else if (kind == "file") m.files.insert(a);
-        else if (kind == "sheet") m.sheets.insert(a);
-        else if (kind == "frame") m.frames[a].insert(b);
+        if (kind == "image")
+            m.images.insert(a);
+        else if (kind == "file")
+            m.files.insert(a);
+        else if (kind == "sheet")
+            m.sheets.insert(a);
+        else if (kind == "frame")
+            m.frames[a].insert(b);
     }
     return m;
 }
@@ -416,7 +420,8 @@ TileSet readTileSet(int stage) {
     ts.tileW = set.attribute("tilewidth").as_int();
     ts.imageW = set.child("image").attribute("width").as_int();
     ts.imageH = set.child("image").attribute("height").as_int();
-    if (std::string(set.child("image").attribute("source").as_string()) != art::formatFrame("stage%d_tiles.png", stage))
+    if (std::string(set.child("image").attribute("source").as_string()) !=
+        art::formatFrame("stage%d_tiles.png", stage))
         ts.error = "wrong image source";
     for (pugi::xml_node t : set.children("tile")) {
         std::string name, kind;

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +34,12 @@ Manifest readManifests() {
         std::istringstream words(e);
         std::string kind, a, b;
         words >> kind >> a >> b;
-        if (kind == "sheet") m.frames[a];
-        else if (kind == "image") m.images.push_back(a);
-        else if (kind == "frame") m.frames[a].push_back(b);
+        if (kind == "sheet")
+            m.frames[a];
+        else if (kind == "image")
+            m.images.push_back(a);
+        else if (kind == "frame")
+            m.frames[a].push_back(b);
     }
     return m;
 }
@@ -62,7 +65,8 @@ TEST(AssetLoading, EverySheetAndImageLoadsThroughTheEngine) {
         cache.removeSpriteFrames(sheet);
         for (const auto& n : names) ASSERT_FALSE(cache.hasSpriteFrame(n)) << n;
     }
-    for (const auto& image : m.images) EXPECT_NE(wisp::TextureCache::shared().addImage(image), nullptr) << image;
+    for (const auto& image : m.images)
+        EXPECT_NE(wisp::TextureCache::shared().addImage(image), nullptr) << image;
 }
 
 TEST(AssetLoading, AMissingSheetLogsAndLoadsNothing) {

@@ -35,11 +35,12 @@ wisp::tmx::TileMap compile(const std::string& text) {
     EXPECT_TRUE(level) << error;
     std::string tmx = levels::buildTmx(*level, kTiles, &warnings);
     EXPECT_EQ(warnings, "");
-    auto map = wisp::tmx::parseTmx(tmx, "Tilemaps/Scene_test/a.tmx",
-                                   [](const std::string&) -> std::optional<std::string> {
-                                       return R"(<tileset name="t" tilewidth="40" tileheight="40" tilecount="80" columns="8"><image source="t.png" width="320" height="400"/></tileset>)";
-                                   },
-                                   &error);
+    auto map = wisp::tmx::parseTmx(
+        tmx, "Tilemaps/Scene_test/a.tmx",
+        [](const std::string&) -> std::optional<std::string> {
+            return R"(<tileset name="t" tilewidth="40" tileheight="40" tilecount="80" columns="8"><image source="t.png" width="320" height="400"/></tileset>)";
+        },
+        &error);
     EXPECT_TRUE(map) << error;
     return map ? *map : wisp::tmx::TileMap{};
 }
@@ -64,7 +65,7 @@ TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
     ASSERT_NE(walls, nullptr);
     double area = 0;
     for (const auto& o : walls->objects) area += o.width * o.height;
-    EXPECT_EQ(area, 16 * 84 * 84);        // every wall cell, each once
+    EXPECT_EQ(area, 16 * 84 * 84);         // every wall cell, each once
     EXPECT_LE(walls->objects.size(), 3u);  // merged, not one box a cell
     EXPECT_EQ(walls->objects[0].width, 6 * 84);
     const auto* sea = map.objectGroup("SeaAreas");
@@ -88,7 +89,8 @@ TEST(LevelSource, RegionTilesFollowTheirNeighbours) {
 }
 
 TEST(LevelSource, NamedObjectsAndTheirColour) {
-    auto map = compile(source("......\n......\n", "gate 1 at 2,0 size 2,2 colour 3\ngateplate 1 at 0,1 colour 3\n"));
+    auto map =
+        compile(source("......\n......\n", "gate 1 at 2,0 size 2,2 colour 3\ngateplate 1 at 0,1 colour 3\n"));
     const auto* gates = map.objectGroup("Gates");
     ASSERT_NE(gates, nullptr);
     const auto* gate = gates->objectValues("GateEndPoint01");
@@ -146,26 +148,33 @@ bool mentions(const std::vector<levels::Finding>& fs, const std::string& text, b
 
 TEST(LevelCheck, NamesWhatTheGameWouldSkip) {
     EXPECT_TRUE(check("").empty());
-    auto gap = check(R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"/>
+    auto gap =
+        check(R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"/>
                          <object name="GateEndPoint02" x="0" y="0" width="40" height="40"/></objectgroup>)");
     EXPECT_TRUE(mentions(gap, "no object \"GateEndPoint01\"", true));
     EXPECT_TRUE(mentions(gap, "\"GateEndPoint02\" is never built", true));
-    auto plate = check(R"(<objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)");
+    auto plate = check(
+        R"(<objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)");
     EXPECT_TRUE(mentions(plate, "plate 0 in \"GatesPress\" has nothing to open", true));
-    auto fast = check(R"(<objectgroup name="FastOut"><object name="FastWayEndPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)");
+    auto fast = check(
+        R"(<objectgroup name="FastOut"><object name="FastWayEndPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)");
     EXPECT_TRUE(mentions(fast, "\"FastOut\" without \"FastIn\"", true));
-    auto outside = check(R"(<objectgroup name="Enemies"><object x="390" y="0" width="40" height="40"/></objectgroup>)");
+    auto outside =
+        check(R"(<objectgroup name="Enemies"><object x="390" y="0" width="40" height="40"/></objectgroup>)");
     EXPECT_TRUE(mentions(outside, "lies outside the map", true));
-    auto typo = check(R"(<objectgroup name="Enemy"><object x="0" y="0" width="40" height="40"/></objectgroup>)");
+    auto typo =
+        check(R"(<objectgroup name="Enemy"><object x="0" y="0" width="40" height="40"/></objectgroup>)");
     EXPECT_TRUE(mentions(typo, "never reads the object group \"Enemy\"", false));
-    auto colour = check(R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"><properties><property name="type" value="9"/></properties></object></objectgroup>)");
+    auto colour = check(
+        R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"><properties><property name="type" value="9"/></properties></object></objectgroup>)");
     EXPECT_TRUE(mentions(colour, "colour 9", false));
 }
 
 TEST(LevelCheck, ALevelWithoutHeroIsAnError) {
     std::string error;
-    auto map = wisp::tmx::parseTmx(R"(<map orientation="orthogonal" width="2" height="2" tilewidth="40" tileheight="40"/>)",
-                                   "m.tmx", {}, &error);
+    auto map = wisp::tmx::parseTmx(
+        R"(<map orientation="orthogonal" width="2" height="2" tilewidth="40" tileheight="40"/>)", "m.tmx", {},
+        &error);
     ASSERT_TRUE(map) << error;
     EXPECT_TRUE(mentions(levels::checkMap(*map), "no \"Actor\"", true));
 }

@@ -155,9 +155,7 @@ private:
 // A headless runner with a recording audio service and a settings store in a fresh folder.
 class NavTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        runner_ = startScreenRunner(dir_);
-    }
+    void SetUp() override { runner_ = startScreenRunner(dir_); }
     void TearDown() override {
         levels_.clear();
         runner_.reset();

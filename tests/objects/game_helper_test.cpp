@@ -18,15 +18,10 @@ struct AngleCase {
 
 TEST(GameHelper, FindAngleTable) {
     const AngleCase cases[] = {
-        {{0, 0}, {0, 5}, 0},      // equal x: 0 whatever dy
-        {{3, 3}, {3, -7}, 0},
-        {{0, 0}, {5, 0}, 360},    // straight right: 360, not 0
-        {{0, 0}, {1, 1}, 45},
-        {{0, 0}, {-1, 1}, 135},
-        {{0, 0}, {-5, 0}, 180},
-        {{0, 0}, {-1, -1}, 225},
-        {{0, 0}, {1, -1}, 315},
-        {{0, 0}, {10, 1}, 6},     // rounded to the nearest degree
+        {{0, 0}, {0, 5}, 0},                            // equal x: 0 whatever dy
+        {{3, 3}, {3, -7}, 0},   {{0, 0}, {5, 0}, 360},  // straight right: 360, not 0
+        {{0, 0}, {1, 1}, 45},   {{0, 0}, {-1, 1}, 135}, {{0, 0}, {-5, 0}, 180}, {{0, 0}, {-1, -1}, 225},
+        {{0, 0}, {1, -1}, 315}, {{0, 0}, {10, 1}, 6},  // rounded to the nearest degree
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(GameHelper::findAngle(c.from, c.to), c.degrees)

@@ -1,5 +1,5 @@
-#include "objects/game_misc.h"
 #include "objects/game_object.h"
+#include "objects/game_misc.h"
 #include "objects/records.h"
 
 #include <gtest/gtest.h>

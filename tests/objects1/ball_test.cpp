@@ -147,14 +147,14 @@ TEST_P(BallHitsBoss, ReactsOnceStopsTheBodyEachTimeAndNeverRollsAgain) {
     EXPECT_NEAR(total, c.framesShown * 0.04 * 60 - 2.4, 2.0);  // all but the last frame, which stays
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BallHitsBoss,
-    ::testing::Values(
-        BossHitCase{"Success", hitSuccess, hitFail, 2.0f,
-                    range("boss_melt_ball_%05d.png", 0, 10), 18},
-        BossHitCase{"Fail", hitFail, hitSuccess, 1.0f,
-                    join(range("boss_hit_ball_%05d.png", 0, 5), {"boss_melt_ball_00010.png"}), 7}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BallHitsBoss,
+                         ::testing::Values(BossHitCase{"Success", hitSuccess, hitFail, 2.0f,
+                                                       range("boss_melt_ball_%05d.png", 0, 10), 18},
+                                           BossHitCase{"Fail", hitFail, hitSuccess, 1.0f,
+                                                       join(range("boss_hit_ball_%05d.png", 0, 5),
+                                                            {"boss_melt_ball_00010.png"}),
+                                                       7}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BallTest, PauseHoldsTheFrameUntilResumed) {
     ball->animateBall();

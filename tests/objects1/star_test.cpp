@@ -62,10 +62,8 @@ TEST_P(StarEnds, TheFirstEndingWinsAndPlaysOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StarEnds,
-    ::testing::Values(StarCase{"BrokenThenEaten", breakIt, eatIt,
-                               range("stars_broken_%05d.png", 0, 5)},
-                      StarCase{"EatenThenBroken", eatIt, breakIt,
-                               range("stars_%05d.png", 2, 20)}),
+    ::testing::Values(StarCase{"BrokenThenEaten", breakIt, eatIt, range("stars_broken_%05d.png", 0, 5)},
+                      StarCase{"EatenThenBroken", eatIt, breakIt, range("stars_%05d.png", 2, 20)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StarTest, NoSpriteNoIdleLoop) {

@@ -1,5 +1,5 @@
-#include "progress/keys.h"
 #include "progress/progress.h"
+#include "progress/keys.h"
 #include "progress/store.h"
 
 #include "io/settings_store.h"
@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <random>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The map node over a generated tile set: layers become children drawn in
 // batches, the map's size comes out in points, and tiles land in their cells.
+#include "tmx/tile_map_node.h"
 #include "backend/headless_runner.h"
 #include "core/director.h"
 #include "core/scene.h"
 #include "temp_dir.h"
-#include "tmx/tile_map_node.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ protected:
         ASSERT_NE(built, nullptr);
         fs::create_directories(dir_.file("Tilemaps/tiles"));
         for (const char* f : {"stage1_tiles.png", "stage1_tiles.tsx"})
-            fs::copy_file(fs::path(built) / "Tilemaps/tiles" / f, dir_.file(std::string("Tilemaps/tiles/") + f));
+            fs::copy_file(fs::path(built) / "Tilemaps/tiles" / f,
+                          dir_.file(std::string("Tilemaps/tiles/") + f));
         dir_.write("Tilemaps/Scene_test/map.tmx", kMap);
         wisp::HeadlessOptions options;
         options.assetRoot = dir_.path();

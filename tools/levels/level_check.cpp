@@ -39,8 +39,10 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
         if (!known.count(g.name)) warn("the game never reads the object group \"" + g.name + "\"");
 
     const auto* actor = map.objectGroup("Actor");
-    if (!actor || actor->objects.empty()) error("no \"Actor\" object: the level has no hero");
-    else if (actor->objects.size() > 1) warn("\"Actor\" holds more than one rectangle: each builds a hero");
+    if (!actor || actor->objects.empty())
+        error("no \"Actor\" object: the level has no hero");
+    else if (actor->objects.size() > 1)
+        warn("\"Actor\" holds more than one rectangle: each builds a hero");
     const auto* stars = map.objectGroup("Stars");
     if (!stars || stars->objects.empty()) warn("no \"Stars\": the level can only score without stars");
 
@@ -52,20 +54,22 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
         built[n.group] = builtIndices(*g, n.pattern);
         for (int i = 0; i < static_cast<int>(g->objects.size()); ++i)
             if (!built[n.group].count(i))
-                error("\"" + std::string(n.group) + "\" has no object \"" + format(n.pattern, i) + "\": the numbering has a gap");
+                error("\"" + std::string(n.group) + "\" has no object \"" + format(n.pattern, i) +
+                      "\": the numbering has a gap");
         for (const auto& o : g->objects) {
             bool counted = false;
             for (int i : built[n.group]) counted = counted || o.name == format(n.pattern, i);
             if (!counted)
-                error("\"" + std::string(n.group) + "\" object \"" + o.name + "\" is never built (names run " +
-                      format(n.pattern, 0) + " up to the group's size minus one)");
+                error("\"" + std::string(n.group) + "\" object \"" + o.name +
+                      "\" is never built (names run " + format(n.pattern, 0) +
+                      " up to the group's size minus one)");
         }
     }
     auto pairUp = [&](const char* plates, const char* doors, const char* what) {
         for (int i : built[plates])
             if (!built[doors].count(i))
-                error(std::string(what) + " " + std::to_string(i) + " in \"" + plates + "\" has nothing to open in \"" +
-                      doors + "\"");
+                error(std::string(what) + " " + std::to_string(i) + " in \"" + plates +
+                      "\" has nothing to open in \"" + doors + "\"");
     };
     pairUp("GatesPress", "Gates", "plate");
     pairUp("BridgesPress", "Bridges", "plate");
@@ -82,10 +86,12 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
             if (o.x < 0 || o.y < 0 || o.x + o.width > mapW || o.y + o.height > mapH)
                 error(label + " lies outside the map");
             auto type = o.values.find("type");
-            bool coloured = g.name == "Gates" || g.name == "GatesPress" || g.name == "Bridges" || g.name == "BridgesPress";
+            bool coloured = g.name == "Gates" || g.name == "GatesPress" || g.name == "Bridges" ||
+                            g.name == "BridgesPress";
             if (coloured && type != o.values.end() && !type->second.empty()) {
                 int c = std::atoi(type->second.c_str());
-                if (c < 0 || c > 5) warn(label + " has colour " + type->second + ": the art has colours 0 to 5");
+                if (c < 0 || c > 5)
+                    warn(label + " has colour " + type->second + ": the art has colours 0 to 5");
             }
             bool jump = g.name == "JumpToAreas" || g.name == "JumpPointAreas";
             if (jump && type != o.values.end() && !type->second.empty()) {

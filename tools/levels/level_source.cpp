@@ -20,9 +20,9 @@ struct Marker {
     const char* name;  // fixed object name, or null
 };
 constexpr Marker kMarkers[] = {
-    {'H', "Actor", "Actor"}, {'E', "Enemies", nullptr},  {'F', "Enemies_Fast", nullptr},
+    {'H', "Actor", "Actor"},       {'E', "Enemies", nullptr},       {'F', "Enemies_Fast", nullptr},
     {'B', "Enemies_Fly", nullptr}, {'K', "Enemies_Blink", nullptr}, {'*', "Stars", nullptr},
-    {'T', "Traps", nullptr}, {'Y', "Traps_Fly", nullptr},
+    {'T', "Traps", nullptr},       {'Y', "Traps_Fly", nullptr},
 };
 
 // Region letters of the grid; everything else is ground.
@@ -30,27 +30,36 @@ enum class Region { Ground, Path, Water, Wall };
 
 Region regionOf(char c) {
     switch (c) {
-        case ',': return Region::Path;
-        case '~': return Region::Water;
-        case '#': return Region::Wall;
-        default: return Region::Ground;
+        case ',':
+            return Region::Path;
+        case '~':
+            return Region::Water;
+        case '#':
+            return Region::Wall;
+        default:
+            return Region::Ground;
     }
 }
 
 const char* regionName(Region r) {
     switch (r) {
-        case Region::Path: return "path";
-        case Region::Water: return "water";
-        case Region::Wall: return "wall";
-        default: return "ground";
+        case Region::Path:
+            return "path";
+        case Region::Water:
+            return "water";
+        case Region::Wall:
+            return "wall";
+        default:
+            return "ground";
     }
 }
 
 // Decoration letters: each picks one of its tiles (the tiles carry their own ground).
 const std::map<char, std::vector<std::string>>& decorations() {
     static const std::map<char, std::vector<std::string>> d = {
-        {'f', {"flower_red", "flower_yellow", "flower_white", "flower_blue", "flowers_pink", "flowers_yellow",
-               "flowers_white"}},
+        {'f',
+         {"flower_red", "flower_yellow", "flower_white", "flower_blue", "flowers_pink", "flowers_yellow",
+          "flowers_white"}},
         {'o', {"stone", "stone_small", "pebbles"}},
         {'b', {"bush", "bush_light"}},
         {'t', {"tuft", "tuft_light"}},
@@ -84,7 +93,8 @@ bool parseCoords(const std::string& text, int* a, int* b) {
 
 }  // namespace
 
-std::optional<LevelSource> parseLevelSource(const std::string& text, const std::string& file, std::string* error) {
+std::optional<LevelSource> parseLevelSource(const std::string& text, const std::string& file,
+                                            std::string* error) {
     LevelSource level;
     std::istringstream in(text);
     std::string line;
@@ -142,7 +152,8 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
             o.line = lineNo;
             if (kw->pattern) {
                 int index = -1;
-                if (!(words >> index) || index < 0 || index > 99) return fail(word + " needs its number 0 to 99");
+                if (!(words >> index) || index < 0 || index > 99)
+                    return fail(word + " needs its number 0 to 99");
                 char name[64];
                 std::snprintf(name, sizeof name, kw->pattern, index);
                 o.name = name;
@@ -235,7 +246,9 @@ std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const 
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     std::vector<std::vector<bool>> used(size_t(h), std::vector<bool>(size_t(w), false));
     std::vector<SourceObject> boxes;
-    auto is = [&](int x, int y) { return regionOf(level.grid[size_t(y)][size_t(x)]) == r && !used[size_t(y)][size_t(x)]; };
+    auto is = [&](int x, int y) {
+        return regionOf(level.grid[size_t(y)][size_t(x)]) == r && !used[size_t(y)][size_t(x)];
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (!is(x, y)) continue;
@@ -256,18 +269,24 @@ std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const 
 std::string xmlText(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
 
 }  // namespace
 
-std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds, std::string* warnings) {
+std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds,
+                     std::string* warnings) {
     const int T = 84;  // one physics metre a tile, as the placement rules assume
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     auto gidOf = [&](const std::string& name) {
@@ -310,12 +329,14 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
     std::ostringstream out;
     int nextObject = 1, layerId = 1;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
+        << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
+           "renderorder=\"right-down\""
         << " width=\"" << w << "\" height=\"" << h << "\" tilewidth=\"" << T << "\" tileheight=\"" << T
-        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + h + 2 << "\" nextobjectid=\"" << objects.size() + 1
-        << "\">\n"
+        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + h + 2 << "\" nextobjectid=\""
+        << objects.size() + 1 << "\">\n"
         << " <tileset firstgid=\"1\" source=\"" << tileset << "\"/>\n"
-        << " <layer id=\"" << layerId++ << "\" name=\"Ground\" width=\"" << w << "\" height=\"" << h << "\">\n"
+        << " <layer id=\"" << layerId++ << "\" name=\"Ground\" width=\"" << w << "\" height=\"" << h
+        << "\">\n"
         << "  <data encoding=\"csv\">\n"
         << csv.str() << "</data>\n </layer>\n";
     // One empty layer per map row above the ground: the level sorts characters and
@@ -323,8 +344,8 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
     std::string emptyRow;
     for (int x = 0; x < w; ++x) emptyRow += x + 1 < w ? "0," : "0";
     for (int y = 0; y < h; ++y) {
-        out << " <layer id=\"" << layerId++ << "\" name=\"Row" << (y < 10 ? "0" : "") << y << "\" width=\"" << w
-            << "\" height=\"" << h << "\">\n  <data encoding=\"csv\">\n";
+        out << " <layer id=\"" << layerId++ << "\" name=\"Row" << (y < 10 ? "0" : "") << y << "\" width=\""
+            << w << "\" height=\"" << h << "\">\n  <data encoding=\"csv\">\n";
         for (int row = 0; row < h; ++row) out << emptyRow << (row + 1 < h ? ",\n" : "\n");
         out << "</data>\n </layer>\n";
     }
@@ -334,8 +355,8 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
             if (o.group != g) continue;
             out << "  <object id=\"" << nextObject++ << "\"";
             if (!o.name.empty()) out << " name=\"" << xmlText(o.name) << "\"";
-            out << " x=\"" << o.col * T << "\" y=\"" << o.row * T << "\" width=\"" << o.width * T << "\" height=\""
-                << o.height * T << "\"";
+            out << " x=\"" << o.col * T << "\" y=\"" << o.row * T << "\" width=\"" << o.width * T
+                << "\" height=\"" << o.height * T << "\"";
             if (o.properties.empty()) {
                 out << "/>\n";
                 continue;

@@ -15,7 +15,7 @@ struct SourceObject {
     std::string name;   // "Actor", "GateEndPoint00", ... (may be empty)
     int col = 0, row = 0, width = 1, height = 1;
     std::map<std::string, std::string> properties;  // e.g. "type" -> "2"
-    int line = 0;       // where the author wrote it
+    int line = 0;                                   // where the author wrote it
 };
 
 struct LevelSource {
@@ -27,13 +27,15 @@ struct LevelSource {
 };
 
 /// Parses a level source; on failure nothing, with "file:line: reason" in `error`.
-std::optional<LevelSource> parseLevelSource(const std::string& text, const std::string& file, std::string* error);
+std::optional<LevelSource> parseLevelSource(const std::string& text, const std::string& file,
+                                            std::string* error);
 
 /// Tile ids of a stage tile set by tile name (from its .tsx text).
 std::optional<std::map<std::string, int>> readTileNames(const std::string& tsxText, std::string* error);
 
 /// The Tiled map (TMX text) for a level: one "Ground" layer picked from the grid by the
 /// tile names, and one object group per group name.
-std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds, std::string* warnings);
+std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds,
+                     std::string* warnings);
 
 }  // namespace levels

@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
     std::vector<fs::path> sources;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--assets" || a == "--out") && i + 1 < argc) (a == "--assets" ? assets : out) = argv[++i];
+        if ((a == "--assets" || a == "--out") && i + 1 < argc)
+            (a == "--assets" ? assets : out) = argv[++i];
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "levelc: unknown option %s\n", a.c_str());
             return 2;
-        } else sources.emplace_back(a);
+        } else
+            sources.emplace_back(a);
     }
     if (assets.empty() || out.empty() || sources.empty()) {
         std::fprintf(stderr, "usage: levelc --assets DIR --out DIR SOURCE.level...\n");
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
         std::string tmx = levels::buildTmx(*level, *ids, &warnings);
         if (!warnings.empty()) {
             std::istringstream lines(warnings);
-            for (std::string l; std::getline(lines, l);) std::fprintf(stderr, "levelc: %s: %s\n", src.c_str(), l.c_str());
+            for (std::string l; std::getline(lines, l);)
+                std::fprintf(stderr, "levelc: %s: %s\n", src.c_str(), l.c_str());
             status = 1;
             continue;
         }

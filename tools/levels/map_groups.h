@@ -6,7 +6,7 @@
 namespace levels {
 
 struct MapGroup {
-    const char* word;     // the level-source line that places one
+    const char* word;  // the level-source line that places one
     const char* group;
     const char* pattern;  // null: the object is not numbered
 };

@@ -26,10 +26,12 @@ public:
         const float s = wisp::Director::shared().getContentScaleFactor();
         int hue = 0;
         for (const auto& g : map_->objectGroups) {
-            wisp::Color4B c{uint8_t(90 + (hue * 97) % 160), uint8_t(60 + (hue * 53) % 180), uint8_t(200 - (hue * 41) % 150), 255};
+            wisp::Color4B c{uint8_t(90 + (hue * 97) % 160), uint8_t(60 + (hue * 53) % 180),
+                            uint8_t(200 - (hue * 41) % 150), 255};
             ++hue;
             for (const auto& o : g.objects) {
-                float x0 = float(o.x) / s, y0 = float(o.y) / s, x1 = x0 + float(o.width) / s, y1 = y0 + float(o.height) / s;
+                float x0 = float(o.x) / s, y0 = float(o.y) / s, x1 = x0 + float(o.width) / s,
+                      y1 = y0 + float(o.height) / s;
                 q.drawLine({x0, y0}, {x1, y0}, 1, c);
                 q.drawLine({x1, y0}, {x1, y1}, 1, c);
                 q.drawLine({x1, y1}, {x0, y1}, 1, c);

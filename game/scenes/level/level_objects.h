@@ -19,4 +19,3 @@
 #include "objects/game_star.h"
 #include "objects/game_trap.h"
 #include "objects/simple_anim_object.h"
-

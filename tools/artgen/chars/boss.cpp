@@ -18,18 +18,18 @@ constexpr int kBossW = 460, kBossH = 420;
 constexpr double kCX = 230, kBaseY = 352;
 
 struct BossPose {
-    double rise = 0;      // stretches up, 0..1
+    double rise = 0;  // stretches up, 0..1
     double squash = 1;
-    double breathe = 0;   // -1..1
-    double eyeOpen = 0.6; // 0 shut .. 1 wide
+    double breathe = 0;    // -1..1
+    double eyeOpen = 0.6;  // 0 shut .. 1 wide
     double lookX = 0, lookY = 0.3;
-    double glow = 0;      // red glare of watching eyes
-    double turn = 0;      // 0 faces down, 1 down-right
-    double mouth = 0;     // 0 closed .. 1 roaring
-    double grin = 0;      // smirk
-    double flash = 0;     // hurt flash
-    double wobble = 0;    // sideways shake (px)
-    double wave = 0;      // water phase 0..1
+    double glow = 0;    // red glare of watching eyes
+    double turn = 0;    // 0 faces down, 1 down-right
+    double mouth = 0;   // 0 closed .. 1 roaring
+    double grin = 0;    // smirk
+    double flash = 0;   // hurt flash
+    double wobble = 0;  // sideways shake (px)
+    double wave = 0;    // water phase 0..1
     bool angry = false;
     bool squeezed = false;  // eyes squeezed shut (hit)
     bool sweat = false;
@@ -88,7 +88,8 @@ void drawBoss(art::Canvas& c, const BossPose& p) {
     for (int k = -1; k <= 1; ++k) {
         double x = k * 62 + p.turn * 30, base = top + 28 + std::abs(k) * 22;
         cairo_move_to(cr, x - 30, base + 20);
-        cairo_curve_to(cr, x - 24, base - 40, x + 6, base - 70 + std::abs(k) * 14, x + 14 + k * 10, base - 78 + std::abs(k) * 18);
+        cairo_curve_to(cr, x - 24, base - 40, x + 6, base - 70 + std::abs(k) * 14, x + 14 + k * 10,
+                       base - 78 + std::abs(k) * 18);
         cairo_curve_to(cr, x + 18, base - 40, x + 30, base - 10, x + 30, base + 20);
         cairo_close_path(cr);
         set(cr, fin);
@@ -142,7 +143,8 @@ void drawBoss(art::Canvas& c, const BossPose& p) {
     set(cr, belly);
     cairo_fill(cr);
     // Spots on the dome.
-    const double spots[6][3] = {{-120, -190, 12}, {-90, -235, 8}, {110, -200, 11}, {140, -150, 7}, {-150, -130, 9}, {80, -250, 7}};
+    const double spots[6][3] = {{-120, -190, 12}, {-90, -235, 8},  {110, -200, 11},
+                                {140, -150, 7},   {-150, -130, 9}, {80, -250, 7}};
     for (auto& s : spots) {
         cairo_arc(cr, s[0] + p.turn * 20, s[1], s[2], 0, 2 * M_PI);
         set(cr, skin.darker(0.2));
@@ -187,7 +189,9 @@ void drawBoss(art::Canvas& c, const BossPose& p) {
             }
             cairo_arc(cr, px, py, 19, 0, 2 * M_PI);
             Rgba iris = Rgba::hex(0xf2b33d);
-            if (p.glow > 0) iris = Rgba{lerp(iris.r, 0.9, p.glow), lerp(iris.g, 0.15, p.glow), lerp(iris.b, 0.1, p.glow), 1};
+            if (p.glow > 0)
+                iris =
+                    Rgba{lerp(iris.r, 0.9, p.glow), lerp(iris.g, 0.15, p.glow), lerp(iris.b, 0.1, p.glow), 1};
             set(cr, iris);
             cairo_fill(cr);
             cairo_arc(cr, px, py, 9 - 3 * p.glow, 0, 2 * M_PI);
@@ -335,8 +339,8 @@ void drawHand(art::Canvas& c, double reach, int n) {
     }
     // The arm, a thick tapering curve with suckers.
     cairo_move_to(cr, kPivotX, kPivotY - 26);
-    cairo_curve_to(cr, kPivotX + (fx - kPivotX) * 0.35, kPivotY - 40 - h * 0.8, kPivotX + (fx - kPivotX) * 0.7,
-                   kPivotY - 20 - h, fx, kPivotY - h - 18);
+    cairo_curve_to(cr, kPivotX + (fx - kPivotX) * 0.35, kPivotY - 40 - h * 0.8,
+                   kPivotX + (fx - kPivotX) * 0.7, kPivotY - 20 - h, fx, kPivotY - h - 18);
     cairo_line_to(cr, fx, kPivotY - h + 18);
     cairo_curve_to(cr, kPivotX + (fx - kPivotX) * 0.7, kPivotY + 14 - h, kPivotX + (fx - kPivotX) * 0.35,
                    kPivotY + 16 - h * 0.8, kPivotX, kPivotY + 26);
@@ -377,7 +381,8 @@ void drawHand(art::Canvas& c, double reach, int n) {
     cairo_scale(cr, 1, 0.9);
     cairo_arc(cr, 0, 0, fist, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* fg = cairo_pattern_create_radial(fx, kPivotY - h - 20, 5, fx + 10, kPivotY - h, fist * 1.2);
+    cairo_pattern_t* fg =
+        cairo_pattern_create_radial(fx, kPivotY - h - 20, 5, fx + 10, kPivotY - h, fist * 1.2);
     cairo_pattern_add_color_stop_rgb(fg, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(fg, 1, lo.r, lo.g, lo.b);
     cairo_set_source(cr, fg);
@@ -388,7 +393,8 @@ void drawHand(art::Canvas& c, double reach, int n) {
     cairo_stroke(cr);
     // Knuckles.
     for (int k = -1; k <= 2; ++k) {
-        cairo_arc(cr, fx + 10 + fist * 0.72, kPivotY - h + k * fist * 0.32 - fist * 0.16, fist * 0.2, 0, 2 * M_PI);
+        cairo_arc(cr, fx + 10 + fist * 0.72, kPivotY - h + k * fist * 0.32 - fist * 0.16, fist * 0.2, 0,
+                  2 * M_PI);
         set(cr, skin.lighter(0.1));
         cairo_fill_preserve(cr);
         set(cr, skin.darker(0.6));
@@ -407,14 +413,16 @@ ART_PAINTER(paintBossIdleAndWatch) {
     }
     {
         art::Sheet s("SpriteSheet/boss_set2_spritesheet.plist");
-        for (int n = 0; n <= 19; ++n) putBoss(s, frameName("boss_discover_down_%05d.png", n), watchPose(n, 0));
+        for (int n = 0; n <= 19; ++n)
+            putBoss(s, frameName("boss_discover_down_%05d.png", n), watchPose(n, 0));
         out.sheet(s);
     }
 }
 
 ART_PAINTER(paintBossWatchSide) {
     art::Sheet s("SpriteSheet/boss_set3_spritesheet.plist");
-    for (int n = 0; n <= 19; ++n) putBoss(s, frameName("boss_discover_down_right_%05d.png", n), watchPose(n, 1));
+    for (int n = 0; n <= 19; ++n)
+        putBoss(s, frameName("boss_discover_down_right_%05d.png", n), watchPose(n, 1));
     out.sheet(s);
 }
 
@@ -511,9 +519,11 @@ ART_PAINTER(paintBossHand) {
     art::Sheet s("SpriteSheet/boss_set6_spritesheet.plist");
     // Reach in pixels for the four strike types: far (0) to near (3).
     const double reach[4] = {760, 600, 460, 300};
-    const char* pat[4] = {"boss_hand_%05d.png", "boss_hand_s1_%05d.png", "boss_hand_s2_%05d.png", "boss_hand_s3_%05d.png"};
+    const char* pat[4] = {"boss_hand_%05d.png", "boss_hand_s1_%05d.png", "boss_hand_s2_%05d.png",
+                          "boss_hand_s3_%05d.png"};
     for (int type = 0; type < 4; ++type)
         for (int n = 0; n <= 5; ++n)
-            addFrame(s, frameName(pat[type], n), kHandW, kHandH, [&](art::Canvas& c) { drawHand(c, reach[type], n); });
+            addFrame(s, frameName(pat[type], n), kHandW, kHandH,
+                     [&](art::Canvas& c) { drawHand(c, reach[type], n); });
     out.sheet(s);
 }

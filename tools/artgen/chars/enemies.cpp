@@ -165,14 +165,18 @@ void paintGround(art::Output& out, const Kind& k) {
                     p.mouth = a ? Mouth::Teeth : Mouth::Flat;
                     if (a) p.raiseL = p.raiseR = 0.15;
                     double ghost = blink && (n % 7 == 3) ? 1.0 : (blink && (n % 7 == 4) ? 0.4 : 0.0);
-                    put(s, k, pre + w + "_" + frameName("%05d.png", n), p, [&](art::Canvas& c) {
-                        if (k.streaks && yaw > 0.1 && yaw < 3.0)
-                            drawStreaks(c, kFootX, kFootY - 26, yaw, a ? 18 : 12, 0.55,
-                                        Rgba::hex(0xffffff));
-                        if (k.streaks && (yaw < 0.1 || yaw > 3.0))
-                            drawStreaks(c, kFootX, kFootY - 26, yaw, a ? 12 : 8, 0.45, Rgba::hex(0xffffff));
-                        if (a) drawAngerMark(c, kFootX + 16, top + 6, 7, 0.7 + 0.3 * std::sin(n * 0.6));
-                    }, ghost);
+                    put(
+                        s, k, pre + w + "_" + frameName("%05d.png", n), p,
+                        [&](art::Canvas& c) {
+                            if (k.streaks && yaw > 0.1 && yaw < 3.0)
+                                drawStreaks(c, kFootX, kFootY - 26, yaw, a ? 18 : 12, 0.55,
+                                            Rgba::hex(0xffffff));
+                            if (k.streaks && (yaw < 0.1 || yaw > 3.0))
+                                drawStreaks(c, kFootX, kFootY - 26, yaw, a ? 12 : 8, 0.45,
+                                            Rgba::hex(0xffffff));
+                            if (a) drawAngerMark(c, kFootX + 16, top + 6, 7, 0.7 + 0.3 * std::sin(n * 0.6));
+                        },
+                        ghost);
                 }
             }
         }
@@ -209,9 +213,13 @@ void paintGround(art::Output& out, const Kind& k) {
                         p.mouth = Mouth::Flat;
                     }
                     double ghost = blink && n == 9 ? 0.8 : 0;
-                    put(s, k, pre + "stop_" + w + "_" + frameName("%05d.png", n), p, [&](art::Canvas& c) {
-                        if (a) drawAngerMark(c, kFootX + 16, top + 6, 7, 0.6 + 0.4 * std::sin(t * 4 * M_PI));
-                    }, ghost);
+                    put(
+                        s, k, pre + "stop_" + w + "_" + frameName("%05d.png", n), p,
+                        [&](art::Canvas& c) {
+                            if (a)
+                                drawAngerMark(c, kFootX + 16, top + 6, 7, 0.6 + 0.4 * std::sin(t * 4 * M_PI));
+                        },
+                        ghost);
                 }
             }
         }
@@ -271,8 +279,8 @@ void paintGround(art::Output& out, const Kind& k) {
                 p.mouth = which ? Mouth::Frown : Mouth::Wavy;
                 p.angry = which && t < 0.5;
                 p.bob = which ? -1.5 * e : 1.5 * e;
-                put(s, k, P(frameName(which ? "outofsight_actor_%05d.png" : "outofsight_ball_%05d.png", n)), p,
-                    [&](art::Canvas& c) {
+                put(s, k, P(frameName(which ? "outofsight_actor_%05d.png" : "outofsight_ball_%05d.png", n)),
+                    p, [&](art::Canvas& c) {
                         if (which) {
                             drawAngerMark(c, kFootX + 16, top + 6, 7, 1 - t);
                             // A puff of breath.
@@ -290,7 +298,8 @@ void paintGround(art::Output& out, const Kind& k) {
             double dz = 0;
             if (n <= 17) {
                 double k2 = n / 17.0;
-                p.lean = -0.4 * std::sin(std::min(1.0, k2 * 2) * M_PI / 2) * (1 - 0.5 * smooth((k2 - 0.5) * 2));
+                p.lean =
+                    -0.4 * std::sin(std::min(1.0, k2 * 2) * M_PI / 2) * (1 - 0.5 * smooth((k2 - 0.5) * 2));
                 p.squash = 1 - 0.15 * std::sin(std::min(1.0, k2 * 3) * M_PI);
                 p.flash = n < 3 ? 0.55 : 0;
                 p.eyes = n < 8 ? Eyes::Wide : Eyes::Dizzy;
@@ -354,10 +363,13 @@ void paintGround(art::Output& out, const Kind& k) {
                 p.mouth = n < 8 ? Mouth::O : Mouth::Wavy;
                 p.lean = n >= 8 ? std::sin(t * 5 * M_PI) * 0.15 : 0;
                 double ghost = (n % 3 == 1 && n < 12) ? 0.9 : 0;
-                put(s, k, P(frameName("hitEnemy3_%05d.png", n)), p, [&](art::Canvas& c) {
-                    if (n < 8) drawImpact(c, kFootX + 12, top + 20, 8 + n, 1 - n / 8.0);
-                    if (n >= 8) drawDizzyStars(c, kFootX, top - 2, 15, t * 6, 1 - t * 0.5);
-                }, ghost);
+                put(
+                    s, k, P(frameName("hitEnemy3_%05d.png", n)), p,
+                    [&](art::Canvas& c) {
+                        if (n < 8) drawImpact(c, kFootX + 12, top + 20, 8 + n, 1 - n / 8.0);
+                        if (n >= 8) drawDizzyStars(c, kFootX, top - 2, 15, t * 6, 1 - t * 0.5);
+                    },
+                    ghost);
             }
         }
         out.sheet(s);
@@ -365,7 +377,8 @@ void paintGround(art::Output& out, const Kind& k) {
 
     // --- set4 / set5: discovering the ball / the hero ----------------------
     for (int which = 0; which < 2; ++which) {
-        art::Sheet s("SpriteSheet/enemy" + std::to_string(k.id) + (which ? "_set5" : "_set4") + "_spritesheet.plist");
+        art::Sheet s("SpriteSheet/enemy" + std::to_string(k.id) + (which ? "_set5" : "_set4") +
+                     "_spritesheet.plist");
         for (const char* w : kWords) {
             double yaw = yawFor(w);
             for (int n = 0; n <= 19; ++n) {
@@ -391,12 +404,16 @@ void paintGround(art::Output& out, const Kind& k) {
                 }
                 double ghost = blink && (n == 2 || n == 12) ? 0.9 : 0;
                 const char* pat = which ? "discover_actor_%s_%05d.png" : "discover_ball_%s_%05d.png";
-                put(s, k, pre + frameName(pat, w, n), p, [&](art::Canvas& c) {
-                    double pop = smooth(t * 4);
-                    double sz = (which ? 24 : 20) * (pop + 0.2 * std::sin(std::min(1.0, t * 4) * M_PI) +
-                                                     0.08 * std::sin(t * 6 * M_PI) * pop);
-                    drawMark(c, which ? "!!" : "!", kFootX, top - 2 - p.lift, sz, 1, which ? kRed : kYellow);
-                }, ghost);
+                put(
+                    s, k, pre + frameName(pat, w, n), p,
+                    [&](art::Canvas& c) {
+                        double pop = smooth(t * 4);
+                        double sz = (which ? 24 : 20) * (pop + 0.2 * std::sin(std::min(1.0, t * 4) * M_PI) +
+                                                         0.08 * std::sin(t * 6 * M_PI) * pop);
+                        drawMark(c, which ? "!!" : "!", kFootX, top - 2 - p.lift, sz, 1,
+                                 which ? kRed : kYellow);
+                    },
+                    ghost);
             }
         }
         out.sheet(s);
@@ -460,9 +477,8 @@ ART_PAINTER(paintEnemyFly) {
         p.bob = std::sin(t * 4 * M_PI) * 2;
         p.eyes = Eyes::Squint;
         p.mouth = Mouth::Wavy;
-        bee(frameName("enemy3_suspicious_%05d.png", n), p, [&](art::Canvas& c) {
-            drawMark(c, "?", kFootX + 4, top - 6, 20 * smooth(t * 5), 1, kYellow);
-        });
+        bee(frameName("enemy3_suspicious_%05d.png", n), p,
+            [&](art::Canvas& c) { drawMark(c, "?", kFootX + 4, top - 6, 20 * smooth(t * 5), 1, kYellow); });
     }
     for (int which = 0; which < 2; ++which)
         for (const char* w : kWords)
@@ -476,10 +492,11 @@ ART_PAINTER(paintEnemyFly) {
                 p.eyes = which && t > 0.4 ? Eyes::Glare : Eyes::Wide;
                 p.angry = which && t > 0.4;
                 p.mouth = which ? Mouth::Teeth : Mouth::O;
-                const char* pat = which ? "enemy3_discover_actor_%s_%05d.png" : "enemy3_discover_ball_%s_%05d.png";
+                const char* pat =
+                    which ? "enemy3_discover_actor_%s_%05d.png" : "enemy3_discover_ball_%s_%05d.png";
                 bee(frameName(pat, w, n), p, [&](art::Canvas& c) {
-                    drawMark(c, which ? "!!" : "!", kFootX, top - 6 - (p.hover - 18), (which ? 24 : 20) * smooth(t * 3),
-                             1, which ? kRed : kYellow);
+                    drawMark(c, which ? "!!" : "!", kFootX, top - 6 - (p.hover - 18),
+                             (which ? 24 : 20) * smooth(t * 3), 1, which ? kRed : kYellow);
                 });
             }
     for (int which = 0; which < 2; ++which)
@@ -492,10 +509,12 @@ ART_PAINTER(paintEnemyFly) {
             p.eyes = which ? Eyes::Angry : Eyes::Sad;
             p.mouth = which ? Mouth::Frown : Mouth::Wavy;
             p.yaw = std::sin(t * 2 * M_PI) * 0.4;
-            bee(frameName(which ? "enemy3_outofsight_actor_%05d.png" : "enemy3_outofsight_ball_%05d.png", n), p,
-                [&](art::Canvas& c) {
-                    if (which) drawAngerMark(c, kFootX + 14, top, 7, 1 - t);
-                    else drawMark(c, "?", kFootX, top - 6, 18, 1 - smooth((t - 0.6) / 0.4), kBlue);
+            bee(frameName(which ? "enemy3_outofsight_actor_%05d.png" : "enemy3_outofsight_ball_%05d.png", n),
+                p, [&](art::Canvas& c) {
+                    if (which)
+                        drawAngerMark(c, kFootX + 14, top, 7, 1 - t);
+                    else
+                        drawMark(c, "?", kFootX, top - 6, 18, 1 - smooth((t - 0.6) / 0.4), kBlue);
                 });
         }
     // Hit by a ball: knocked down to the ground (0-6), dazed (7-12, looped).

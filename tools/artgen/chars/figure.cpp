@@ -7,7 +7,8 @@
 namespace chars {
 
 const char* const kWords[5] = {"down", "down_right", "right", "up_right", "up"};
-const char* const kAngryWords[5] = {"angry_down", "angry_down_right", "angry_right", "angry_up_right", "angry_up"};
+const char* const kAngryWords[5] = {"angry_down", "angry_down_right", "angry_right", "angry_up_right",
+                                    "angry_up"};
 
 double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 double smooth(double v) {
@@ -99,7 +100,8 @@ Rgba tint(const Rgba& c, const Pose& p) {
     return r;
 }
 
-void drawEye(cairo_t* cr, double x, double y, double er, double squeeze, const Build& b, const Pose& p, int side) {
+void drawEye(cairo_t* cr, double x, double y, double er, double squeeze, const Build& b, const Pose& p,
+             int side) {
     double w = er * squeeze;
     switch (p.eyes) {
         case Eyes::Closed:
@@ -122,16 +124,22 @@ void drawEye(cairo_t* cr, double x, double y, double er, double squeeze, const B
             for (int k = 0; k < 14; ++k) {
                 double a = k * 0.9 + side, rr = er * 1.1 * k / 14.0;
                 double px = x + std::cos(a) * rr * squeeze, py = y + std::sin(a) * rr;
-                if (k == 0) cairo_move_to(cr, px, py);
-                else cairo_line_to(cr, px, py);
+                if (k == 0)
+                    cairo_move_to(cr, px, py);
+                else
+                    cairo_line_to(cr, px, py);
             }
             cairo_stroke(cr);
             return;
         }
-        default: break;
+        default:
+            break;
     }
     double ry = er * 1.2, rx = w;
-    if (p.eyes == Eyes::Wide) { ry *= 1.25; rx *= 1.15; }
+    if (p.eyes == Eyes::Wide) {
+        ry *= 1.25;
+        rx *= 1.15;
+    }
     if (p.eyes == Eyes::Squint || p.eyes == Eyes::Glare) ry *= 0.6;
     ellipse(cr, x, y, rx, ry);
     set(cr, Rgba::hex(0xffffff));
@@ -184,7 +192,8 @@ void drawMouth(cairo_t* cr, double x, double y, double s, double squeeze, const 
             break;
         case Mouth::Open:
         case Mouth::O:
-            ellipse(cr, x, y + s * 0.15, w * (p.mouth == Mouth::O ? 0.5 : 0.8), s * (p.mouth == Mouth::O ? 0.55 : 0.6));
+            ellipse(cr, x, y + s * 0.15, w * (p.mouth == Mouth::O ? 0.5 : 0.8),
+                    s * (p.mouth == Mouth::O ? 0.55 : 0.6));
             set(cr, Rgba::hex(0x6a1f1c));
             cairo_fill_preserve(cr);
             set(cr, ink);
@@ -244,7 +253,8 @@ void drawShadow(art::Canvas& c, double x, double y, double rx, double alpha) {
 void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, const Pose& p) {
     cairo_t* cr = c.cr();
     if (p.shadow && p.sink < 0.6)
-        drawShadow(c, footX + p.dx, footY, b.bodyW * 0.7 * p.scale * (1 - std::min(p.lift, 40.0) / 80), p.alpha);
+        drawShadow(c, footX + p.dx, footY, b.bodyW * 0.7 * p.scale * (1 - std::min(p.lift, 40.0) / 80),
+                   p.alpha);
 
     cairo_save(cr);
     // Sinking: the figure goes down through the water line at its feet.
@@ -254,7 +264,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         cairo_clip(cr);
     }
     cairo_push_group(cr);
-    cairo_translate(cr, footX + p.dx, footY - p.lift + p.sink * (b.legLen + b.bodyH + b.headR * 2.2) * p.scale);
+    cairo_translate(cr, footX + p.dx,
+                    footY - p.lift + p.sink * (b.legLen + b.bodyH + b.headR * 2.2) * p.scale);
     cairo_scale(cr, p.scale, p.scale);
     double midY = -(b.legLen + b.bodyH * 0.5);
     if (p.spin != 0) {
@@ -267,7 +278,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
 
     const double yaw = p.yaw;
     V fwd = forwardOf(yaw), lat = lateralOf(yaw);
-    Rgba skin = tint(b.skin, p), outfit = tint(b.outfit, p), accent = tint(b.accent, p), hair = tint(b.hair, p);
+    Rgba skin = tint(b.skin, p), outfit = tint(b.outfit, p), accent = tint(b.accent, p),
+         hair = tint(b.hair, p);
     Rgba boots = tint(b.outfit.darker(0.35), p);
 
     // Glow halo of the charged pose.
@@ -309,8 +321,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
             cairo_set_line_width(cr, b.footR * 1.3);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
-            ellipse(cr, f.pos.x + fwd.x * 1.5, f.pos.y + fwd.y * 1.5, b.footR * (1.0 + std::fabs(fwd.x) * 0.3),
-                    b.footR * 0.72);
+            ellipse(cr, f.pos.x + fwd.x * 1.5, f.pos.y + fwd.y * 1.5,
+                    b.footR * (1.0 + std::fabs(fwd.x) * 0.3), b.footR * 0.72);
             flatFill(cr, boots, 1.2);
         }
     } else {
@@ -336,11 +348,15 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         V shoulder = bodyC + lat * (i * b.bodyW * 0.44);
         shoulder.y -= b.bodyH * 0.18;
         V side = lat * (double)i;
-        V dir = side * (std::sin(a) * p.armOut) + fwd * (std::sin(a) * (1 - p.armOut) * 1.6 * (1 - 2 * p.armBack));
+        V dir = side * (std::sin(a) * p.armOut) +
+                fwd * (std::sin(a) * (1 - p.armOut) * 1.6 * (1 - 2 * p.armBack));
         dir.y -= std::cos(a) * -1.0;  // hanging is +y
         double swing = std::sin(p.phase + (i > 0 ? M_PI : 0)) * p.armSwing * (1 - raise);
-        V hand = shoulder + dir * (b.armLen * (1 + 0.35 * raise)) + fwd * (swing * b.armLen * 0.7) + side * (1.5 * (1 - raise));
-        arms[k] = {shoulder, hand, lat.y * i - (raise > 0.3 ? fwd.y * std::sin(a) * (1 - p.armOut) * (1 - 2 * p.armBack) : 0), i};
+        V hand = shoulder + dir * (b.armLen * (1 + 0.35 * raise)) + fwd * (swing * b.armLen * 0.7) +
+                 side * (1.5 * (1 - raise));
+        arms[k] = {shoulder, hand,
+                   lat.y * i - (raise > 0.3 ? fwd.y * std::sin(a) * (1 - p.armOut) * (1 - 2 * p.armBack) : 0),
+                   i};
     }
     auto drawArm = [&](const Arm& a) {
         cairo_move_to(cr, a.shoulder.x, a.shoulder.y);
@@ -351,7 +367,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         cairo_stroke(cr);
         ellipse(cr, a.hand.x, a.hand.y, b.handR, b.handR);
         flatFill(cr, skin, 1.2);
-        if (p.ballInHand && a.side == throwSide) drawBall(c, a.hand.x, a.hand.y - b.handR, b.handR * 1.5, p.glow);
+        if (p.ballInHand && a.side == throwSide)
+            drawBall(c, a.hand.x, a.hand.y - b.handR, b.handR * 1.5, p.glow);
     };
     for (auto& a : arms)
         if (a.depth < -0.15) drawArm(a);
@@ -420,7 +437,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         V tip = root + V{back.x * 10 + lat.x * 3, back.y * 10 + 6 + flut * 0.3};
         cairo_move_to(cr, root.x - 2.5, root.y);
         cairo_curve_to(cr, root.x + back.x * 5, root.y + 2 + flut, tip.x - 2, tip.y - 2, tip.x, tip.y);
-        cairo_curve_to(cr, tip.x + 3, tip.y - 2, root.x + back.x * 4 + 3, root.y + flut * 0.5, root.x + 2.5, root.y);
+        cairo_curve_to(cr, tip.x + 3, tip.y - 2, root.x + back.x * 4 + 3, root.y + flut * 0.5, root.x + 2.5,
+                       root.y);
         cairo_close_path(cr);
         flatFill(cr, accent, 1.2);
     }
@@ -463,8 +481,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         double fx = headC.x + hr * 0.55 * std::sin(hyaw);
         double frx = hr * (0.42 + 0.38 * std::max(0.0, faceVis));
         ellipse(cr, fx, headC.y + hry * 0.2, frx, hry * 0.72);
-        cairo_pattern_t* g =
-            cairo_pattern_create_radial(fx - frx * 0.3, headC.y - hry * 0.1, 1, fx, headC.y + hry * 0.2, frx * 1.3);
+        cairo_pattern_t* g = cairo_pattern_create_radial(fx - frx * 0.3, headC.y - hry * 0.1, 1, fx,
+                                                         headC.y + hry * 0.2, frx * 1.3);
         Rgba hi = skin.lighter(0.25);
         cairo_pattern_add_color_stop_rgba(g, 0, hi.r, hi.g, hi.b, 1);
         cairo_pattern_add_color_stop_rgba(g, 1, skin.r, skin.g, skin.b, 1);
@@ -482,8 +500,10 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
     if (b.feature == Feature::Hero) {
         double tx = headC.x - std::sin(hyaw) * 2;
         cairo_move_to(cr, tx - 5, headC.y - hry * 0.85);
-        cairo_curve_to(cr, tx - 4, headC.y - hry * 1.45, tx + 6, headC.y - hry * 1.5, tx + 3, headC.y - hry * 1.05);
-        cairo_curve_to(cr, tx + 7, headC.y - hry * 1.3, tx + 9, headC.y - hry * 0.9, tx + 5, headC.y - hry * 0.75);
+        cairo_curve_to(cr, tx - 4, headC.y - hry * 1.45, tx + 6, headC.y - hry * 1.5, tx + 3,
+                       headC.y - hry * 1.05);
+        cairo_curve_to(cr, tx + 7, headC.y - hry * 1.3, tx + 9, headC.y - hry * 0.9, tx + 5,
+                       headC.y - hry * 0.75);
         cairo_close_path(cr);
         flatFill(cr, hair, 1.3);
     } else if (b.feature == Feature::Follower) {
@@ -511,8 +531,8 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
             if (std::cos(lon) < -0.55) continue;
             double x = headC.x + std::sin(lon) * hr * 0.8, s = std::sin(lon);
             cairo_move_to(cr, x - 3, headC.y - hry * 0.7);
-            cairo_curve_to(cr, x + s * 3 - 2, headC.y - hry * 1.2, x + s * 6, headC.y - hry * 1.45,
-                           x + s * 7, headC.y - hry * 1.55);
+            cairo_curve_to(cr, x + s * 3 - 2, headC.y - hry * 1.2, x + s * 6, headC.y - hry * 1.45, x + s * 7,
+                           headC.y - hry * 1.55);
             cairo_curve_to(cr, x + s * 3 + 1, headC.y - hry * 1.1, x + 3, headC.y - hry * 0.9, x + 3,
                            headC.y - hry * 0.7);
             cairo_close_path(cr);
@@ -564,15 +584,15 @@ void drawFigure(art::Canvas& c, double footX, double footY, const Build& b, cons
         double ey = headC.y + hry * 0.1;
         drawEye(cr, ex, ey, er, std::sqrt(depth), b, p, i);
         if ((p.blush || p.angry) && p.eyes != Eyes::Dizzy) {
-            ellipse(cr, ex + (i < 0 ? -1.0 : 1.0) * 1.5 * depth, ey + er * 2.2, er * 1.1 * std::sqrt(depth), er * 0.6);
+            ellipse(cr, ex + (i < 0 ? -1.0 : 1.0) * 1.5 * depth, ey + er * 2.2, er * 1.1 * std::sqrt(depth),
+                    er * 0.6);
             set(cr, p.angry ? Rgba::hex(0xe03a2a, 0.45) : Rgba::hex(0xff7a7a, 0.45));
             cairo_fill(cr);
         }
     }
     if (std::cos(hyaw) > -0.05) {
         double mx = headC.x + hr * 0.72 * std::sin(hyaw);
-        drawMouth(cr, mx, headC.y + hry * 0.5, hr * 0.16, std::sqrt(std::max(0.2, std::cos(hyaw))), p,
-                  b.eye);
+        drawMouth(cr, mx, headC.y + hry * 0.5, hr * 0.16, std::sqrt(std::max(0.2, std::cos(hyaw))), p, b.eye);
     }
     sideThing(true);
     cairo_restore(cr);  // head tilt
@@ -700,7 +720,8 @@ void drawBug(art::Canvas& c, double gx, double gy, const BugPose& p) {
         double x = head.x + std::sin(lon) * 6;
         double wig = std::sin(p.flap * 0.5 + i) * 1.5;
         cairo_move_to(cr, x, head.y - 8);
-        cairo_curve_to(cr, x + i * 2, head.y - 13, x + i * 4 + wig, head.y - 15, x + i * 5 + wig, head.y - 17);
+        cairo_curve_to(cr, x + i * 2, head.y - 13, x + i * 4 + wig, head.y - 15, x + i * 5 + wig,
+                       head.y - 17);
         set(cr, dark);
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
@@ -808,7 +829,8 @@ void drawRipples(art::Canvas& c, double x, double y, double t, double alpha) {
     }
 }
 
-void drawStreaks(art::Canvas& c, double x, double y, double yaw, double len, double alpha, const Rgba& color) {
+void drawStreaks(art::Canvas& c, double x, double y, double yaw, double len, double alpha,
+                 const Rgba& color) {
     cairo_t* cr = c.cr();
     V back = forwardOf(yaw) * -1.0, lat = lateralOf(yaw);
     for (int k = -1; k <= 1; ++k) {

@@ -30,32 +30,32 @@ struct Build {
 
 /// One frame of a character.
 struct Pose {
-    double yaw = 0;          // 0 faces the viewer, +pi/2 right, pi away
-    double phase = 0;        // walk cycle, radians
-    double stride = 0;       // 0..1
-    double bob = 0;          // body raised above the legs (px)
-    double armSwing = 0;     // 0..1, follows the walk cycle
+    double yaw = 0;                 // 0 faces the viewer, +pi/2 right, pi away
+    double phase = 0;               // walk cycle, radians
+    double stride = 0;              // 0..1
+    double bob = 0;                 // body raised above the legs (px)
+    double armSwing = 0;            // 0..1, follows the walk cycle
     double raiseL = 0, raiseR = 0;  // 0 arm hanging .. 1 straight up
-    double armOut = 0;       // raised arms go sideways (1) or forward (0)
-    double armBack = 0;      // 1: raised arms go backward instead of forward (wind-up)
-    double lean = 0;         // radians, about the feet
-    double squash = 1;       // vertical scale of the figure
-    double lift = 0;         // figure above its shadow (px)
-    double dx = 0;           // sideways shift (px)
-    double headTilt = 0;     // radians
-    double headTurn = 0;     // extra yaw of the head only
+    double armOut = 0;              // raised arms go sideways (1) or forward (0)
+    double armBack = 0;             // 1: raised arms go backward instead of forward (wind-up)
+    double lean = 0;                // radians, about the feet
+    double squash = 1;              // vertical scale of the figure
+    double lift = 0;                // figure above its shadow (px)
+    double dx = 0;                  // sideways shift (px)
+    double headTilt = 0;            // radians
+    double headTurn = 0;            // extra yaw of the head only
     Eyes eyes = Eyes::Open;
     double lookX = 0, lookY = 0;  // pupils, -1..1
     Mouth mouth = Mouth::Smile;
     double alpha = 1;
-    double glow = 0;         // bright halo and lighter colours (the "_light" frames)
-    double flash = 0;        // white tint, 0..1
-    double sink = 0;         // 0..1 below a water line
+    double glow = 0;   // bright halo and lighter colours (the "_light" frames)
+    double flash = 0;  // white tint, 0..1
+    double sink = 0;   // 0..1 below a water line
     double scale = 1;
-    double spin = 0;         // whole-figure rotation about its middle
+    double spin = 0;  // whole-figure rotation about its middle
     bool angry = false;
     bool blush = false;
-    bool ballInHand = false; // right hand holds a ball
+    bool ballInHand = false;  // right hand holds a ball
     bool shadow = true;
 };
 
@@ -70,7 +70,8 @@ void drawHand(art::Canvas& c, const Build& b, double x, double y, double scale, 
 
 /// Flying insect enemy; `flap` is the wing phase.
 struct BugPose {
-    double yaw = 0, flap = 0, hover = 18, bob = 0, dx = 0, lean = 0, spin = 0, scale = 1, alpha = 1, flash = 0;
+    double yaw = 0, flap = 0, hover = 18, bob = 0, dx = 0, lean = 0, spin = 0, scale = 1, alpha = 1,
+           flash = 0;
     double raise = 0;  // front legs raised (surprise)
     Eyes eyes = Eyes::Open;
     Mouth mouth = Mouth::Flat;

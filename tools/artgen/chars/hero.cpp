@@ -174,8 +174,8 @@ ART_PAINTER(paintHeroSet1) {
                 if (t > 0.1 && t < 0.45) {
                     // Swoosh of the throwing arm.
                     double a = (t - 0.1) / 0.35;
-                    drawStreaks(c, kHeroFootX + std::sin(yaw) * 14, kHeroFootY - 40 + std::cos(yaw) * 6, yaw + M_PI,
-                                10, 0.6 * (1 - a), Rgba::hex(0xffffff));
+                    drawStreaks(c, kHeroFootX + std::sin(yaw) * 14, kHeroFootY - 40 + std::cos(yaw) * 6,
+                                yaw + M_PI, 10, 0.6 * (1 - a), Rgba::hex(0xffffff));
                 }
             });
         }
@@ -281,25 +281,29 @@ ART_PAINTER(paintHeroSet1) {
         p.eyes = Eyes::Wide;
         p.mouth = Mouth::O;
         p.shadow = false;
-        hero(s, frameName("Char_river_lose_%05d.png", n), p, [&](art::Canvas& c) {
-            // Dark water ring under the figure.
-            cairo_t* cr = c.cr();
-            cairo_save(cr);
-            cairo_translate(cr, kHeroFootX, kHeroFootY);
-            cairo_scale(cr, 1, 0.42);
-            cairo_arc(cr, 0, 0, 16 * (1 - 0.4 * k), 0, 2 * M_PI);
-            cairo_restore(cr);
-            cairo_set_source_rgba(cr, 0.15, 0.35, 0.55, 0.45 * (1 - k * 0.6));
-            cairo_fill(cr);
-        }, [&](art::Canvas& c) {
-            drawRipples(c, kHeroFootX, kHeroFootY, k * 3 + (n % 2) * 0.15, 0.9 * (1 - k * 0.5));
-            if (n > 4 && n < 22) {
-                for (int j = 0; j < 3; ++j) {
-                    double bx = kHeroFootX - 6 + j * 6, by = kHeroFootY - 6 - std::fmod(n * 3 + j * 7, 20.0);
-                    c.strokeEllipse(bx, by, 1.8, 1.8, Rgba::hex(0xe8f6ff, 0.9), 1);
+        hero(
+            s, frameName("Char_river_lose_%05d.png", n), p,
+            [&](art::Canvas& c) {
+                // Dark water ring under the figure.
+                cairo_t* cr = c.cr();
+                cairo_save(cr);
+                cairo_translate(cr, kHeroFootX, kHeroFootY);
+                cairo_scale(cr, 1, 0.42);
+                cairo_arc(cr, 0, 0, 16 * (1 - 0.4 * k), 0, 2 * M_PI);
+                cairo_restore(cr);
+                cairo_set_source_rgba(cr, 0.15, 0.35, 0.55, 0.45 * (1 - k * 0.6));
+                cairo_fill(cr);
+            },
+            [&](art::Canvas& c) {
+                drawRipples(c, kHeroFootX, kHeroFootY, k * 3 + (n % 2) * 0.15, 0.9 * (1 - k * 0.5));
+                if (n > 4 && n < 22) {
+                    for (int j = 0; j < 3; ++j) {
+                        double bx = kHeroFootX - 6 + j * 6,
+                               by = kHeroFootY - 6 - std::fmod(n * 3 + j * 7, 20.0);
+                        c.strokeEllipse(bx, by, 1.8, 1.8, Rgba::hex(0xe8f6ff, 0.9), 1);
+                    }
                 }
-            }
-        });
+            });
     }
     // Win: a cheer with a hop (0-31); the map's variant hops into the stand (25-34).
     auto winPose = [](int n) {
@@ -326,8 +330,8 @@ ART_PAINTER(paintHeroSet1) {
         p.scale = 1 - smooth(k) * 0.95;
         p.alpha = 1 - smooth((k - 0.6) / 0.4);
         hero(s, frameName("char_win_bigmap_in_%05d.png", n), p, nullptr, [&](art::Canvas& c) {
-            drawSparkles(c, kHeroFootX, kHeroFootY - 20 - 20 * k, 20 * (1 - k) + 8, n * 0.5, Rgba::hex(0xfff3a0),
-                         1 - k * 0.7);
+            drawSparkles(c, kHeroFootX, kHeroFootY - 20 - 20 * k, 20 * (1 - k) + 8, n * 0.5,
+                         Rgba::hex(0xfff3a0), 1 - k * 0.7);
         });
     }
     out.sheet(s);
@@ -345,7 +349,8 @@ ART_PAINTER(paintHeroSet2) {
         for (int n = 20; n <= 29; ++n) {
             double ph = 2 * M_PI * (n - 20) / 10;
             for (int light = 0; light <= 1; ++light) {
-                const char* tp = light ? "Char_ready_throw_%s_%05d_light.png" : "Char_ready_throw_%s_%05d.png";
+                const char* tp =
+                    light ? "Char_ready_throw_%s_%05d_light.png" : "Char_ready_throw_%s_%05d.png";
                 const char* jp = light ? "Char_ready_jump_%s_%05d_light.png" : "Char_ready_jump_%s_%05d.png";
                 Pose t = throwReady(yaw, 1);
                 t.dx = std::sin(ph * 2) * 0.6;
@@ -400,7 +405,8 @@ ART_PAINTER(paintFollower) {
     art::Sheet s("SpriteSheet/follower_set1_spritesheet.plist");
     const Build b = followerBuild();
     const double fx = 40, fy = 56;
-    auto put = [&](const std::string& name, const Pose& p, const std::function<void(art::Canvas&)>& over = nullptr) {
+    auto put = [&](const std::string& name, const Pose& p,
+                   const std::function<void(art::Canvas&)>& over = nullptr) {
         addFrame(s, name, 80, 80, [&](art::Canvas& c) {
             drawFigure(c, fx, fy, b, p);
             if (over) over(c);
@@ -440,9 +446,8 @@ ART_PAINTER(paintFollower) {
         p.eyes = Eyes::Happy;
         p.mouth = Mouth::Grin;
         p.blush = true;
-        put(frameName("follower_win_%05d.png", n), p, [&](art::Canvas& c) {
-            drawSparkles(c, fx, fy - 30, 18, n * 0.57, Rgba::hex(0xffe066), 0.8);
-        });
+        put(frameName("follower_win_%05d.png", n), p,
+            [&](art::Canvas& c) { drawSparkles(c, fx, fy - 30, 18, n * 0.57, Rgba::hex(0xffe066), 0.8); });
     }
     out.sheet(s);
 }

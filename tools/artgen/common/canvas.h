@@ -41,7 +41,8 @@ public:
     void fillEllipse(double cx, double cy, double rx, double ry, const Rgba& fill);
     void strokeEllipse(double cx, double cy, double rx, double ry, const Rgba& line, double width);
     void fillRoundRect(double x, double y, double w, double h, double radius, const Rgba& fill);
-    void strokeRoundRect(double x, double y, double w, double h, double radius, const Rgba& line, double width);
+    void strokeRoundRect(double x, double y, double w, double h, double radius, const Rgba& line,
+                         double width);
     void line(double x0, double y0, double x1, double y1, const Rgba& c, double width);
     /// Text centred on (cx, cy), in a bold sans font of `size` pixels.
     void text(const std::string& utf8, double cx, double cy, double size, const Rgba& c, bool bold = true);
@@ -60,7 +61,7 @@ private:
 
 /// Soft elliptical ground shadow centred on (cx, cy): darkest in the middle, gone at the rim.
 void radialShadow(Canvas& c, double cx, double cy, double rx, double ry, double alpha,
-                const Rgba& tint = Rgba{0.1, 0.08, 0.12, 1});
+                  const Rgba& tint = Rgba{0.1, 0.08, 0.12, 1});
 
 /// Small deterministic random source for painters (same seed, same art on every machine).
 class Rng {

@@ -104,10 +104,14 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--out") outDir = next();
-        else if (a == "--manifest") manifests.emplace_back(next());
-        else if (a == "--contact") contactDir = next();
-        else if (a == "--only") only = next();
+        if (a == "--out")
+            outDir = next();
+        else if (a == "--manifest")
+            manifests.emplace_back(next());
+        else if (a == "--contact")
+            contactDir = next();
+        else if (a == "--only")
+            only = next();
         else {
             std::fprintf(stderr, "artgen: unknown option %s\n", a.c_str());
             return 2;
@@ -157,7 +161,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "artgen: not in any manifest: %s\n", m.c_str());
     }
     if (!contactDir.empty()) writeContactSheets(out, contactDir);
-    std::printf("artgen: %zu painters, %zu entries written to %s\n", jobs.size(), made.size(), outDir.c_str());
+    std::printf("artgen: %zu painters, %zu entries written to %s\n", jobs.size(), made.size(),
+                outDir.c_str());
     // Drop cairo's and fontconfig's caches so leak checkers see only our own allocations.
     cairo_debug_reset_static_data();
     FcFini();

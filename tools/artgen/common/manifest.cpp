@@ -16,7 +16,10 @@ static bool onlyOneIntConversion(const std::string& p) {
     int conversions = 0;
     for (size_t i = 0; i < p.size(); ++i) {
         if (p[i] != '%') continue;
-        if (i + 1 < p.size() && p[i + 1] == '%') { ++i; continue; }
+        if (i + 1 < p.size() && p[i + 1] == '%') {
+            ++i;
+            continue;
+        }
         size_t j = i + 1;
         while (j < p.size() && (isdigit(static_cast<unsigned char>(p[j])) || p[j] == '0')) ++j;
         if (j >= p.size() || p[j] != 'd') return false;
@@ -53,7 +56,8 @@ bool readManifest(const std::filesystem::path& file, std::set<std::string>* entr
             entries->insert("frame " + a + " " + b);
         } else if (kind == "frames") {
             int from = 0, to = -1;
-            if (!(words >> a >> b >> from >> to)) return bad("frames needs a sheet, a pattern and two numbers");
+            if (!(words >> a >> b >> from >> to))
+                return bad("frames needs a sheet, a pattern and two numbers");
             if (!onlyOneIntConversion(b)) return bad("pattern must hold exactly one %d conversion");
             if (to < from) return bad("empty range");
             for (int n = from; n <= to; ++n) entries->insert("frame " + a + " " + formatFrame(b, n));

@@ -27,7 +27,8 @@ void Output::sheet(const Sheet& s) {
 void Output::file(const std::string& assetName, const std::filesystem::path& source) {
     std::error_code ec;
     std::filesystem::create_directories((root_ / assetName).parent_path(), ec);
-    std::filesystem::copy_file(source, root_ / assetName, std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(source, root_ / assetName, std::filesystem::copy_options::overwrite_existing,
+                               ec);
     if (ec) return fail("cannot copy " + source.string() + " to " + assetName + ": " + ec.message());
     std::lock_guard lock(mutex_);
     produced_.insert("file " + assetName);

@@ -38,7 +38,7 @@ public:
 private:
     std::filesystem::path root_;
     mutable std::mutex mutex_;
-    std::set<std::string> produced_;      // "image X", "sheet X", "frame X NAME", "file X"
+    std::set<std::string> produced_;  // "image X", "sheet X", "frame X NAME", "file X"
     std::vector<std::string> failures_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
 };
@@ -60,7 +60,7 @@ struct Registration {
 }  // namespace art
 
 /// Defines and registers a painter: ART_PAINTER(paintBall) { ... use `out` ... }
-#define ART_PAINTER(fn)                                     \
-    static void fn(art::Output& out);                       \
+#define ART_PAINTER(fn)                                        \
+    static void fn(art::Output& out);                          \
     static const art::Registration fn##_registration(#fn, fn); \
     static void fn(art::Output& out)

@@ -21,8 +21,10 @@ void Sheet::add(const std::string& frameName, const Canvas& c) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (at(x, y) >> 24) {
-                x0 = std::min(x0, x); x1 = std::max(x1, x);
-                y0 = std::min(y0, y); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
     Frame f;
     f.srcW = W;
@@ -33,8 +35,18 @@ void Sheet::add(const std::string& frameName, const Canvas& c) {
     }
     // Grow the box so that the untrimmed margins are even on both axes: the
     // centre offset is then a whole number of pixels.
-    if (((W - (x1 - x0 + 1)) & 1) != 0) { if (x1 + 1 < W) ++x1; else --x0; }
-    if (((H - (y1 - y0 + 1)) & 1) != 0) { if (y1 + 1 < H) ++y1; else --y0; }
+    if (((W - (x1 - x0 + 1)) & 1) != 0) {
+        if (x1 + 1 < W)
+            ++x1;
+        else
+            --x0;
+    }
+    if (((H - (y1 - y0 + 1)) & 1) != 0) {
+        if (y1 + 1 < H)
+            ++y1;
+        else
+            --y0;
+    }
     f.trimX = x0;
     f.trimY = y0;
     f.w = x1 - x0 + 1;
@@ -62,8 +74,8 @@ void Sheet::drawFrame(const std::string& name, cairo_t* cr, double x, double y) 
     if (it == frames_.end()) return;
     const Frame& f = it->second;
     cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(f.pixels.data())), CAIRO_FORMAT_ARGB32, f.w, f.h,
-        f.w * 4);
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(f.pixels.data())), CAIRO_FORMAT_ARGB32, f.w,
+        f.h, f.w * 4);
     cairo_set_source_surface(cr, img, x + f.trimX, y + f.trimY);
     cairo_paint(cr);
     cairo_surface_destroy(img);
@@ -75,10 +87,17 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char ch : s) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
@@ -126,7 +145,11 @@ bool Sheet::write(const std::filesystem::path& root, std::string* error) const {
         int x = 0, y = 0, shelf = 0;
         for (size_t i : order) {
             const Frame* f = unique[i].second;
-            if (x + f->w + gap > texW) { x = 0; y += shelf; shelf = 0; }
+            if (x + f->w + gap > texW) {
+                x = 0;
+                y += shelf;
+                shelf = 0;
+            }
             pos[i] = {x, y};
             x += f->w + gap;
             shelf = std::max(shelf, f->h + gap);
@@ -172,12 +195,14 @@ bool Sheet::write(const std::filesystem::path& root, std::string* error) const {
         if (al != aliases.end())
             for (const auto& a : al->second) o << "<string>" << xmlEscape(a) << "</string>";
         o << "</array>\n"
-          << "            <key>spriteOffset</key>\n            <string>{" << offX << "," << offY << "}</string>\n"
-          << "            <key>spriteSize</key>\n            <string>{" << f->w << "," << f->h << "}</string>\n"
+          << "            <key>spriteOffset</key>\n            <string>{" << offX << "," << offY
+          << "}</string>\n"
+          << "            <key>spriteSize</key>\n            <string>{" << f->w << "," << f->h
+          << "}</string>\n"
           << "            <key>spriteSourceSize</key>\n            <string>{" << f->srcW << "," << f->srcH
           << "}</string>\n"
-          << "            <key>textureRect</key>\n            <string>{{" << pos[i].first << "," << pos[i].second
-          << "},{" << f->w << "," << f->h << "}}</string>\n"
+          << "            <key>textureRect</key>\n            <string>{{" << pos[i].first << ","
+          << pos[i].second << "},{" << f->w << "," << f->h << "}}</string>\n"
           << "            <key>textureRotated</key>\n            <false/>\n        </dict>\n";
     }
     std::string texName = png.filename().string();

@@ -36,10 +36,10 @@ public:
 
 private:
     struct Frame {
-        int srcW = 0, srcH = 0;          // untrimmed size
-        int trimX = 0, trimY = 0;        // trimmed box inside the untrimmed image (y down)
-        int w = 0, h = 0;                // trimmed size
-        std::vector<uint32_t> pixels;    // trimmed, premultiplied ARGB32
+        int srcW = 0, srcH = 0;        // untrimmed size
+        int trimX = 0, trimY = 0;      // trimmed box inside the untrimmed image (y down)
+        int w = 0, h = 0;              // trimmed size
+        std::vector<uint32_t> pixels;  // trimmed, premultiplied ARGB32
     };
     std::string plistName_;
     std::map<std::string, Frame> frames_;

@@ -563,7 +563,7 @@ void paintFastWayStars(art::Output& out) {
         sheet.add(name("stars_%05d.png", f), c);
     }
     screens::addEmptyStarFrame(sheet, SW, SH);  // the stage map's unearned star, same canvas
-    for (int f = 0; f <= 5; ++f) {  // broken: greyed shards fall apart
+    for (int f = 0; f <= 5; ++f) {              // broken: greyed shards fall apart
         Canvas c(SW, SH);
         cairo_t* cr = c.cr();
         double t = f / 5.0;

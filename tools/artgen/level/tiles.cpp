@@ -107,7 +107,8 @@ cairo_surface_t* coverage(const std::function<bool(double, double)>& in) {
         for (int x = 0; x < kPx; ++x) {
             int n = 0;
             for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) n += in((x + (sx + 0.5) / 4) * unit, (y + (sy + 0.5) / 4) * unit);
+                for (int sx = 0; sx < 4; ++sx)
+                    n += in((x + (sx + 0.5) / 4) * unit, (y + (sy + 0.5) / 4) * unit);
             data[y * stride + x] = static_cast<unsigned char>(n * 255 / 16);
         }
     cairo_surface_mark_dirty(s);
@@ -835,8 +836,9 @@ void paintTileSet(art::Output& out, int stage) {
 
     std::string tsx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     tsx += "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"" + std::string(base) +
-           "\" tilewidth=\"" + std::to_string(kPx) + "\" tileheight=\"" + std::to_string(kPx) + "\" tilecount=\"" + std::to_string(tiles.size()) +
-           "\" columns=\"" + std::to_string(kCols) + "\">\n";
+           "\" tilewidth=\"" + std::to_string(kPx) + "\" tileheight=\"" + std::to_string(kPx) +
+           "\" tilecount=\"" + std::to_string(tiles.size()) + "\" columns=\"" + std::to_string(kCols) +
+           "\">\n";
     tsx += " <image source=\"" + std::string(base) + ".png\" width=\"" + std::to_string(kCols * kPx) +
            "\" height=\"" + std::to_string(kRows * kPx) + "\"/>\n";
     for (size_t i = 0; i < tiles.size(); ++i) {

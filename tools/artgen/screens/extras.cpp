@@ -19,8 +19,8 @@ void paper(Canvas& c, uint64_t seed, const Rgba& tone) {
         double x = rng.uniform(0, c.width()), y = rng.uniform(0, c.height()), a = rng.uniform(0, M_PI);
         c.line(x, y, x + std::cos(a) * 6, y + std::sin(a) * 6, tone.darker(0.08).withAlpha(0.35), 1);
     }
-    cairo_pattern_t* g = cairo_pattern_create_radial(c.width() / 2.0, c.height() / 2.0, c.height() * 0.3, c.width() / 2.0,
-                                                     c.height() / 2.0, c.width() * 0.62);
+    cairo_pattern_t* g = cairo_pattern_create_radial(c.width() / 2.0, c.height() / 2.0, c.height() * 0.3,
+                                                     c.width() / 2.0, c.height() / 2.0, c.width() * 0.62);
     cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.35, 0.2, 0.05, 0.25);
     cairo_set_source(cr, g);
@@ -29,7 +29,8 @@ void paper(Canvas& c, uint64_t seed, const Rgba& tone) {
 }
 
 // Handwriting stand-in for notes on the concept pages.
-void note(Canvas& c, const std::string& text, double x, double y, double size, const Rgba& ink, double angle = 0) {
+void note(Canvas& c, const std::string& text, double x, double y, double size, const Rgba& ink,
+          double angle = 0) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -66,20 +67,26 @@ ART_PAINTER(paintThemeSong) {
         std::vector<const char*> lines;
     };
     const Stanza left[] = {
-        {"1.", {"Pack a ball and tie your scarf,", "the morning sun is bright,", "my ticket flew across the hills,",
-                "I'll bring it home tonight!"}},
-        {"Chorus", {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
-                    "right into the traps!"}},
-        {"2.", {"Through red brick town and jungle green,", "by seaside, snow and sky,", "a star on every little stand,",
-                "a balloon to lift me high."}},
+        {"1.",
+         {"Pack a ball and tie your scarf,", "the morning sun is bright,", "my ticket flew across the hills,",
+          "I'll bring it home tonight!"}},
+        {"Chorus",
+         {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
+          "right into the traps!"}},
+        {"2.",
+         {"Through red brick town and jungle green,", "by seaside, snow and sky,",
+          "a star on every little stand,", "a balloon to lift me high."}},
     };
     const Stanza right[] = {
-        {"Chorus", {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
-                    "right into the traps!"}},
-        {"3.", {"And when the great one watches me,", "I hold my breath and wait,", "one lucky throw into the sea,",
-                "and home is past the gate!"}},
-        {"Last time", {"Sweet home, sweet home, the candy road,", "my friend right by my side,",
-                       "the best of days is every day", "with Wobbet as your guide!"}},
+        {"Chorus",
+         {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
+          "right into the traps!"}},
+        {"3.",
+         {"And when the great one watches me,", "I hold my breath and wait,", "one lucky throw into the sea,",
+          "and home is past the gate!"}},
+        {"Last time",
+         {"Sweet home, sweet home, the candy road,", "my friend right by my side,",
+          "the best of days is every day", "with Wobbet as your guide!"}},
     };
     auto column = [&](const Stanza* st, int n, double x, double y) {
         for (int s = 0; s < n; ++s) {
@@ -120,8 +127,10 @@ void sketchEllipse(Canvas& c, art::Rng& rng, double cx, double cy, double rx, do
         for (int i = 0; i <= 40; ++i) {
             double a = a0 + i * 2.15 * M_PI / 40, j = 1 + rng.uniform(-0.025, 0.025);
             double x = cx + std::cos(a) * rx * j, y = cy + std::sin(a) * ry * j;
-            if (i == 0) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         c.setColor(kPencil.withAlpha(pass ? 0.45 : 0.8));
         cairo_set_line_width(cr, pass ? 1.5 : 2.2);
@@ -132,8 +141,8 @@ void sketchEllipse(Canvas& c, art::Rng& rng, double cx, double cy, double rx, do
 
 void sketchLine(Canvas& c, art::Rng& rng, double x0, double y0, double x1, double y1) {
     for (int pass = 0; pass < 2; ++pass)
-        c.line(x0 + rng.uniform(-2, 2), y0 + rng.uniform(-2, 2), x1 + rng.uniform(-2, 2), y1 + rng.uniform(-2, 2),
-               kPencil.withAlpha(pass ? 0.4 : 0.8), pass ? 1.4 : 2.2);
+        c.line(x0 + rng.uniform(-2, 2), y0 + rng.uniform(-2, 2), x1 + rng.uniform(-2, 2),
+               y1 + rng.uniform(-2, 2), kPencil.withAlpha(pass ? 0.4 : 0.8), pass ? 1.4 : 2.2);
 }
 
 // Draws a coloured figure faded like a watercolour study, then pencils round its outline.
@@ -178,7 +187,8 @@ void pageHero(Canvas& c) {
             p.raiseL = p.raiseR = 0.35;
             p.armOut = 1;
         }
-        study(c, [&](Canvas& cv) { drawHero(cv, x, y, r, p); }, 0.3);
+        study(
+            c, [&](Canvas& cv) { drawHero(cv, x, y, r, p); }, 0.3);
         sketchEllipse(c, rng, x, y + 25, 84, 130);
         sketchLine(c, rng, x - 70, y + 128, x + 70, y + 128);
     }
@@ -200,10 +210,12 @@ void pageCats(Canvas& c) {
         if (i == 2)
             for (int side = -1; side <= 1; side += 2)
                 c.fillEllipse(x + side * 80, y - 40, 50, 26, Rgba::hex(0xd8e8ff, 0.8));
-        study(c, [&](Canvas& cv) { drawCat(cv, x, y, 70, Rgba::hex(fur[i]), i % 2 ? 1 : -1); }, 0.25);
+        study(
+            c, [&](Canvas& cv) { drawCat(cv, x, y, 70, Rgba::hex(fur[i]), i % 2 ? 1 : -1); }, 0.25);
         sketchEllipse(c, rng, x, y, 78, 68);
         if (i == 1)
-            for (int k = 0; k < 3; ++k) sketchLine(c, rng, x - 150 + k * 8, y - 30 + k * 30, x - 95, y - 30 + k * 30);
+            for (int k = 0; k < 3; ++k)
+                sketchLine(c, rng, x - 150 + k * 8, y - 30 + k * 30, x - 95, y - 30 + k * 30);
         if (i == 3)
             for (int k = 0; k < 5; ++k) {
                 starPath(c.cr(), x + std::cos(k * 1.3) * 100, y + std::sin(k * 1.3) * 90, 12, 5);
@@ -224,8 +236,10 @@ void pageBoss(Canvas& c) {
     cairo_rectangle(cr, 80, 470, 920, 150);
     c.setColor(Rgba::hex(0x6ab8e0, 0.45));
     cairo_fill(cr);
-    for (int i = 0; i < 10; ++i) sketchLine(c, rng, 120 + i * 90, 520 + (i % 2) * 30, 170 + i * 90, 520 + (i % 2) * 30);
-    study(c, [&](Canvas& cv) { drawCat(cv, 540, 300, 170, Rgba::hex(0x6a5a8a), 0); }, 0.2);
+    for (int i = 0; i < 10; ++i)
+        sketchLine(c, rng, 120 + i * 90, 520 + (i % 2) * 30, 170 + i * 90, 520 + (i % 2) * 30);
+    study(
+        c, [&](Canvas& cv) { drawCat(cv, 540, 300, 170, Rgba::hex(0x6a5a8a), 0); }, 0.2);
     sketchEllipse(c, rng, 540, 300, 180, 158);
     // The crown.
     cairo_move_to(cr, 440, 150);
@@ -350,7 +364,8 @@ void pageFriends(Canvas& c) {
     cheer.eyes = chars::Eyes::Happy;
     cheer.mouth = chars::Mouth::Grin;
     cheer.blush = true;
-    study(c, [&](Canvas& cv) { drawHero(cv, 640, 400, 54, cheer); }, 0.15);
+    study(
+        c, [&](Canvas& cv) { drawHero(cv, 640, 400, 54, cheer); }, 0.15);
     sketchEllipse(c, rng, 640, 430, 100, 140);
     drawBall(c, 760, 500, 24, Rgba::hex(0x3aa8e8), 1);
     for (int k = 0; k < 8; ++k) {
@@ -363,7 +378,8 @@ void pageFriends(Canvas& c) {
 }
 
 ART_PAINTER(paintConceptArt) {
-    const std::function<void(Canvas&)> pages[] = {pageHero, pageCats, pageBoss, pageMaps, pageLevel, pageFriends};
+    const std::function<void(Canvas&)> pages[] = {pageHero, pageCats,  pageBoss,
+                                                  pageMaps, pageLevel, pageFriends};
     for (int i = 0; i < 6; ++i) {
         Canvas c(kPageW, kPageH);
         pages[i](c);
@@ -396,7 +412,9 @@ ART_PAINTER(paintConceptArt) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
-        out.image(dir < 0 ? "Images/ConceptArts/concept_art_prevPage.png" : "Images/ConceptArts/concept_art_nextPage.png", c);
+        out.image(dir < 0 ? "Images/ConceptArts/concept_art_prevPage.png"
+                          : "Images/ConceptArts/concept_art_nextPage.png",
+                  c);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "screens/scenery.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace screens {
@@ -13,21 +13,21 @@ namespace {
 // Where the stands sit on screen (points, y up), in path order. The game places the stands
 // there; the path drawn on the map must pass under each of them.
 using Route = std::vector<std::pair<double, double>>;
-const Route kRoute1 = {{110, 220}, {135, 185}, {115, 175}, {95, 160},  {80, 140},  {80, 123},  {105, 107},
-                       {135, 98},  {154, 85},  {167, 70},  {194, 78},  {225, 83},  {257, 61},  {280, 45},
-                       {311, 59},  {328, 71},  {345, 95},  {363, 106}, {365, 131}, {368, 157}, {395, 194},
-                       {393, 184}};
+const Route kRoute1 = {{110, 220}, {135, 185}, {115, 175}, {95, 160}, {80, 140}, {80, 123},
+                       {105, 107}, {135, 98},  {154, 85},  {167, 70}, {194, 78}, {225, 83},
+                       {257, 61},  {280, 45},  {311, 59},  {328, 71}, {345, 95}, {363, 106},
+                       {365, 131}, {368, 157}, {395, 194}, {393, 184}};
 const Route kRoute2 = {{96, 200},  {124, 166}, {153, 175}, {170, 183}, {198, 183}, {223, 175}, {224, 151},
                        {210, 132}, {189, 118}, {170, 92},  {180, 67},  {200, 60},  {240, 61},  {270, 75},
                        {284, 97},  {296, 119}, {305, 138}, {331, 148}, {362, 146}, {377, 128}, {386, 88}};
-const Route kRoute3 = {{85, 162},  {95, 117},  {108, 91},  {127, 78},  {165, 83},  {188, 79},  {205, 104},
-                       {218, 129}, {208, 153}, {199, 178}, {202, 188}, {235, 185}, {263, 170}, {284, 148},
-                       {300, 126}, {316, 98},  {328, 78},  {336, 52},  {366, 48},  {390, 69},  {387, 86},
-                       {362, 132}};
-const Route kRoute4 = {{116, 108}, {119, 82},  {142, 59},  {155, 57},  {195, 56},  {223, 56},  {252, 70},
-                       {268, 88},  {259, 116}, {256, 143}, {237, 170}, {236, 197}, {252, 221}, {271, 224},
-                       {302, 217}, {324, 199}, {347, 175}, {354, 148}, {368, 126}, {389, 106}, {415, 119},
-                       {413, 149}, {410, 175}, {407, 196}};
+const Route kRoute3 = {{85, 162},  {95, 117},  {108, 91},  {127, 78},  {165, 83},  {188, 79},
+                       {205, 104}, {218, 129}, {208, 153}, {199, 178}, {202, 188}, {235, 185},
+                       {263, 170}, {284, 148}, {300, 126}, {316, 98},  {328, 78},  {336, 52},
+                       {366, 48},  {390, 69},  {387, 86},  {362, 132}};
+const Route kRoute4 = {{116, 108}, {119, 82},  {142, 59},  {155, 57},  {195, 56},  {223, 56},
+                       {252, 70},  {268, 88},  {259, 116}, {256, 143}, {237, 170}, {236, 197},
+                       {252, 221}, {271, 224}, {302, 217}, {324, 199}, {347, 175}, {354, 148},
+                       {368, 126}, {389, 106}, {415, 119}, {413, 149}, {410, 175}, {407, 196}};
 const Route kRoute5 = {{386, 158}, {329, 156}, {274, 157}, {233, 157}, {197, 158}, {206, 188},
                        {223, 218}, {170, 218}, {119, 220}, {108, 197}, {95, 166}};
 
@@ -63,7 +63,7 @@ double distToRoute(double x, double y, const Route& r) {
 struct Theme {
     Rgba groundLight, groundDark;  // ground gradient, top to bottom
     Rgba pathEdge, pathFill, pathLight;
-    Rgba speckle;                   // small ground marks
+    Rgba speckle;  // small ground marks
 };
 
 void paintGround(Canvas& c, const Theme& t, art::Rng& rng) {
@@ -77,7 +77,8 @@ void paintGround(Canvas& c, const Theme& t, art::Rng& rng) {
     // Soft patches break up the flat ground.
     for (int i = 0; i < 40; ++i) {
         double x = rng.uniform(0, kBgW), y = rng.uniform(0, kBgH), r = rng.uniform(40, 120);
-        c.fillEllipse(x, y, r, r * 0.55, (i % 2 ? t.groundLight.lighter(0.12) : t.groundDark.darker(0.08)).withAlpha(0.25));
+        c.fillEllipse(x, y, r, r * 0.55,
+                      (i % 2 ? t.groundLight.lighter(0.12) : t.groundDark.darker(0.08)).withAlpha(0.25));
     }
     for (int i = 0; i < 500; ++i) {
         double x = rng.uniform(0, kBgW), y = rng.uniform(0, kBgH);
@@ -114,8 +115,8 @@ void paintPath(Canvas& c, const Theme& t, const Route& px, art::Rng& rng) {
         double len = std::hypot(b.first - a.first, b.second - a.second);
         for (double d = 10; d < len; d += 18) {
             double f = d / len, ox = rng.uniform(-10, 10), oy = rng.uniform(-8, 8);
-            c.fillEllipse(a.first + (b.first - a.first) * f + ox, a.second + (b.second - a.second) * f + oy, 2.6, 1.8,
-                          t.pathEdge.withAlpha(0.55));
+            c.fillEllipse(a.first + (b.first - a.first) * f + ox, a.second + (b.second - a.second) * f + oy,
+                          2.6, 1.8, t.pathEdge.withAlpha(0.55));
         }
     }
 }
@@ -174,8 +175,8 @@ void groundDetails(Canvas& c, art::Rng& rng, const Route& px, int count,
     }
 }
 
-void water(Canvas& c, const std::vector<std::pair<double, double>>& outline, const Rgba& deep, const Rgba& shore,
-           art::Rng& rng) {
+void water(Canvas& c, const std::vector<std::pair<double, double>>& outline, const Rgba& deep,
+           const Rgba& shore, art::Rng& rng) {
     cairo_t* cr = c.cr();
     auto trace = [&]() {
         smoothPath(cr, outline);
@@ -209,7 +210,8 @@ void water(Canvas& c, const std::vector<std::pair<double, double>>& outline, con
 void finish(Canvas& c) {
     // A gentle vignette keeps the eye on the path and the corners calm under the buttons.
     cairo_t* cr = c.cr();
-    cairo_pattern_t* g = cairo_pattern_create_radial(kBgW / 2.0, kBgH / 2.0, kBgH * 0.35, kBgW / 2.0, kBgH / 2.0, kBgW * 0.65);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(kBgW / 2.0, kBgH / 2.0, kBgH * 0.35, kBgW / 2.0, kBgH / 2.0, kBgW * 0.65);
     cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.05, 0, 0.28);
     cairo_set_source(cr, g);
@@ -220,14 +222,18 @@ void finish(Canvas& c) {
 ART_PAINTER(paintStageMap1) {
     Canvas c(kBgW, kBgH);
     art::Rng rng(101);
-    Theme t{Rgba::hex(0x9ed65a), Rgba::hex(0x6fb548), Rgba::hex(0x9a6a3a), Rgba::hex(0xe8c27a), Rgba::hex(0xf4d898),
-            Rgba::hex(0x4e9a3a)};
+    Theme t{Rgba::hex(0x9ed65a), Rgba::hex(0x6fb548), Rgba::hex(0x9a6a3a),
+            Rgba::hex(0xe8c27a), Rgba::hex(0xf4d898), Rgba::hex(0x4e9a3a)};
     Route px = toBg(kRoute1);
     paintGround(c, t, rng);
     // A pond in the lower left, away from the path.
     auto pc = toBg(40, 40);
-    water(c, {{pc.first - 60, pc.second - 70}, {pc.first + 90, pc.second - 60}, {pc.first + 120, pc.second + 40},
-              {pc.first + 20, pc.second + 90}, {pc.first - 80, pc.second + 40}},
+    water(c,
+          {{pc.first - 60, pc.second - 70},
+           {pc.first + 90, pc.second - 60},
+           {pc.first + 120, pc.second + 40},
+           {pc.first + 20, pc.second + 90},
+           {pc.first - 80, pc.second + 40}},
           Rgba::hex(0x4aa8d8), Rgba::hex(0xd8c890), rng);
     groundDetails(c, rng, px, 120, [](Canvas& cv, double x, double y, art::Rng& r) {
         if (r.next() % 3 == 0)
@@ -246,7 +252,9 @@ ART_PAINTER(paintStageMap1) {
              [](Canvas& cv, double x, double y, art::Rng& r) {
                  drawBush(cv, x, y, r.uniform(40, 60), pick(r, {0x58b848, 0x4aa848}));
              },
-             [](Canvas& cv, double x, double y, art::Rng& r) { drawRock(cv, x, y, r.uniform(26, 40), Rgba::hex(0xb0a898)); }},
+             [](Canvas& cv, double x, double y, art::Rng& r) {
+                 drawRock(cv, x, y, r.uniform(26, 40), Rgba::hex(0xb0a898));
+             }},
             &props);
     (void)exitForest;
     finish(c);
@@ -256,8 +264,8 @@ ART_PAINTER(paintStageMap1) {
 ART_PAINTER(paintStageMap2) {
     Canvas c(kBgW, kBgH);
     art::Rng rng(202);
-    Theme t{Rgba::hex(0x7cbf5a), Rgba::hex(0x4f9a48), Rgba::hex(0x7a3a2a), Rgba::hex(0xc8684a), Rgba::hex(0xe08a62),
-            Rgba::hex(0x3a7a3a)};
+    Theme t{Rgba::hex(0x7cbf5a), Rgba::hex(0x4f9a48), Rgba::hex(0x7a3a2a),
+            Rgba::hex(0xc8684a), Rgba::hex(0xe08a62), Rgba::hex(0x3a7a3a)};
     Route px = toBg(kRoute2);
     paintGround(c, t, rng);
     groundDetails(c, rng, px, 90, [](Canvas& cv, double x, double y, art::Rng& r) {
@@ -274,19 +282,20 @@ ART_PAINTER(paintStageMap2) {
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     std::vector<Prop> props;
-    scatter(c, rng, px, 40, 64, {},
-            {[](Canvas& cv, double x, double y, art::Rng& r) {
-                 drawHouse(cv, x, y, r.uniform(80, 100), pick(r, {0xc85a42, 0xb84a3a, 0xd86a4a}),
-                           pick(r, {0x6a4a8a, 0x3a5a8a, 0x8a3a2a}));
-             },
-             [](Canvas& cv, double x, double y, art::Rng& r) {
-                 drawTree(cv, x, y, r.uniform(70, 95), pick(r, {0x3f8f40, 0x4a9f3a}));
-             },
-             [](Canvas& cv, double x, double y, art::Rng& r) { drawPine(cv, x, y, r.uniform(70, 95), false); },
-             [](Canvas& cv, double x, double y, art::Rng& r) {
-                 drawBush(cv, x, y, r.uniform(36, 52), Rgba::hex(0x4a9a40));
-             }},
-            &props);
+    scatter(
+        c, rng, px, 40, 64, {},
+        {[](Canvas& cv, double x, double y, art::Rng& r) {
+             drawHouse(cv, x, y, r.uniform(80, 100), pick(r, {0xc85a42, 0xb84a3a, 0xd86a4a}),
+                       pick(r, {0x6a4a8a, 0x3a5a8a, 0x8a3a2a}));
+         },
+         [](Canvas& cv, double x, double y, art::Rng& r) {
+             drawTree(cv, x, y, r.uniform(70, 95), pick(r, {0x3f8f40, 0x4a9f3a}));
+         },
+         [](Canvas& cv, double x, double y, art::Rng& r) { drawPine(cv, x, y, r.uniform(70, 95), false); },
+         [](Canvas& cv, double x, double y, art::Rng& r) {
+             drawBush(cv, x, y, r.uniform(36, 52), Rgba::hex(0x4a9a40));
+         }},
+        &props);
     finish(c);
     out.image("Images/levelScene/levelSceneBg_2.png", c);
 }
@@ -294,8 +303,8 @@ ART_PAINTER(paintStageMap2) {
 ART_PAINTER(paintStageMap3) {
     Canvas c(kBgW, kBgH);
     art::Rng rng(303);
-    Theme t{Rgba::hex(0x6cc060), Rgba::hex(0x3f9a50), Rgba::hex(0x8a6a3a), Rgba::hex(0xe8d08a), Rgba::hex(0xf6e4aa),
-            Rgba::hex(0x2f7a3a)};
+    Theme t{Rgba::hex(0x6cc060), Rgba::hex(0x3f9a50), Rgba::hex(0x8a6a3a),
+            Rgba::hex(0xe8d08a), Rgba::hex(0xf6e4aa), Rgba::hex(0x2f7a3a)};
     Route px = toBg(kRoute3);
     paintGround(c, t, rng);
     // Sea and beach along the top edge; the balloon waits on the shore.
@@ -344,8 +353,8 @@ ART_PAINTER(paintStageMap3) {
 ART_PAINTER(paintStageMap4) {
     Canvas c(kBgW, kBgH);
     art::Rng rng(404);
-    Theme t{Rgba::hex(0xdfe8f0), Rgba::hex(0xa8b8c8), Rgba::hex(0x6a5040), Rgba::hex(0xc8a880), Rgba::hex(0xdcc4a0),
-            Rgba::hex(0x8898a8)};
+    Theme t{Rgba::hex(0xdfe8f0), Rgba::hex(0xa8b8c8), Rgba::hex(0x6a5040),
+            Rgba::hex(0xc8a880), Rgba::hex(0xdcc4a0), Rgba::hex(0x8898a8)};
     Route px = toBg(kRoute4);
     Route spur = toBg(Route{{116, 108}, {108, 135}, {103, 162}});
     // A rocky snow island in a cold sea.
@@ -388,24 +397,31 @@ ART_PAINTER(paintStageMap4) {
     drawTower(c, boss.first + 80, boss.second - 40, 120, Rgba::hex(0x8a8a98), Rgba::hex(0x5a3a6a));
     c.fillRoundRect(boss.first - 60, boss.second - 110, 120, 60, 6, Rgba::hex(0x6a6a78));
     c.fillRoundRect(boss.first - 56, boss.second - 106, 112, 54, 5, Rgba::hex(0x9a9aa8));
-    for (int i = 0; i < 5; ++i) c.fillRoundRect(boss.first - 56 + i * 24, boss.second - 122, 16, 16, 3, Rgba::hex(0x9a9aa8));
+    for (int i = 0; i < 5; ++i)
+        c.fillRoundRect(boss.first - 56 + i * 24, boss.second - 122, 16, 16, 3, Rgba::hex(0x9a9aa8));
     c.fillRoundRect(boss.first - 20, boss.second - 92, 40, 42, 18, Rgba::hex(0x2a2030));
     auto balloon = toBg(103, 180);
     std::vector<Prop> props;
     // Props stay on the island, well inside its rocky rim.
     cairo_new_path(cr);
     std::vector<std::pair<double, double>> inner;
-    for (auto [x, y] : island) inner.push_back({kBgW / 2.0 + (x - kBgW / 2.0) * 0.88, kBgH / 2.0 + 10 + (y - kBgH / 2.0 - 10) * 0.86});
+    for (auto [x, y] : island)
+        inner.push_back(
+            {kBgW / 2.0 + (x - kBgW / 2.0) * 0.88, kBgH / 2.0 + 10 + (y - kBgH / 2.0 - 10) * 0.86});
     smoothPath(cr, inner);
     cairo_close_path(cr);
     auto onIsland = [cr](double x, double y) { return cairo_in_fill(cr, x, y) != 0; };
     scatter(c, rng, px, 36, 60, {{boss.first, boss.second - 60, 150}, {balloon.first, balloon.second, 110}},
             {[](Canvas& cv, double x, double y, art::Rng& r) { drawPine(cv, x, y, r.uniform(70, 95), true); },
              [](Canvas& cv, double x, double y, art::Rng& r) { drawPine(cv, x, y, r.uniform(60, 80), true); },
-             [](Canvas& cv, double x, double y, art::Rng& r) { drawRock(cv, x, y, r.uniform(30, 50), Rgba::hex(0x8a8a9a)); },
              [](Canvas& cv, double x, double y, art::Rng& r) {
-                 if (r.next() % 2) drawTower(cv, x, y, r.uniform(70, 90), Rgba::hex(0x9a9aa8), Rgba::hex(0x3a5a8a));
-                 else drawRock(cv, x, y, r.uniform(24, 36), Rgba::hex(0x9a9aa8));
+                 drawRock(cv, x, y, r.uniform(30, 50), Rgba::hex(0x8a8a9a));
+             },
+             [](Canvas& cv, double x, double y, art::Rng& r) {
+                 if (r.next() % 2)
+                     drawTower(cv, x, y, r.uniform(70, 90), Rgba::hex(0x9a9aa8), Rgba::hex(0x3a5a8a));
+                 else
+                     drawRock(cv, x, y, r.uniform(24, 36), Rgba::hex(0x9a9aa8));
              }},
             &props, onIsland);
     finish(c);
@@ -415,14 +431,15 @@ ART_PAINTER(paintStageMap4) {
 ART_PAINTER(paintStageMap5) {
     Canvas c(kBgW, kBgH);
     art::Rng rng(505);
-    Theme t{Rgba::hex(0xffd6ea), Rgba::hex(0xf0a8c8), Rgba::hex(0x8a4a2a), Rgba::hex(0xc8844a), Rgba::hex(0xe0a060),
-            Rgba::hex(0xffffff)};
+    Theme t{Rgba::hex(0xffd6ea), Rgba::hex(0xf0a8c8), Rgba::hex(0x8a4a2a),
+            Rgba::hex(0xc8844a), Rgba::hex(0xe0a060), Rgba::hex(0xffffff)};
     Route px = toBg(kRoute5);
     paintGround(c, t, rng);
     groundDetails(c, rng, px, 160, [](Canvas& cv, double x, double y, art::Rng& r) {
         // Sprinkles.
         double a = r.uniform(0, M_PI);
-        cv.line(x, y, x + std::cos(a) * 8, y + std::sin(a) * 8, pick(r, {0xff5a7a, 0x5ac8ff, 0xffe04a, 0x8aff8a}), 3.5);
+        cv.line(x, y, x + std::cos(a) * 8, y + std::sin(a) * 8,
+                pick(r, {0xff5a7a, 0x5ac8ff, 0xffe04a, 0x8aff8a}), 3.5);
     });
     // A chocolate road with a light cream centre.
     paintPath(c, t, toBg(Route{{95, 166}, {72, 168}, {50, 172}}), rng);
@@ -459,10 +476,10 @@ void standDisc(Canvas& c, const Rgba& top, const Rgba& rim) {
     c.fillEllipse(cx - 8, cy - 6, 14, 6, top.lighter(0.35));
 }
 
-
 // The stage ends carry a big arrow painted flat on the disc, so the game may mirror them
 // either way (stage 4 shows its entry mirrored both ways) and they still read.
-void endDisc(Canvas& c, const Rgba& top, const Rgba& rim, const Rgba& arrowColour, bool pointsLeft, bool arrow) {
+void endDisc(Canvas& c, const Rgba& top, const Rgba& rim, const Rgba& arrowColour, bool pointsLeft,
+             bool arrow) {
     cairo_t* cr = c.cr();
     double cx = kStandW / 2.0, cy = kStandH / 2.0;
     softShadow(c, cx, cy + 4, 41, 22, 0.35);
@@ -534,17 +551,18 @@ ART_PAINTER(paintStands) {
         bool left, arrow;
     };
     const End ends[] = {
-        {"Images/levelScene/levelStandNext.png", Rgba::hex(0x9fe070), Rgba::hex(0x5a9a3a), Rgba::hex(0xfff4c0), false, true},
-        {"Images/levelScene/levelStandNext_noArrow.png", Rgba::hex(0x9fe070), Rgba::hex(0x5a9a3a), Rgba::hex(0xfff4c0), false,
-         false},
-        {"Images/levelScene/levelStandNext_level2.png", Rgba::hex(0xe88a6a), Rgba::hex(0x9a4a32), Rgba::hex(0xfff0d0), false,
-         true},
-        {"Images/levelScene/levelStandNext_level2_prev.png", Rgba::hex(0xe88a6a), Rgba::hex(0x9a4a32), Rgba::hex(0xfff0d0),
-         true, true},
-        {"Images/levelScene/levelStandNext_level3.png", Rgba::hex(0x8ad0f0), Rgba::hex(0x3a8ab8), Rgba::hex(0xfff4c0), false,
-         true},
-        {"Images/levelScene/levelStandNext_level3_prev.png", Rgba::hex(0x8ad0f0), Rgba::hex(0x3a8ab8), Rgba::hex(0xfff4c0),
-         true, true},
+        {"Images/levelScene/levelStandNext.png", Rgba::hex(0x9fe070), Rgba::hex(0x5a9a3a),
+         Rgba::hex(0xfff4c0), false, true},
+        {"Images/levelScene/levelStandNext_noArrow.png", Rgba::hex(0x9fe070), Rgba::hex(0x5a9a3a),
+         Rgba::hex(0xfff4c0), false, false},
+        {"Images/levelScene/levelStandNext_level2.png", Rgba::hex(0xe88a6a), Rgba::hex(0x9a4a32),
+         Rgba::hex(0xfff0d0), false, true},
+        {"Images/levelScene/levelStandNext_level2_prev.png", Rgba::hex(0xe88a6a), Rgba::hex(0x9a4a32),
+         Rgba::hex(0xfff0d0), true, true},
+        {"Images/levelScene/levelStandNext_level3.png", Rgba::hex(0x8ad0f0), Rgba::hex(0x3a8ab8),
+         Rgba::hex(0xfff4c0), false, true},
+        {"Images/levelScene/levelStandNext_level3_prev.png", Rgba::hex(0x8ad0f0), Rgba::hex(0x3a8ab8),
+         Rgba::hex(0xfff4c0), true, true},
     };
     for (const auto& e : ends) {
         Canvas c(kStandW, kStandH);

@@ -31,7 +31,8 @@ void paintTitleFront(art::Output& out) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     for (int i = 0; i < 4; ++i)
-        c.line(70, kBoardTop + 36 + i * 30, kFrontW - 70, kBoardTop + 36 + i * 30, Rgba::hex(0xb8682a, 0.35), 3);
+        c.line(70, kBoardTop + 36 + i * 30, kFrontW - 70, kBoardTop + 36 + i * 30, Rgba::hex(0xb8682a, 0.35),
+               3);
     c.fillRoundRect(60, kBoardTop + 10, kFrontW - 120, 16, 8, Rgba{1, 1, 1, 0.25});
     // Chunky letters, each tilted a little for a playful bounce.
     const char* word = "WOBBET";
@@ -301,12 +302,16 @@ void extraIcon(Canvas& c, int i, double cx, double cy, double r) {
     cairo_t* cr = c.cr();
     const Rgba white = Rgba::hex(0xffffff);
     switch (i) {
-        case 0: case 3: case 4: {
+        case 0:
+        case 3:
+        case 4: {
             // Film frame with a play triangle; the boss movie gets a crown, the ending a heart.
             c.fillRoundRect(cx - r * 0.7, cy - r * 0.5, r * 1.4, r * 1.0, r * 0.12, white);
             for (int k = 0; k < 4; ++k) {
-                c.fillRoundRect(cx - r * 0.6 + k * r * 0.34, cy - r * 0.45, r * 0.16, r * 0.12, 2, Rgba::hex(kExtraColours[i]));
-                c.fillRoundRect(cx - r * 0.6 + k * r * 0.34, cy + r * 0.33, r * 0.16, r * 0.12, 2, Rgba::hex(kExtraColours[i]));
+                c.fillRoundRect(cx - r * 0.6 + k * r * 0.34, cy - r * 0.45, r * 0.16, r * 0.12, 2,
+                                Rgba::hex(kExtraColours[i]));
+                c.fillRoundRect(cx - r * 0.6 + k * r * 0.34, cy + r * 0.33, r * 0.16, r * 0.12, 2,
+                                Rgba::hex(kExtraColours[i]));
             }
             if (i == 0) {
                 cairo_move_to(cr, cx - r * 0.18, cy - r * 0.22);
@@ -364,7 +369,8 @@ void extraIcon(Canvas& c, int i, double cx, double cy, double r) {
     }
 }
 
-void paintExtraItem(art::Output& out, int i, const std::string& suffix, const std::string& text, bool locked) {
+void paintExtraItem(art::Output& out, int i, const std::string& suffix, const std::string& text,
+                    bool locked) {
     Canvas c(340, 124);
     cairo_t* cr = c.cr();
     Rgba body = locked ? Rgba::hex(0xb0aaa4) : Rgba::hex(kExtraColours[i]);
@@ -383,7 +389,8 @@ void paintExtraItem(art::Output& out, int i, const std::string& suffix, const st
         drawPadlock(c, 66, 60, 50);
     }
     char name[96];
-    std::snprintf(name, sizeof name, "Images/MenuScene/extraBtn%02d%s%s.png", i, suffix.c_str(), locked ? "-locked" : "");
+    std::snprintf(name, sizeof name, "Images/MenuScene/extraBtn%02d%s%s.png", i, suffix.c_str(),
+                  locked ? "-locked" : "");
     out.image(name, c);
 }
 
@@ -391,7 +398,8 @@ void paintExtrasPage(art::Output& out) {
     const auto& suffixes = languageSuffixes();
     for (int i = 0; i < 5; ++i)
         for (size_t l = 0; l < suffixes.size(); ++l)
-            for (bool locked : {false, true}) paintExtraItem(out, i, suffixes[l], kExtraCaptions[i].text[l], locked);
+            for (bool locked : {false, true})
+                paintExtraItem(out, i, suffixes[l], kExtraCaptions[i].text[l], locked);
     // The bonus movie's item has no language variants: its caption is one word players know.
     for (bool locked : {false, true}) paintExtraItem(out, 5, "", "BONUS!", locked);
 }
@@ -404,12 +412,14 @@ void slide(art::Output& out, int index) {
     struct Look {
         uint32_t sky, ground, leaves;
     };
-    const Look looks[] = {{0x9adcf8, 0x8ad05a, 0x4caf50}, {0xb8e0f8, 0x5aa848, 0x3f8f40}, {0x7ad0f0, 0xf0dc9a, 0x2e9a3a},
-                          {0xc8d8f0, 0xe8eef4, 0x2f7a4a}, {0xffd0e8, 0xffb8d8, 0xff8ab8}, {0x4a3a6a, 0x8a8a98, 0x5a3a6a}};
+    const Look looks[] = {{0x9adcf8, 0x8ad05a, 0x4caf50}, {0xb8e0f8, 0x5aa848, 0x3f8f40},
+                          {0x7ad0f0, 0xf0dc9a, 0x2e9a3a}, {0xc8d8f0, 0xe8eef4, 0x2f7a4a},
+                          {0xffd0e8, 0xffb8d8, 0xff8ab8}, {0x4a3a6a, 0x8a8a98, 0x5a3a6a}};
     const Look& lk = looks[index];
     cairo_set_source_rgb(cr, Rgba::hex(lk.sky).r, Rgba::hex(lk.sky).g, Rgba::hex(lk.sky).b);
     cairo_paint(cr);
-    for (int k = 0; k < 3; ++k) drawCloud(c, rng.uniform(40, 480), rng.uniform(20, 60), rng.uniform(60, 90), index == 5 ? 0.25 : 0.9);
+    for (int k = 0; k < 3; ++k)
+        drawCloud(c, rng.uniform(40, 480), rng.uniform(20, 60), rng.uniform(60, 90), index == 5 ? 0.25 : 0.9);
     cairo_move_to(cr, 0, 120);
     cairo_curve_to(cr, 150, 95, 350, 140, 520, 110);
     cairo_line_to(cr, 520, 200);
@@ -421,7 +431,8 @@ void slide(art::Output& out, int index) {
         case 0:
             drawTree(c, 70, 150, 90, Rgba::hex(lk.leaves));
             drawTree(c, 450, 140, 80, Rgba::hex(lk.leaves));
-            for (int k = 0; k < 8; ++k) drawFlower(c, rng.uniform(20, 500), rng.uniform(150, 195), 14, Rgba::hex(0xff6a8a));
+            for (int k = 0; k < 8; ++k)
+                drawFlower(c, rng.uniform(20, 500), rng.uniform(150, 195), 14, Rgba::hex(0xff6a8a));
             break;
         case 1:
             drawHouse(c, 90, 150, 100, Rgba::hex(0xc85a42), Rgba::hex(0x3a5a8a));
@@ -528,83 +539,91 @@ void paintAboutPage(art::Output& out) {
 
 // Logos shown on white at start, one after another.
 void paintLogos(art::Output& out) {
-    auto logo = [&](const char* file, const std::function<void(Canvas&)>& mark, const char* name, const char* sub,
-                    uint32_t colour) {
+    auto logo = [&](const char* file, const std::function<void(Canvas&)>& mark, const char* name,
+                    const char* sub, uint32_t colour) {
         Canvas c(600, 300);
         mark(c);
         caption(c, name, 300, 222, fitSize(c, name, 64, 540), Rgba::hex(colour), Rgba::hex(0xffffff), 0);
         if (sub[0]) caption(c, sub, 300, 270, 24, Rgba::hex(colour).lighter(0.35), Rgba::hex(0xffffff), 0);
         out.image(file, c);
     };
-    logo("Images/MenuScene/logo_tallowfen.png",
-         [](Canvas& c) {
-             // A candle flame over reeds in still water.
-             cairo_t* cr = c.cr();
-             c.fillEllipse(300, 150, 150, 18, Rgba::hex(0x7ac0d8, 0.6));
-             for (int i = -3; i <= 3; ++i) c.line(300 + i * 18, 150, 300 + i * 22, 120 - std::abs(i) * 6 - 20, Rgba::hex(0x6a8a3a), 6);
-             c.fillRoundRect(284, 70, 32, 70, 8, Rgba::hex(0xfff0c8));
-             cairo_move_to(cr, 300, 10);
-             cairo_curve_to(cr, 330, 40, 320, 66, 300, 66);
-             cairo_curve_to(cr, 280, 66, 270, 40, 300, 10);
-             c.setColor(Rgba::hex(0xff9a2a));
-             cairo_fill(cr);
-             c.fillEllipse(300, 50, 8, 13, Rgba::hex(0xffe07a));
-         },
-         "Tallowfen", "GAMES", 0x8a4a1a);
-    logo("Images/MenuScene/logo_ovil.png",
-         [](Canvas& c) {
-             c.fillEllipse(300, 95, 62, 80, Rgba::hex(0x3a7ad8));
-             c.fillEllipse(300, 95, 40, 58, Rgba::hex(0xffffff));
-             c.fillEllipse(300, 95, 22, 34, Rgba::hex(0x3a7ad8));
-         },
-         "OVIL", "studio", 0x2a4a8a);
-    logo("Images/MenuScene/logo_pallisk.png",
-         [](Canvas& c) {
-             cairo_t* cr = c.cr();
-             for (int i = 0; i < 5; ++i) {
-                 double x = 220 + i * 40;
-                 cairo_move_to(cr, x - 14, 170);
-                 cairo_line_to(cr, x - 14, 60 + (i % 2) * 14);
-                 cairo_line_to(cr, x, 30 + (i % 2) * 14);
-                 cairo_line_to(cr, x + 14, 60 + (i % 2) * 14);
-                 cairo_line_to(cr, x + 14, 170);
-                 cairo_close_path(cr);
-                 c.setColor(i % 2 ? Rgba::hex(0x2a9a6a) : Rgba::hex(0x1f7a52));
-                 cairo_fill(cr);
-             }
-             c.fillRoundRect(200, 110, 200, 14, 4, Rgba::hex(0x145a3a));
-         },
-         "Pallisk", "publishing", 0x1f6a4a);
-    logo("Images/MenuScene/logo_thequorrels.png",
-         [](Canvas& c) {
-             // An acorn.
-             c.fillEllipse(300, 115, 50, 60, Rgba::hex(0xc87a3a));
-             c.fillEllipse(288, 100, 14, 26, Rgba::hex(0xe8a060));
-             c.fillRoundRect(240, 52, 120, 44, 22, Rgba::hex(0x7a4a22));
-             for (int i = 0; i < 5; ++i) c.line(252 + i * 24, 60, 262 + i * 24, 88, Rgba::hex(0x5a3414), 4);
-             c.line(300, 52, 310, 24, Rgba::hex(0x5a3414), 8);
-         },
-         "The Quorrels", "sound & music", 0x7a4a22);
-    logo("Images/MenuScene/logo_engine.png",
-         [](Canvas& c) {
-             // A wisp of light.
-             cairo_t* cr = c.cr();
-             for (int k = 0; k < 3; ++k) {
-                 cairo_new_path(cr);
-                 for (double t = 0; t <= 1.0; t += 0.02) {
-                     double a = t * 3 * M_PI + k * 2.1, r = 20 + t * 60;
-                     double x = 300 + std::cos(a) * r, y = 100 + std::sin(a) * r * 0.7;
-                     if (t == 0) cairo_move_to(cr, x, y);
-                     else cairo_line_to(cr, x, y);
-                 }
-                 c.setColor(Rgba::hex(k == 0 ? 0x8a5ae8 : k == 1 ? 0x3ab8e8 : 0xe85a8a, 0.85));
-                 cairo_set_line_width(cr, 10 - k * 2);
-                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                 cairo_stroke(cr);
-             }
-             c.fillEllipse(300, 100, 16, 16, Rgba::hex(0xfff4c0));
-         },
-         "wisp", "engine", 0x4a3a8a);
+    logo(
+        "Images/MenuScene/logo_tallowfen.png",
+        [](Canvas& c) {
+            // A candle flame over reeds in still water.
+            cairo_t* cr = c.cr();
+            c.fillEllipse(300, 150, 150, 18, Rgba::hex(0x7ac0d8, 0.6));
+            for (int i = -3; i <= 3; ++i)
+                c.line(300 + i * 18, 150, 300 + i * 22, 120 - std::abs(i) * 6 - 20, Rgba::hex(0x6a8a3a), 6);
+            c.fillRoundRect(284, 70, 32, 70, 8, Rgba::hex(0xfff0c8));
+            cairo_move_to(cr, 300, 10);
+            cairo_curve_to(cr, 330, 40, 320, 66, 300, 66);
+            cairo_curve_to(cr, 280, 66, 270, 40, 300, 10);
+            c.setColor(Rgba::hex(0xff9a2a));
+            cairo_fill(cr);
+            c.fillEllipse(300, 50, 8, 13, Rgba::hex(0xffe07a));
+        },
+        "Tallowfen", "GAMES", 0x8a4a1a);
+    logo(
+        "Images/MenuScene/logo_ovil.png",
+        [](Canvas& c) {
+            c.fillEllipse(300, 95, 62, 80, Rgba::hex(0x3a7ad8));
+            c.fillEllipse(300, 95, 40, 58, Rgba::hex(0xffffff));
+            c.fillEllipse(300, 95, 22, 34, Rgba::hex(0x3a7ad8));
+        },
+        "OVIL", "studio", 0x2a4a8a);
+    logo(
+        "Images/MenuScene/logo_pallisk.png",
+        [](Canvas& c) {
+            cairo_t* cr = c.cr();
+            for (int i = 0; i < 5; ++i) {
+                double x = 220 + i * 40;
+                cairo_move_to(cr, x - 14, 170);
+                cairo_line_to(cr, x - 14, 60 + (i % 2) * 14);
+                cairo_line_to(cr, x, 30 + (i % 2) * 14);
+                cairo_line_to(cr, x + 14, 60 + (i % 2) * 14);
+                cairo_line_to(cr, x + 14, 170);
+                cairo_close_path(cr);
+                c.setColor(i % 2 ? Rgba::hex(0x2a9a6a) : Rgba::hex(0x1f7a52));
+                cairo_fill(cr);
+            }
+            c.fillRoundRect(200, 110, 200, 14, 4, Rgba::hex(0x145a3a));
+        },
+        "Pallisk", "publishing", 0x1f6a4a);
+    logo(
+        "Images/MenuScene/logo_thequorrels.png",
+        [](Canvas& c) {
+            // An acorn.
+            c.fillEllipse(300, 115, 50, 60, Rgba::hex(0xc87a3a));
+            c.fillEllipse(288, 100, 14, 26, Rgba::hex(0xe8a060));
+            c.fillRoundRect(240, 52, 120, 44, 22, Rgba::hex(0x7a4a22));
+            for (int i = 0; i < 5; ++i) c.line(252 + i * 24, 60, 262 + i * 24, 88, Rgba::hex(0x5a3414), 4);
+            c.line(300, 52, 310, 24, Rgba::hex(0x5a3414), 8);
+        },
+        "The Quorrels", "sound & music", 0x7a4a22);
+    logo(
+        "Images/MenuScene/logo_engine.png",
+        [](Canvas& c) {
+            // A wisp of light.
+            cairo_t* cr = c.cr();
+            for (int k = 0; k < 3; ++k) {
+                cairo_new_path(cr);
+                for (double t = 0; t <= 1.0; t += 0.02) {
+                    double a = t * 3 * M_PI + k * 2.1, r = 20 + t * 60;
+                    double x = 300 + std::cos(a) * r, y = 100 + std::sin(a) * r * 0.7;
+                    if (t == 0)
+                        cairo_move_to(cr, x, y);
+                    else
+                        cairo_line_to(cr, x, y);
+                }
+                c.setColor(Rgba::hex(k == 0 ? 0x8a5ae8 : k == 1 ? 0x3ab8e8 : 0xe85a8a, 0.85));
+                cairo_set_line_width(cr, 10 - k * 2);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+            }
+            c.fillEllipse(300, 100, 16, 16, Rgba::hex(0xfff4c0));
+        },
+        "wisp", "engine", 0x4a3a8a);
 }
 
 ART_PAINTER(paintMenuTitle) {

@@ -2,10 +2,10 @@
 
 #include <jpeglib.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace screens {
 
@@ -148,9 +148,9 @@ void writeJpeg(art::Output& out, const std::string& assetName, Canvas& c, int qu
     const unsigned char* data = cairo_image_surface_get_data(c.surface());
     int stride = cairo_image_surface_get_stride(c.surface());
     // Encode beside the other temporary files, then hand it to Output so it is recorded.
-    std::filesystem::path tmp = std::filesystem::temp_directory_path() /
-                                ("artgen-" + std::to_string(getpid()) + "-" +
-                                 std::filesystem::path(assetName).filename().string());
+    std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() /
+        ("artgen-" + std::to_string(getpid()) + "-" + std::filesystem::path(assetName).filename().string());
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return out.fail("cannot write " + tmp.string());
     jpeg_compress_struct cinfo;
@@ -186,7 +186,8 @@ void writeJpeg(art::Output& out, const std::string& assetName, Canvas& c, int qu
     std::filesystem::remove(tmp, ec);
 }
 
-void drawHero(Canvas& c, double cx, double cy, double r, double blink, double tilt, double lookX, double lookY) {
+void drawHero(Canvas& c, double cx, double cy, double r, double blink, double tilt, double lookX,
+              double lookY) {
     chars::Pose p;
     p.eyes = blink > 0.7 ? chars::Eyes::Closed : (blink > 0.3 ? chars::Eyes::Squint : chars::Eyes::Open);
     p.headTilt = tilt;
@@ -242,7 +243,8 @@ void drawBall(Canvas& c, double cx, double cy, double r, const Rgba& colour, dou
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.35, r * 0.1, cx, cy, r);
     Rgba hi = colour.lighter(0.35);
     cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, colour.darker(0.15).r, colour.darker(0.15).g, colour.darker(0.15).b);
+    cairo_pattern_add_color_stop_rgb(g, 1, colour.darker(0.15).r, colour.darker(0.15).g,
+                                     colour.darker(0.15).b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -269,7 +271,8 @@ void drawPadlock(Canvas& c, double cx, double cy, double h) {
     cairo_set_line_width(cr, h * 0.06);
     cairo_stroke(cr);
     c.fillRoundRect(cx - w / 2, cy - h * 0.12, w, h * 0.6, h * 0.1, Rgba::hex(0x8a5a10));
-    c.fillRoundRect(cx - w / 2 + h * 0.05, cy - h * 0.08, w - h * 0.1, h * 0.52, h * 0.08, Rgba::hex(0xf0b830));
+    c.fillRoundRect(cx - w / 2 + h * 0.05, cy - h * 0.08, w - h * 0.1, h * 0.52, h * 0.08,
+                    Rgba::hex(0xf0b830));
     c.fillEllipse(cx, cy + h * 0.12, h * 0.07, h * 0.07, Rgba::hex(0x5a3a08));
     c.fillRoundRect(cx - h * 0.025, cy + h * 0.12, h * 0.05, h * 0.16, h * 0.02, Rgba::hex(0x5a3a08));
 }

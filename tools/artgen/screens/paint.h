@@ -57,7 +57,8 @@ void writeJpeg(art::Output& out, const std::string& assetName, Canvas& c, int qu
 /// the viewer with his head centred on (cx, cy) and a head radius of r pixels; his body hangs
 /// below, so a painter that shows only his head puts something in front of the rest. `blink`
 /// 0..1 closes the eyes, `tilt` tilts the head (radians), `look` moves the pupils (-1..1, -1..1).
-void drawHero(Canvas& c, double cx, double cy, double r, double blink, double tilt, double lookX, double lookY);
+void drawHero(Canvas& c, double cx, double cy, double r, double blink, double tilt, double lookX,
+              double lookY);
 /// The same in any pose of the character sheets.
 void drawHero(Canvas& c, double cx, double cy, double r, const chars::Pose& pose);
 
