@@ -8,7 +8,7 @@
 #include "io/settings_store.h"
 #include "progress/keys.h"
 #include "progress/store.h"
-#include "scenes/levels/level_catalogue.h"
+#include "scenes/catalogue/level_catalogue.h"
 #include "scenes/map/stage_maps.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/navigation.h"

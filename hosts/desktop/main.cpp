@@ -8,17 +8,17 @@
 // records live beside the settings file.
 #include "app/game_application.h"
 #include "audio/audio_service.h"
-#include "backend/desktop_host.h"
+#include "backend/desktop_loop.h"
 #include "backend/headless_runner.h"
 #include "backend/mixer/mixer_audio.h"
 #include "core/director.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
-#include "platform/desktop_host.h"
+#include "desktop/desktop_host.h"
 #include "platform/host.h"
 #include "sample_screen.h"
 #include "scenes/level/plain_level.h"
-#include "scenes/levels/level_s1_l01.h"
+#include "scenes/catalogue/level_s1_l01.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // the stars drawn where their bodies are.
 #include "builders_fixture.h"
 
-#include "scenes/levels/level_s1_l01.h"
+#include "scenes/catalogue/level_s1_l01.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop_host.h"
+#include "desktop/desktop_host.h"
 #include "base/log.h"
 #include "platform/recording_host.h"
 

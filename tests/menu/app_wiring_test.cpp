@@ -6,7 +6,7 @@
 #include "core/scene.h"
 #include "progress/keys.h"
 #include "progress/store.h"
-#include "scenes/map/level_scene.h"
+#include "scenes/map/stage_map_base.h"
 
 namespace menu_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/game_application.h"
 #include "core/director.h"
 #include "core/transition.h"
-#include "platform/desktop_host.h"
+#include "desktop/desktop_host.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/menu/menu_scene.h"

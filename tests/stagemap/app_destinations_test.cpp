@@ -2,7 +2,7 @@
 #include "app/game_application.h"
 #include "backend/headless_runner.h"
 #include "core/scene.h"
-#include "scenes/levels/level_classes.h"
+#include "scenes/catalogue/level_classes.h"
 #include "scenes/map/stage_maps.h"
 #include "scenes/navigation.h"
 

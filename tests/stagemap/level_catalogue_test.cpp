@@ -2,7 +2,7 @@
 // menu leads, and a level whose map is not there yet.
 #include "stagemap_fixture.h"
 
-#include "scenes/levels/level_classes.h"
+#include "scenes/catalogue/level_classes.h"
 
 #include <set>
 

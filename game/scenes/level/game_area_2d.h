@@ -25,9 +25,12 @@
 // Units: map pixels / kContentScale = points; points / kPointsPerMetre =
 // metres. Bodies are in metres, sprites in points.
 //
-// [SECTIONS] core (game_area_2d.cpp), builders (game_area_builders.cpp),
-// menu and music (game_area_menu.cpp), camera and depth
-// (game_area_camera.cpp), play steps (game_area_play.cpp).
+// [SECTIONS] core (game_area_2d.cpp), builders (game_area_build_characters.cpp,
+// game_area_build_fixtures.cpp), menu and music (game_area_menu.cpp), camera
+// and depth (game_area_camera.cpp), navigation and routes (game_area_nav.cpp),
+// walking (game_area_walk.cpp), touch input (game_area_touch.cpp), collision
+// processing (game_area_contacts.cpp), perception (game_area_perception.cpp),
+// outcome (game_area_outcome.cpp).
 #pragma once
 
 #include "audio/audio_service.h"
@@ -39,6 +42,7 @@
 #include "scenes/level/contact_listener.h"
 #include "scenes/level/game_layer.h"
 #include "scenes/level/level_objects.h"
+#include "scenes/level/level_outcome.h"
 #include "scenes/recipe_scene.h"
 #include "tmx/tile_map_node.h"
 
@@ -218,8 +222,12 @@ public:
     void landingCheck();
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
-    /// The level is lost (the outcome step fills it in).
+    /// The level is lost: halts play and leaves after the outcome's delay (once).
     void gameOver();
+    /// The last enemy is gone: scores, saves the record and leaves (once).
+    void gameWin();
+    /// The boss is defeated: the boss level's win.
+    void gameBossWin();
     void worldCollision();
     void worldLineOfSightNSoundListener(float dt);
     /// Called by the drawing layer after it drew.
@@ -258,6 +266,8 @@ public:
     wisp::Vec2 cameraVelocity;
     float cameraDamping = 0.58f;
     bool playHalted = false;
+    /// How the level ended; Kind::None while it is being played.
+    LevelOutcome outcome;
     bool aimCharging = false, releaseConsumed = false;
     bool aimZoomFromClose = false, aimZoomFromOverview = false;
     int jumpAreaTag = -1, jumpPointTag = -1;

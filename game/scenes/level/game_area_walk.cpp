@@ -186,6 +186,3 @@ bool GameArea2D::tapOnSeaArea() {
     }
     return false;
 }
-
-// The outcome of a lost level is not built yet; the walking step already says when.
-void GameArea2D::gameOver() {}

@@ -2,7 +2,7 @@
 // read by one common class; stages 3 and 4 add the balloon ride between them.
 #pragma once
 
-#include "scenes/map/level_scene.h"
+#include "scenes/map/stage_map_base.h"
 
 struct StageSpec;
 

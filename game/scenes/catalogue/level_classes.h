@@ -1,7 +1,7 @@
 // The names of the level classes, by stage and place on the stage map.
 #pragma once
 
-#include "scenes/levels/level_catalogue.h"
+#include "scenes/catalogue/level_catalogue.h"
 
 using Level_s1_l01 = LevelClass<6>;
 using Level_s1_l02 = LevelClass<7>;

@@ -1,4 +1,4 @@
-#include "scenes/map/level_scene.h"
+#include "scenes/map/stage_map_base.h"
 
 #include "audio/audio_service.h"
 #include "core/action.h"

@@ -1,4 +1,4 @@
-#include "backend/desktop_host.h"
+#include "backend/desktop_loop.h"
 
 #include "audio/audio_service.h"
 #include "backend/desktop_input.h"

@@ -1,4 +1,4 @@
-#include "scenes/levels/level_catalogue.h"
+#include "scenes/catalogue/level_catalogue.h"
 
 #include "base/log.h"
 #include "core/director.h"

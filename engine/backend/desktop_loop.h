@@ -1,4 +1,4 @@
-// DesktopHost: the game in an SDL window.
+// Desktop frame loop: the game in an SDL window.
 //
 // Opens a resizable window, installs the SDL2_mixer audio service, starts
 // the application, and runs frames paced by the director's animation
