@@ -157,6 +157,8 @@ public:
     bool startFirstInstruction();
     /// Shows the picture of `instructionStep`.
     void showCurrentInstruction();
+    /// Pauses the level under the dimmed cover and shows instruction picture `step` (0..13).
+    void showInstruction(int step);
 
     // --- camera and depth ------------------------------------------------
     /// Zoom of the close view.
@@ -333,6 +335,9 @@ protected:
     GameArea2D() = default;
 
 private:
+    /// Calls `f` on every object that pauses with the level, in the fixed order.
+    template <typename F>
+    void forEachPausable(F f);
     float frontCoverDelay_ = 0.0f;
     float touchDelay_ = 0.0f;
 };
