@@ -12,13 +12,14 @@
 #include "backend/headless_runner.h"
 #include "backend/mixer/mixer_audio.h"
 #include "core/director.h"
+#include "desktop/desktop_host.h"
+#include "desktop/quit_guard.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
-#include "desktop/desktop_host.h"
 #include "platform/host.h"
 #include "sample_screen.h"
-#include "scenes/level/plain_level.h"
 #include "scenes/catalogue/level_s1_l01.h"
+#include "scenes/level/plain_level.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +102,12 @@ int main(int argc, char** argv) {
     wisp::SettingsStore::shared().configureFromArgs(argc, argv);
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
     platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
-    host.setBackKeyHandler([] { wisp::Director::shared().end(); });
+    // Escape warns once; a second press within two seconds saves and quits.
+    platform::QuitGuard quitGuard([] {
+        wisp::SettingsStore::shared().flush();
+        wisp::Director::shared().end();
+    });
+    host.setBackKeyHandler([&quitGuard] { quitGuard.backPressed(); });
     platform::ScopedHost installed(&host);
     // Headless runs stay silent and repeatable; a window gets real sound.
     if (!headless) wisp::setAudioService(std::make_unique<wisp::MixerAudio>());
