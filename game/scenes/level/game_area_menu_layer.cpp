@@ -12,8 +12,8 @@
 #include "progress/progress.h"
 #include "progress/store.h"
 #include "render/texture.h"
+#include "scenes/language.h"
 #include "scenes/level/game_area_2d.h"
-#include "scenes/map/language.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,6 +14,7 @@
 #include "render/texture.h"
 #include "scenes/catalogue/level_s1_l01.h"
 #include "scenes/level/game_area_menu.h"
+#include "scenes/level/plain_level.h"
 #include "scenes/navigation.h"
 #include "screen_runner.h"
 #include "temp_dir.h"
@@ -383,6 +384,45 @@ TEST_F(LevelMenu, GoingToTheBackgroundInPlayOpensThePauseMenuAtOnceAndResumeLets
     EXPECT_FALSE(level->playHalted);
     EXPECT_GT(level->playTime, played);
     EXPECT_TRUE(level->isTouchEnabled());
+}
+
+TEST_F(LevelMenu, EachStagePlaysItsOwnTrackWhetherStartedWithSoundOrSwitchedOnInTheMenu) {
+    struct Case {
+        int levelNumber;
+        const char* track;
+        float fadeSeconds;  // from silence to 0.35
+    };
+    for (Case c : {Case{6, "Media/mp3/scene1.mp3", 2.5f}, Case{15, "Media/mp3/scene1.mp3", 2.5f},
+                   Case{16, "Media/mp3/scene2.mp3", 2.5f}, Case{26, "Media/mp3/scene3.mp3", 2.5f},
+                   Case{35, "Media/mp3/scene3.mp3", 2.5f}, Case{45, "Media/mp3/scene4.mp3", 2.5f},
+                   Case{46, "Media/mp3/bosslevel.mp3", 2.5f}, Case{47, "Media/mp3/bonuslevel.mp3", 1.0f},
+                   Case{56, "Media/mp3/bonuslevel.mp3", 1.0f}}) {
+        for (bool mutedAtStart : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << (mutedAtStart ? " muted" : ""));
+            progress::setBool(key::MuteSound, mutedAtStart);
+            instructionsSeen();
+            PlainLevel::Setup setup;
+            setup.levelNumber = c.levelNumber;
+            setup.hasBoss = c.levelNumber == 46;
+            wisp::Scene* scene = PlainLevel::scene(setup);
+            auto* level = dynamic_cast<PlainLevel*>(scene->getChildByTag(0));
+            wisp::Director::shared().replaceScene(scene);
+            ASSERT_TRUE(runner_->runUntil([&] { return level->levelMenu != nullptr; }, 200));
+            seconds(c.fadeSeconds + 0.1f);
+            EXPECT_EQ(audio_->musicName(), c.track);
+            EXPECT_NEAR(audio_->backgroundMusicVolume(), mutedAtStart ? 0.0f : 0.35f, 0.011f);
+            if (!mutedAtStart) continue;
+            // Opening and closing the menu while muted leaves the music silent.
+            level->menu_show(true);
+            seconds(0.5f);
+            EXPECT_EQ(audio_->backgroundMusicVolume(), 0.0f);
+            // Switched on in the menu: the same track, quiet while the menu is up.
+            level->muteAllByMenu(false);
+            seconds(0.2f);
+            EXPECT_EQ(audio_->musicName(), c.track);
+            EXPECT_NEAR(audio_->backgroundMusicVolume(), 0.1f, 0.011f);
+        }
+    }
 }
 
 TEST_F(LevelMenu, CaptionsAndInstructionPicturesAreNamedByLanguageAndStep) {
