@@ -2,7 +2,6 @@
 
 #include "core/action.h"
 #include "core/director.h"
-#include "core/scene.h"
 #include "render/label.h"
 #include "render/sprite.h"
 
@@ -39,15 +38,9 @@ void QuitGuard::backPressed() {
         if (quit_) quit_();
         return;
     }
-    wisp::Scene* scene = wisp::Director::shared().getRunningScene();
-    if (!scene) {
-        // Nothing on screen to warn on: nothing is being played either.
-        if (quit_) quit_();
-        return;
-    }
     if (line_) line_->removeFromParent();
     line_ = makeLine();
-    scene->addChild(line_.get(), kLineZOrder);
+    wisp::Director::shared().overlay()->addChild(line_.get(), kLineZOrder);
     wisp::Node* line = line_.get();
     line_->runAction(wisp::Sequence::create(
         {wisp::Delay::create(kSeconds), wisp::CallFunc::create([line] { line->removeFromParent(); })}));

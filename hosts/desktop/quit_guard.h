@@ -6,9 +6,9 @@
 // about two seconds; a second press while it shows saves and quits. When the
 // line has gone, the next press only shows it again.
 //
-// The line is drawn on top of whatever screen runs; it times itself out with
-// an action of its own, so it needs no frame hook (and a change of screen,
-// which takes the line with the old scene, simply disarms it).
+// The line is drawn in the director's overlay, over whatever screen runs and
+// across a change of screen; it times itself out with an action of its own,
+// so it needs no frame hook.
 #pragma once
 
 #include "base/ref.h"
@@ -22,7 +22,7 @@ class QuitGuard {
 public:
     /// Seconds the line stays up and a second press quits.
     static constexpr float kSeconds = 2.0f;
-    /// Z-order of the line in the running scene: above every screen's content.
+    /// Z-order of the line in the overlay.
     static constexpr int kLineZOrder = 1 << 20;
     static constexpr const char* kText = "press Escape again to quit";
 

@@ -57,8 +57,8 @@ TEST_F(QuitGuardTest, OneEscapeWarnsAndASecondWithinTwoSecondsQuits) {
     runner_->runFrames(1);
     EXPECT_EQ(quits_, 0);
     ASSERT_NE(guard_.line(), nullptr);
-    EXPECT_EQ(guard_.line()->getParent(), wisp::Director::shared().getRunningScene());
-    EXPECT_TRUE(guard_.line()->isVisible());
+    EXPECT_EQ(guard_.line()->getParent(), wisp::Director::shared().overlay());
+    EXPECT_TRUE(wisp::Director::shared().hasOverlayContent());
     seconds(1.9f);
     EXPECT_TRUE(guard_.armed());
     runner_->backKey();
@@ -70,20 +70,19 @@ TEST_F(QuitGuardTest, AfterTheLineHasGoneTheNextEscapeOnlyWarnsAgain) {
     runner_->backKey();
     seconds(2.1f);
     EXPECT_FALSE(guard_.armed());
-    EXPECT_EQ(wisp::Director::shared().getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_FALSE(wisp::Director::shared().hasOverlayContent());
     runner_->backKey();
     EXPECT_EQ(quits_, 0);
     EXPECT_TRUE(guard_.armed());
 }
 
-TEST_F(QuitGuardTest, ANewScreenTakesTheLineAwayAndTheNextEscapeWarnsThere) {
+TEST_F(QuitGuardTest, TheLineOutlivesAChangeOfScreenAndTheSecondEscapeStillQuits) {
     runner_->backKey();
     wisp::Director::shared().replaceScene(RecipeScene::sceneWith(Screen::create()));
-    runner_->runFrames(1);
-    EXPECT_FALSE(guard_.armed());
+    seconds(1.0f);
+    EXPECT_TRUE(guard_.armed());
     runner_->backKey();
-    EXPECT_EQ(quits_, 0);
-    EXPECT_EQ(guard_.line()->getParent(), wisp::Director::shared().getRunningScene());
+    EXPECT_EQ(quits_, 1);
 }
 
 }  // namespace
