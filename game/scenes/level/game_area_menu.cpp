@@ -123,9 +123,9 @@ void GameArea2D::resume() {
 
 void GameArea2D::applicationWillResignActive() {
     RecipeScene::applicationWillResignActive();
-    // Only normal play is interrupted; a level still starting, ended or already in its menu stays
-    // as it is.
-    if (!isTouchEnabled()) return;
+    // Only normal play is interrupted; a level still starting, decided or already in its menu
+    // stays as it is (a decided level's way out must not be held).
+    if (!isTouchEnabled() || outcome.kind != LevelOutcome::Kind::None) return;
     if (frontCover) {
         frontCover->setOpacity(kDimmed);
         frontCover->setVisible(true);
@@ -148,6 +148,8 @@ void GameArea2D::pauseByResign() {
 
 void GameArea2D::menu_show(bool show) {
     if (show) {
+        // Once the level is decided, its delayed way out runs on; pausing would hold it for good.
+        if (outcome.kind != LevelOutcome::Kind::None) return;
         setTouchEnabled(false);
         pause();
         if (frontCover) {

@@ -269,6 +269,18 @@ TEST_F(LevelMenu, RestartAndQuitLeaveWhereTheLevelClassSays) {
     EXPECT_EQ(wisp::Director::shared().getRunningScene(), stageScene);
 }
 
+TEST_F(LevelMenu, ALostLevelOpensNoMenuAndStillRestarts) {
+    Level_s1_l01* level = playing();
+    level->gameOver("caught");
+    level->menu_show(true);
+    level->applicationWillResignActive();
+    EXPECT_FALSE(level->levelMenu->menuActive);
+    seconds(3.0f);  // the loss's restart delay and the fade
+    auto* again = dynamic_cast<Level_s1_l01*>(runningRecipeScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, level);
+}
+
 TEST_F(LevelMenu, TheSoundSwitchWritesMuteSoundSilencesEffectsAndBringsTheMusicBackQuietly) {
     Level_s1_l01* level = playing();
     Menu& menu = openMenu(*level);
