@@ -21,6 +21,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "core/input_observer.h"
 #include "core/render_queue.h"
 #include "core/scheduler.h"
 #include "core/touch_dispatcher.h"
@@ -53,6 +54,10 @@ public:
     void setDevice(GraphicsDevice* device) { device_ = device; }
     /// The device frames are drawn on, or null.
     GraphicsDevice* device() const { return device_; }
+    /// Whether frames are drawn (on by default); off, textures still load through the device and
+    /// play is the same, only no frame is drawn (fast replays).
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
     /// The window's size in pixels.
     void setWindowSize(Size pixels);
     /// The window size in pixels.
@@ -95,6 +100,8 @@ public:
     void end() { endRequested_ = true; }
     /// Whether end() has taken effect (the host should stop its loop).
     bool hasEnded() const { return ended_; }
+    /// Whether end() was asked for and the next frame will tear the scene down.
+    bool isEnding() const { return endRequested_ && !ended_; }
     /// Frames run since the last reset.
     uint64_t getFrameCount() const { return frames_; }
     /// Draw calls and texture switches of the last drawn frame.
@@ -107,6 +114,10 @@ public:
     void dispatchBackKey();
     /// The dispatcher (tests inspect touches in flight).
     TouchDispatcher& touchDispatcher() { return touches_; }
+    /// Sees every touch, back key and window size handed over from now on (null: none; not owned).
+    /// reset() leaves it in place: a journal spans the host's own reset.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* inputObserver() const { return observer_; }
 
     /// Tears down any scene and returns every setting to its default (hosts and tests start here).
     void reset();
@@ -134,6 +145,8 @@ private:
     bool endRequested_ = false;
     bool ended_ = false;
     uint64_t frames_ = 0;
+    InputObserver* observer_ = nullptr;
+    bool drawing_ = true;
 };
 
 }  // namespace wisp
