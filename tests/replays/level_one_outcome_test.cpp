@@ -31,8 +31,15 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
+// Level 1's first instruction comes up 1.7 s into the level and answers 0.6 s later; its
+// close button starts the play.
+const std::string kCloseInstruction = R"(wait 4
+tap screen 438 268
+wait until ready max 10
+)";
+
 // From the menu's play button to level 1 taking touches.
-constexpr const char* kToLevelOne = R"(wobbet-script 1
+const std::string kToLevelOne = R"(wobbet-script 1
 start menu
 wait until ready
 tap screen 240 66
@@ -44,8 +51,7 @@ tap screen 135 185
 wait 2
 tap screen 135 185
 wait until screen level-1 max 10
-wait until ready max 10
-)";
+)" + kCloseInstruction;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path);
@@ -145,7 +151,8 @@ TEST_F(LevelOneFromTheMenu, ALossStartsTheLevelAgain) {
     lost->gameOver("caught");
     ASSERT_TRUE(runner_->runUntil([] { return playback::runningScreenName() == "transition"; },
                                   3 * kFramesPerSecond));
-    ASSERT_TRUE(runUntilScreen("level-1", 8.0f));
+    // A loss keeps the level's instructions due: the restart shows the first one again.
+    ASSERT_TRUE(play("wobbet-script 1\nwait until screen level-1 max 8\n" + kCloseInstruction));
     GameArea2D* again = playback::runningLevel();
     EXPECT_EQ(again->outcome.kind, LevelOutcome::Kind::None);
     EXPECT_FALSE(again->playHalted);
