@@ -81,6 +81,11 @@ public:
     static constexpr std::size_t kFrameWriteBytes = 64 * 1024;
     /// The previous generation of the file at `path`.
     static std::string previousPath(const std::string& path) { return path + ".previous"; }
+    /// Every key and value held now (read from the file on first use).
+    const SettingsMap& entries() {
+        ensureLoaded();
+        return entries_;
+    }
 
 private:
     struct Job {
