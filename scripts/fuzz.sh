@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-150}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_tmx fuzz_plist fuzz_settings fuzz_levelsource fuzz_levelcheck fuzz_records)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_tmx fuzz_plist fuzz_settings fuzz_levelsource fuzz_levelcheck fuzz_records fuzz_journal)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 for target in "${targets[@]}"; do
