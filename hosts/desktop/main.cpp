@@ -12,13 +12,13 @@
 #include "backend/headless_runner.h"
 #include "backend/mixer/mixer_audio.h"
 #include "core/director.h"
+#include "desktop/desktop_host.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
-#include "desktop/desktop_host.h"
 #include "platform/host.h"
 #include "sample_screen.h"
-#include "scenes/level/plain_level.h"
 #include "scenes/catalogue/level_s1_l01.h"
+#include "scenes/level/plain_level.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     if (level != 0) {
         what = "level " + std::to_string(level);
         app.setFirstScene([levelNumber] {
-            if (levelNumber == 6) return Level_s1_l01::scene();
+            // A level whose map has been made opens through its own class.
+            const LevelRow* row = levelRow(levelNumber);
+            if (row && wisp::AssetLocator::shared().exists(row->tileMap)) return levelSceneFor(levelNumber);
             PlainLevel::Setup setup;
             setup.levelNumber = levelNumber;
             setup.hasBoss = levelNumber == 46;
