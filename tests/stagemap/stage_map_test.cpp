@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(Clamping, StoredStands,
                                            StoredStand{11, 11, 21},  // the last entry tagged 21
                                            StoredStand{99, 21, 21}, StoredStand{-3, 21, 21}));
 
+TEST_F(StageMapTest, TheBlackCoverHidesTheWholeMapUntilItFades) {
+    wisp::Scene* scene = stageMapSceneFor(1);
+    wisp::Director::shared().runWithScene(scene);
+    runner_->runFrames(2);
+    for (float x : {4.0f, 120.0f, 240.0f, 360.0f, 476.0f})
+        for (float y : {4.0f, 160.0f, 316.0f})
+            EXPECT_EQ(runner_->pixelAt({x, y}), (wisp::Color4B{0, 0, 0, 255})) << x << ", " << y;
+}
+
 TEST_F(StageMapTest, TappingAnUnlockedStandWalksThroughEveryPointBetween) {
     unlock(1);
     unlock(2);
