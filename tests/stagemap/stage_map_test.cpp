@@ -379,14 +379,67 @@ INSTANTIATE_TEST_SUITE_P(
                       MovieCase{"None", 2, false, true, false, {}, nullptr}),
     [](const ::testing::TestParamInfo<MovieCase>& p) { return std::string(p.param.name); });
 
-TEST_F(StageMapTest, StageOnesEntryLeadsNowhere) {
+TEST_F(StageMapTest, StageOnesLockedBonusGateShakesAndLeadsNowhere) {
     progress::setInt(key::CurrentLevel, 0);
     LevelScene* map = open(1);
+    wisp::Node* gate = map->getChildByTag(LevelScene::kLockedGateTag);
+    ASSERT_NE(gate, nullptr);
+    const wisp::Vec2 rest = gate->getPosition();
     runner_->tap(map->heroPosition());
+    EXPECT_GT(gate->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(effectsPlayed("Media/mp3/soundfx/index/index_02.mp3"), 1);
     runner_->runFrames(120);
     EXPECT_TRUE(went_.empty());
     EXPECT_TRUE(map->isTouchEnabled());
+    EXPECT_EQ(gate->getPosition(), rest);  // the shake ends where it began
 }
+
+TEST_F(StageMapTest, StageOnesBonusGateOpensOnceTheBonusIsUnlocked) {
+    progress::setBool(key::UnlockBonus, true);
+    progress::setInt(key::CurrentLevel, 0);
+    LevelScene* map = open(1);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kLockedGateTag), nullptr);  // the open gate shows
+    runner_->tap(map->heroPosition());
+    runner_->runFrames(120);
+    ASSERT_EQ(went_.size(), 1u);
+    EXPECT_EQ(went_[0], "map 5");
+}
+
+// A stage's exit stays shut until the stage's last level is open.
+struct ExitLockCase {
+    const char* name;
+    int stage;
+    int lastLevel;
+    bool unlocked;
+};
+
+class ExitLocks : public StageMapTest, public ::testing::WithParamInterface<ExitLockCase> {};
+
+TEST_P(ExitLocks, TheHeroWalksToTheExitOnlyWhenItIsOpen) {
+    const ExitLockCase& c = GetParam();
+    for (int level = c.lastLevel - 9; level < c.lastLevel; ++level) unlock(level);
+    if (c.unlocked) unlock(c.lastLevel);
+    progress::setInt(key::CurrentLevel, 9);
+    LevelScene* map = open(c.stage);
+    wisp::Sprite* exit = nullptr;
+    for (wisp::Sprite* s : map->stands)
+        if (s->getTag() == LevelScene::kExitTag) exit = s;
+    ASSERT_NE(exit, nullptr);
+    runner_->tap(exit->getPosition());
+    runUntilIdle(map);
+    runner_->runFrames(30);
+    EXPECT_EQ(distance(map->heroPosition(), exit->getPosition()) < 25.0f, c.unlocked);
+    EXPECT_TRUE(went_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ExitLocks,
+                         ::testing::Values(ExitLockCase{"StageOneLocked", 1, 10, false},
+                                           ExitLockCase{"StageOneOpen", 1, 10, true},
+                                           ExitLockCase{"StageThreeLocked", 3, 30, false},
+                                           ExitLockCase{"StageThreeOpen", 3, 30, true}),
+                         [](const ::testing::TestParamInfo<ExitLockCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(StageMapTest, ArrivingFromTheNextStageStandsOnTheLastEntryWithThePanelHidden) {
     progress::setBool(key::IsFromMenuScene, false);

@@ -666,7 +666,10 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
         wisp::Sprite* s = stands[static_cast<std::size_t>(touchedStand)];
         if (near && idle && s->isVisible()) {
             const int tag = s->getTag();
-            if (tag == kEntryTag && stage != 1) {
+            // Stage 1's entry is the bonus gate: it opens once the bonus stage is unlocked.
+            const bool entryOpen = stage != 1 || progress::getBool(key::UnlockBonus);
+            if (tag == kEntryTag && !entryOpen) showLockedEntry();
+            if (tag == kEntryTag && entryOpen) {
                 saveAuthData(0, stage, 11);
                 setTouchEnabled(false);
                 playEffect(kIndex01);
@@ -680,7 +683,6 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
                 nextScene();
                 return finish();
             }
-            // Stage 1's entry stand leads nowhere; it only springs back.
             if (tag != kEntryTag && standSelectable[static_cast<std::size_t>(touchedStand)]) {
                 saveAuthData(0, stage, currentStand);
                 setTouchEnabled(false);
@@ -706,6 +708,16 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
     routeHero(nearest, target, 1.1f);
     hero->stopRunning();
     finish();
+}
+
+void LevelScene::showLockedEntry() {
+    playEffect(kIndex02);
+    wisp::Node* gate = getChildByTag(kLockedGateTag);
+    if (!gate || gate->getNumberOfRunningActions() > 0) return;
+    // A short shake says "locked" where silence would say "broken".
+    gate->runAction(
+        wisp::Sequence::create({wisp::MoveBy::create(0.05f, {4, 0}), wisp::MoveBy::create(0.1f, {-8, 0}),
+                                wisp::MoveBy::create(0.1f, {8, 0}), wisp::MoveBy::create(0.05f, {-4, 0})}));
 }
 
 void LevelScene::startLevel() {
