@@ -421,6 +421,20 @@ wisp::Node* LevelScene::panelNodes(int i) const {
     return nodes[i];
 }
 
+// The stars sit in the gap the blanks leave between "Strawberry:" and "Score:". Our font's
+// words are wider than the gap was drawn for, so the first star moves right of the label's
+// measured end instead of covering its last letters.
+float LevelScene::firstStarX() {
+    constexpr float kLayoutX = 112.0f, kLabelX = 20.0f, kScale = 0.85f, kStarScale = 0.7f, kGap = 3.0f;
+    wisp::Label* probe = wisp::Label::create("Strawberry:", kFont, 16, wisp::TextAlign::Left);
+    if (!probe) return kLayoutX;
+    float halfStar = 14.0f;
+    if (wisp::SpriteFrame* f = wisp::SpriteFrameCache::shared().getSpriteFrame(kFullStar))
+        halfStar =
+            f->getOriginalSize().width / wisp::Director::shared().getContentScaleFactor() * kStarScale / 2;
+    return std::max(kLayoutX, kLabelX + probe->getContentSize().width * kScale + halfStar + kGap);
+}
+
 void LevelScene::addMenu_Stars() {
     char title[256];
     std::snprintf(title, sizeof title, "Level %d. %s", levelOfStand(currentStand),
@@ -445,8 +459,9 @@ void LevelScene::addMenu_Stars() {
     scoreShadow = makeLabel(blankScore, 16, {0, 0, 0});
     scoreShadow->setPosition(scoreLabel->getPosition() + wisp::Vec2(1, -1));
 
+    const float firstStar = firstStarX();
     for (int i = 0; i < 3; ++i) {
-        const wisp::Vec2 at(112.0f + 30.0f * static_cast<float>(i), 246);
+        const wisp::Vec2 at(firstStar + 30.0f * static_cast<float>(i), 246);
         for (bool shadow : {false, true}) {
             SimpleAnimObject* s = SimpleAnimObject::create();
             wisp::Animation* a = oneFrame(kFullStar, 0.04f);

@@ -149,6 +149,8 @@ private:
     void startLevel();
     /// The entry is shut: a locked sound and a shake of the gate.
     void showLockedEntry();
+    /// Where the panel's first star goes: the layout's place, or right of the measured "Strawberry:".
+    static float firstStarX();
     void scaleButtons(float scale, float seconds);
     void playEffect(const char* file);
     wisp::Node* panelNodes(int i) const;

@@ -235,6 +235,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"Boss", 4, 12, 41, 1, 300, LevelScene::kBossTitle, "300"}),
     [](const ::testing::TestParamInfo<PanelCase>& p) { return std::string(p.param.name); });
 
+// The three stars fit between the end of "Strawberry:" and the start of "Score:" as drawn.
+TEST_F(StageMapTest, ThePanelsStarsOverlapNeitherWordOfTheScoreLine) {
+    unlock(1, 3, 1200);
+    progress::setInt(key::CurrentLevel, 1);
+    LevelScene* map = open(1);
+    auto width = [](const std::string& text) {
+        wisp::Label* l = wisp::Label::create(text, "ArialRoundedMTBold", 16, wisp::TextAlign::Left);
+        return l->getContentSize().width * 0.85f;
+    };
+    const float x = map->scoreLabel->getPosition().x;
+    const float labelEnd = x + width("Strawberry:");
+    const float scoreStart = x + width("Strawberry:" + std::string(30, ' '));
+    for (std::size_t i = 0; i < 3; ++i) {
+        SimpleAnimObject* star = map->starIcons[i];
+        const float half = star->getContentSize().width * star->getScaleX() / 2;
+        EXPECT_GT(star->getPosition().x - half, labelEnd) << i;
+        EXPECT_LT(star->getPosition().x + half, scoreStart) << i;
+    }
+}
+
 TEST_F(StageMapTest, APanelWithoutARecordCreatesItLocked) {
     progress::setInt(key::CurrentLevel, 4);
     open(1);
