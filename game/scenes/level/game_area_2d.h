@@ -228,6 +228,8 @@ public:
     void gameWin();
     /// The boss is defeated: the boss level's win.
     void gameBossWin();
+    /// Records on `a` and `b` that they began to touch (called by the contact listener during the step).
+    void handleCollisionWithObj(GameObject* a, GameObject* b);
     void worldCollision();
     void worldLineOfSightNSoundListener(float dt);
     /// Called by the drawing layer after it drew.
