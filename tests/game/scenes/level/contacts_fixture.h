@@ -1,4 +1,4 @@
-// A level scene on one of the small maps in data/ (compiled at build time),
+// A level scene on one of the small maps in data/ (compiled into the assets),
 // running on the headless runner with a recording audio service and a fresh
 // settings store. The tests move characters and balls where they need them
 // and run frames; the level's own steps do the rest.
@@ -15,7 +15,6 @@
 #include "screen_runner.h"
 #include "temp_dir.h"
 #include "tmx/tile_map_node.h"
-#include "tmx/tmx_loader.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -35,12 +34,9 @@ public:
     }
     void runScene() override {
         setTouchEnabled(false);
-        std::string error;
-        const std::string path = std::string(CONTACT_MAPS) + "/Tilemaps/contacts/" + map_ + ".tmx";
-        if (auto data = wisp::tmx::loadTmxFile(path, &error))
-            tiledMap = wisp::TileMapNode::createWithData(std::move(*data));
-        else
-            ADD_FAILURE() << path << ": " << error;
+        const std::string name = "Tilemaps/contacts/" + map_ + ".tmx";
+        tiledMap = wisp::TileMapNode::create(name);
+        if (!tiledMap) ADD_FAILURE() << name << " did not load";
         setTiledMapAntiAlias();
         setGameAreaSize();
         GameArea2D::runScene();
