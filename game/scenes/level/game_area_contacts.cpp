@@ -313,7 +313,7 @@ void GameArea2D::worldCollision() {
             }
             if (hasFollower && follower) follower->animateWin();
             lost = true;
-            gameOver();
+            gameOver(h->contactTrapTag >= 0 ? "trapped" : "caught");
         }
     }
 

@@ -220,5 +220,5 @@ void GameArea2D::worldLineOfSightNSoundListener(float dt) {
         if (ball->sprite) ball->sprite->setVisible(false);
         markBodyForDestruction(ball);
     }
-    gameOver();
+    gameOver("struck");
 }

@@ -93,8 +93,7 @@ TEST_F(Contacts, ABallPastTheTrapLuresTheEnemyOntoItAndTheTrapSprings) {
     EXPECT_FALSE(level->enemies.contains(enemy));
     EXPECT_EQ(enemy->sprite, nullptr) << "the trap shows the fall, the enemy's own picture goes";
     EXPECT_TRUE(played("Media/mp3/soundfx/trap/trap_01_02.mp3"));
-    frames(1);
-    EXPECT_EQ(trap->body, nullptr);
+    EXPECT_EQ(level->outcome.kind, LevelOutcome::Kind::Won) << "it was the last enemy";
 }
 
 // Which enemy falls into which trap, set down on it with the others far away.
@@ -184,6 +183,8 @@ TEST_F(Contacts, ACaughtHeroIsGoneAtOnceAndNobodyLooksForHimInThatFrame) {
     EXPECT_EQ(hero->sprite, nullptr);
     EXPECT_FALSE(witness->discoveredActor);
     EXPECT_FALSE(level->enemies.contains(catcher));
+    EXPECT_EQ(level->outcome.kind, LevelOutcome::Kind::Lost);
+    EXPECT_EQ(level->outcome.reason, "caught");
     EXPECT_NEAR(level->endFocusPoint.x, tile(4, 1).x * kPointsPerMetre, 1.0f);
     EXPECT_NEAR(level->endFocusPoint.y, tile(4, 1).y * kPointsPerMetre, 1.0f);
     frames(1);
@@ -204,6 +205,8 @@ TEST_F(Contacts, ATrappedHeroFallsIn) {
     place(hero, at(trap));
     ASSERT_TRUE(until([&] { return hero->sprite == nullptr; }, 10));
     EXPECT_TRUE(played("Media/mp3/soundfx/trap/trap_01_02_completed.mp3"));
+    EXPECT_EQ(level->outcome.kind, LevelOutcome::Kind::Lost);
+    EXPECT_EQ(level->outcome.reason, "trapped");
     frames(1);
     EXPECT_EQ(hero->body, nullptr);
     EXPECT_EQ(trap->body, nullptr);
