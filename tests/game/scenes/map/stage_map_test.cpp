@@ -1,0 +1,436 @@
+// The stage maps: stands where each stage puts them, the hero on the stored
+// stand, walks along the path, locked stands, the panel, starting levels and
+// leaving for the neighbouring maps.
+#include "stagemap_fixture.h"
+
+#include "render/sprite_frame.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+namespace stagemap_test {
+namespace {
+
+float distance(wisp::Vec2 a, wisp::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+struct StageLayout {
+    int stage;
+    std::size_t entries;
+    wisp::Vec2 first;
+    int lastTag;
+    wisp::Vec2 last;
+    int hiddenPoints;
+};
+
+void PrintTo(const StageLayout& c, std::ostream* os) { *os << c.stage; }
+
+class StageLayouts : public StageMapTest, public ::testing::WithParamInterface<StageLayout> {};
+
+TEST_P(StageLayouts, BuildsEveryStandInPathOrder) {
+    const StageLayout& want = GetParam();
+    LevelScene* map = open(want.stage);
+    EXPECT_EQ(map->stage, want.stage);
+    ASSERT_EQ(map->stands.size(), want.entries);
+    ASSERT_EQ(map->standScales.size(), want.entries);
+    EXPECT_EQ(map->stands[0]->getTag(), LevelScene::kEntryTag);
+    EXPECT_EQ(map->stands[0]->getPosition(), want.first);
+    EXPECT_EQ(map->stands[want.entries - 1]->getTag(), want.lastTag);
+    EXPECT_EQ(map->stands[want.entries - 1]->getPosition(), want.last);
+
+    int hidden = 0, level = 0;
+    for (std::size_t i = 0; i < map->stands.size(); ++i) {
+        wisp::Sprite* s = map->stands[i];
+        EXPECT_EQ(s->getParent(), map);
+        if (s->getTag() < 0) {
+            ++hidden;
+            EXPECT_FALSE(s->isVisible());
+            EXPECT_EQ(s->getLocalZOrder(), -s->getTag());
+            EXPECT_FLOAT_EQ(s->getScale(), 0.3f);
+            EXPECT_FALSE(map->standSelectable[i]);
+        } else {
+            EXPECT_EQ(s->getLocalZOrder(), s->getTag());
+            EXPECT_FLOAT_EQ(std::strtof(map->standScales[i].c_str(), nullptr), s->getScale());
+            if (s->getTag() > 10 && s->getTag() <= 20) {
+                EXPECT_EQ(s->getTag(), 11 + level++);
+            }
+        }
+    }
+    EXPECT_EQ(hidden, want.hiddenPoints);
+    EXPECT_EQ(level, 10);
+    EXPECT_EQ(map->hasBossStand, want.stage == 4);
+    EXPECT_EQ(map->getChildByTag(0)->getLocalZOrder(), 0);  // the background
+    if (const char* dir = std::getenv("WOBBET_SHOTS"))
+        runner_->screenshot(std::string(dir) + "/stage_map_layout_" + std::to_string(want.stage) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStages, StageLayouts,
+                         ::testing::Values(StageLayout{1, 22, {110, 220}, 21, {393, 184}, 9},
+                                           StageLayout{2, 21, {96, 200}, 21, {386, 88}, 9},
+                                           StageLayout{3, 22, {85, 162}, 21, {362, 132}, 10},
+                                           StageLayout{4, 24, {116, 108}, 22, {407, 196}, 12},
+                                           StageLayout{5, 11, {386, 158}, 20, {95, 166}, 0}));
+
+TEST_F(StageMapTest, StageOneShowsItsStandsAndTheHeroOnTheStoredOne) {
+    ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
+    unlock(1, 3, 900);
+    unlock(2);
+    progress::setInt(key::CurrentLevel, 2);
+    LevelScene* map = open(1);
+    EXPECT_LT(distance(map->heroPosition(), standAt(map, 12)), 0.01f);
+    EXPECT_EQ(map->currentStand, 2);
+    if (const char* dir = std::getenv("WOBBET_SHOTS"))
+        runner_->screenshot(std::string(dir) + "/stage_map_1.png");
+    // The stand the hero is not on is drawn: hide it and the picture changes.
+    wisp::Sprite* stand = map->stands[static_cast<std::size_t>(map->lastStandWithTag(15))];
+    const wisp::Color4B with = runner_->pixelAt(stand->getPosition());
+    stand->setVisible(false);
+    runner_->runFrames(1);
+    EXPECT_NE(with, runner_->pixelAt(stand->getPosition()));
+}
+
+struct StoredStand {
+    int stored;
+    int expectedStand;  // currentStand after clamping
+    int tagUnderHero;
+};
+
+void PrintTo(const StoredStand& c, std::ostream* os) { *os << c.stored; }
+
+class StoredStands : public StageMapTest, public ::testing::WithParamInterface<StoredStand> {};
+
+TEST_P(StoredStands, PutTheHeroOnTheStandOfCurrentLevel) {
+    progress::setInt(key::CurrentLevel, GetParam().stored);
+    LevelScene* map = open(1);
+    EXPECT_EQ(map->currentStand, GetParam().expectedStand);
+    EXPECT_LT(distance(map->heroPosition(), standAt(map, GetParam().tagUnderHero)), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clamping, StoredStands,
+                         ::testing::Values(StoredStand{1, 1, 11}, StoredStand{7, 7, 17},
+                                           StoredStand{11, 11, 21},  // the last entry tagged 21
+                                           StoredStand{99, 21, 21}, StoredStand{-3, 21, 21}));
+
+TEST_F(StageMapTest, TappingAnUnlockedStandWalksThroughEveryPointBetween) {
+    unlock(1);
+    unlock(2);
+    unlock(3);
+    progress::setInt(key::CurrentLevel, 1);
+    LevelScene* map = open(1);
+    audio_->clearCalls();
+
+    runner_->tap(standAt(map, 13));
+    EXPECT_EQ(map->currentStand, 3);
+    EXPECT_EQ(map->hero->waypoints.size(), 5u);  // stand 1, two hidden points, stand 2, stand 3
+    EXPECT_EQ(effectsPlayed("Media/mp3/soundfx/actor/actor_15.mp3"), 1);
+    EXPECT_EQ(progress::getInt(key::CurrentLevel), 3);
+
+    // Every entry between is passed close by, in order.
+    std::vector<wisp::Vec2> path = {map->stands[2]->getPosition(), map->stands[3]->getPosition(),
+                                    map->stands[4]->getPosition(), map->stands[5]->getPosition()};
+    std::size_t reached = 0;
+    int frames = 0;
+    const char* shots = std::getenv("WOBBET_SHOTS");
+    ASSERT_TRUE(runner_->runUntil(
+        [&] {
+            if (shots && ++frames == 10) runner_->screenshot(std::string(shots) + "/stage_map_walk.png");
+            if (reached < path.size() && distance(map->heroPosition(), path[reached]) < 5) ++reached;
+            return map->hero->waypoints.empty() && map->hero->lastVelocity.x == 0 &&
+                   map->hero->lastVelocity.y == 0;
+        },
+        600));
+    EXPECT_EQ(reached, path.size());
+    EXPECT_LT(distance(map->heroPosition(), standAt(map, 13)), 5);
+
+    runner_->runFrames(40);  // the panel fades back in
+    EXPECT_EQ(map->titleLabel->getString(), "Level 3. Look over there!");
+    EXPECT_EQ(map->titleLabel->getOpacity(), 255);
+    EXPECT_EQ(map->playButton->getOpacity(), 255);
+
+    // Back again: the same entries in reverse.
+    runner_->tap(standAt(map, 11));
+    ASSERT_EQ(map->hero->waypoints.size(), 5u);
+    EXPECT_EQ(map->hero->waypoints[0]->position, standAt(map, 13));
+    EXPECT_EQ(map->hero->waypoints[4]->position, standAt(map, 11));
+}
+
+TEST_F(StageMapTest, ALockedStandDoesNothing) {
+    unlock(1);
+    progress::setInt(key::CurrentLevel, 1);
+    LevelScene* map = open(1);
+    audio_->clearCalls();
+    const wisp::Vec2 start = map->heroPosition();
+    runner_->tap(standAt(map, 14));
+    runner_->runFrames(30);
+    EXPECT_TRUE(map->hero->waypoints.empty());
+    EXPECT_EQ(map->currentStand, 1);
+    EXPECT_LT(distance(map->heroPosition(), start), 0.5f);
+    EXPECT_EQ(effectsPlayed("Media/mp3/soundfx/actor/actor_15.mp3"), 0);
+    EXPECT_EQ(progress::getInt(key::CurrentLevel), 1);
+}
+
+TEST_F(StageMapTest, NoSoundWhileMuted) {
+    unlock(1);
+    unlock(2);
+    progress::setBool(key::MuteSound, true);
+    progress::setInt(key::CurrentLevel, 1);
+    LevelScene* map = open(1);
+    runner_->tap(standAt(map, 12));
+    EXPECT_EQ(map->hero->waypoints.size(), 3u);
+    for (const std::string& call : audio_->calls())
+        EXPECT_EQ(call.rfind("playEffect", 0), std::string::npos) << call;
+}
+
+struct PanelCase {
+    const char* name;
+    int stage;
+    int stand;
+    int record;  // -1: no record yet
+    int stars;
+    int score;
+    std::string title;
+    std::string scoreText;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
+class Panels : public StageMapTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(Panels, ShowTheLevelsTitleStarsAndScore) {
+    const PanelCase& c = GetParam();
+    if (c.record > 0) unlock(c.record, c.stars, c.score);
+    progress::setInt(key::CurrentLevel, c.stand);
+    LevelScene* map = open(c.stage);
+    EXPECT_EQ(map->titleLabel->getString(), c.title);
+    EXPECT_EQ(map->titleShadow->getString(), c.title);
+    EXPECT_EQ(map->scoreLabel->getString(), "Strawberry:" + std::string(30, ' ') + "Score: " + c.scoreText);
+    wisp::SpriteFrame* full = wisp::SpriteFrameCache::shared().getSpriteFrame("stars_00000.png");
+    wisp::SpriteFrame* empty = wisp::SpriteFrameCache::shared().getSpriteFrame("stars_empty.png");
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(empty, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const bool earned = i < c.stars;
+        EXPECT_EQ(map->starIcons[static_cast<std::size_t>(i)]->getSpriteFrame(), earned ? full : empty) << i;
+        EXPECT_EQ(map->starShadows[static_cast<std::size_t>(i)]->isVisible(), earned) << i;
+        EXPECT_EQ(map->starIcons[static_cast<std::size_t>(i)]->getOpacity(), 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Panels,
+    ::testing::Values(PanelCase{"TwoStars", 1, 2, 2, 2, 1234, "Level 2. Pave my Choco-way", "1234"},
+                      PanelCase{"ThreeStars", 2, 10, 20, 3, 77, "Level 20. Oh my...", "77"},
+                      PanelCase{"NoRecord", 1, 6, -1, 0, 0, "Level 6. Chocolate Courier", "-"},
+                      PanelCase{"BonusStage", 5, 1, 42, 1, 5, "Level 42. Busy Monday", "5"},
+                      PanelCase{"BonusStandFive", 5, 5, 46, 0, 0, "Level 46. Busy Friday", "-"},
+                      PanelCase{"Boss", 4, 12, 41, 1, 300, LevelScene::kBossTitle, "300"}),
+    [](const ::testing::TestParamInfo<PanelCase>& p) { return std::string(p.param.name); });
+
+TEST_F(StageMapTest, APanelWithoutARecordCreatesItLocked) {
+    progress::setInt(key::CurrentLevel, 4);
+    open(1);
+    const progress::LevelRecordKeys r(4);
+    EXPECT_TRUE(progress::getBool(r.base));  // made by the stands
+    EXPECT_FALSE(progress::getBool(r.lock));
+    EXPECT_TRUE(progress::getBool(r.showInstruction));
+    EXPECT_TRUE(progress::getBool(progress::LevelRecordKeys(1).lock));  // level 1 starts unlocked
+}
+
+struct StartCase {
+    const char* name;
+    int stage;
+    int stand;
+    int record;
+    bool byPlayButton;
+    std::string destination;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class Starts : public StageMapTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(Starts, LeadToNavigationsLevel) {
+    const StartCase& c = GetParam();
+    unlock(c.record);
+    progress::setInt(key::CurrentLevel, c.stand);
+    LevelScene* map = open(c.stage);
+    audio_->clearCalls();
+    if (c.byPlayButton)
+        runner_->tap(map->playButton->getPosition());
+    else
+        runner_->tap(map->heroPosition());
+    EXPECT_TRUE(map->frozen);
+    EXPECT_FALSE(map->isTouchEnabled());
+    EXPECT_EQ(effectsPlayed("Media/mp3/soundfx/actor/actor_10.mp3"), 1);
+    EXPECT_EQ(progress::getInt(key::CurrentScene), c.stage);
+    EXPECT_EQ(progress::getInt(key::CurrentLevel), c.stand);
+    ASSERT_TRUE(runner_->runUntil([&] { return !went_.empty(); }, 120));
+    EXPECT_EQ(went_, std::vector<std::string>{c.destination});
+    EXPECT_EQ(progress::getBool(key::IsFromLevel5Scene), c.stage == 4 && c.stand == 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Starts,
+                         ::testing::Values(StartCase{"OwnStand", 1, 1, 1, false, "level 6"},
+                                           StartCase{"PlayButton", 2, 3, 13, true, "level 18"},
+                                           StartCase{"Boss", 4, 12, 41, false, "level 46"},
+                                           StartCase{"Bonus", 5, 10, 51, true, "level 56"}),
+                         [](const ::testing::TestParamInfo<StartCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+struct LeaveCase {
+    const char* name;
+    int stage;
+    int stand;  // where the hero stands: 0 the entry, 11 the exit
+    std::string destination;
+    bool comeFromNext;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class Leaves : public StageMapTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaves, TheEndsOfThePathLeadToTheNeighbouringMaps) {
+    const LeaveCase& c = GetParam();
+    unlock(10);  // opens stage 1's exit
+    unlock(30);  // and stage 3's balloon
+    progress::setInt(key::CurrentLevel, c.stand);
+    LevelScene* map = open(c.stage);
+    runner_->tap(map->heroPosition());
+    ASSERT_TRUE(runner_->runUntil([&] { return !went_.empty(); }, 200));
+    EXPECT_EQ(went_, std::vector<std::string>{c.destination});
+    EXPECT_EQ(progress::getBool(key::ComeFromNextScene), c.comeFromNext);
+    EXPECT_FALSE(progress::getBool(key::IsFromMenuScene));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, Leaves,
+                         ::testing::Values(LeaveCase{"OneToTwo", 1, 11, "map 2", false},
+                                           LeaveCase{"TwoToOne", 2, 0, "map 1", true},
+                                           LeaveCase{"TwoToThree", 2, 11, "map 3", false},
+                                           LeaveCase{"ThreeByBalloon", 3, 11, "map 4", false},
+                                           LeaveCase{"FourByBalloon", 4, 0, "map 3", true},
+                                           LeaveCase{"FiveToOne", 5, 0, "map 1", false}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST_F(StageMapTest, BalloonRidesBackToStageThreeAreCountedAndTheSixthIsAnAchievement) {
+    progress::setInt(key::BalloonRides, 5);
+    progress::setInt(key::CurrentLevel, 0);
+    LevelScene* map = open(4);
+    runner_->tap(map->heroPosition());
+    runner_->runFrames(30);
+    EXPECT_FALSE(map->hero->sprite->isVisible());  // aboard the balloon
+    EXPECT_EQ(map->getChildByTag(1)->getLocalZOrder(), 35);
+    EXPECT_EQ(progress::getInt(key::BalloonRides), 6);
+    EXPECT_EQ(host_.callStrings(), std::vector<std::string>{"submitAchievement(5)"});
+
+    // Any other change of map starts the count again, the ride up to stage 4 included.
+    progress::setInt(key::CurrentLevel, 11);
+    progress::setBool(key::IsFromMenuScene, true);
+    unlock(30);
+    LevelScene* three = open(3);
+    runner_->tap(three->heroPosition());
+    runner_->runFrames(30);
+    EXPECT_EQ(progress::getInt(key::BalloonRides), 0);
+}
+
+struct MovieCase {
+    const char* name;
+    int stage;
+    bool introSeen;
+    bool fromMenu;
+    bool bossDone;
+    std::vector<std::string> hostCalls;
+    const char* keySeen;
+};
+
+void PrintTo(const MovieCase& c, std::ostream* os) { *os << c.name; }
+
+class Movies : public StageMapTest, public ::testing::WithParamInterface<MovieCase> {};
+
+TEST_P(Movies, PlayOnceAndAreRememberedAsSeen) {
+    const MovieCase& c = GetParam();
+    progress::setBool(key::VideoIntro, c.introSeen);
+    progress::setBool(key::IsFromMenuScene, c.fromMenu);
+    progress::setBool(key::IsFromBossComplete, c.bossDone);
+    LevelScene* map = open(c.stage);
+    EXPECT_NE(map, nullptr);
+    EXPECT_EQ(host_.callStrings(), c.hostCalls);
+    if (c.keySeen) {
+        EXPECT_TRUE(progress::getBool(c.keySeen));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, Movies,
+    ::testing::Values(MovieCase{"Intro", 1, false, true, false, {"playVideo(5, 0)"}, key::VideoIntro},
+                      MovieCase{"Boss", 1, true, false, true, {"playVideo(13, 0)"}, key::UnlockBoss},
+                      MovieCase{"Bonus", 5, true, false, false, {"playVideo(0, 0)"}, key::VideoBonus},
+                      MovieCase{"None", 2, false, true, false, {}, nullptr}),
+    [](const ::testing::TestParamInfo<MovieCase>& p) { return std::string(p.param.name); });
+
+TEST_F(StageMapTest, StageOnesEntryLeadsNowhere) {
+    progress::setInt(key::CurrentLevel, 0);
+    LevelScene* map = open(1);
+    runner_->tap(map->heroPosition());
+    runner_->runFrames(120);
+    EXPECT_TRUE(went_.empty());
+    EXPECT_TRUE(map->isTouchEnabled());
+}
+
+TEST_F(StageMapTest, ArrivingFromTheNextStageStandsOnTheLastEntryWithThePanelHidden) {
+    progress::setBool(key::IsFromMenuScene, false);
+    progress::setBool(key::ComeFromNextScene, true);
+    LevelScene* map = open(1);
+    EXPECT_LT(distance(map->heroPosition(), map->stands[map->stands.size() - 1]->getPosition()), 0.01f);
+    EXPECT_EQ(progress::getInt(key::CurrentLevel), 11);
+    EXPECT_EQ(map->titleLabel->getOpacity(), 0);
+    EXPECT_EQ(map->playButton->getOpacity(), 0);
+}
+
+TEST_F(StageMapTest, StageTwoOpensItsExitAndCreatesLevel21Locked) {
+    open(2);
+    const progress::LevelRecordKeys r(21);
+    EXPECT_TRUE(progress::getBool(r.base));
+    EXPECT_FALSE(progress::getBool(r.lock));
+    EXPECT_FALSE(progress::getBool(r.showInstruction));
+}
+
+TEST_F(StageMapTest, SaveAuthDataWritesTheMapPosition) {
+    LevelScene* map = open(3);
+    map->saveAuthData(0, 3, 7);
+    EXPECT_EQ(progress::getInt(key::CurrentScene), 3);
+    EXPECT_EQ(progress::getInt(key::CurrentLevel), 7);
+    EXPECT_TRUE(progress::getBool(key::VideoIntro));  // other keys keep their values
+}
+
+TEST_F(StageMapTest, BackButtonLeadsToTheMenu) {
+    LevelScene* map = open(1);
+    runner_->tap(map->backButton->getPosition());
+    ASSERT_TRUE(runner_->runUntil([&] { return !went_.empty(); }, 100));
+    EXPECT_EQ(went_, std::vector<std::string>{"menu"});
+    EXPECT_TRUE(progress::getBool(key::SkipPlayLogo));
+}
+
+}  // namespace
+}  // namespace stagemap_test
+
+namespace stagemap_test {
+namespace {
+
+TEST_F(StageMapTest, TheFootOfTheMapShowsTheTotalScoreAndAchievementsOnceEarned) {
+    LevelScene* fresh = open(1);
+    EXPECT_EQ(fresh->recordsLabel, nullptr);
+
+    progress::setInt(key::TotalScore, 41700);
+    progress::setInt(progress::achievementKey(1), 1);
+    progress::setInt(progress::achievementKey(9), 1);
+    LevelScene* map = open(1);
+    ASSERT_NE(map->recordsLabel, nullptr);
+    EXPECT_EQ(map->recordsLabel->getString(), "Total score: 41700    Achievements: 2 of 14");
+    EXPECT_EQ(map->recordsShadow->getString(), map->recordsLabel->getString());
+}
+
+}  // namespace
+}  // namespace stagemap_test
