@@ -432,11 +432,11 @@ void GameArea2D::worldCollision() {
         return done;
     };
     Opening gateOpening = pressPlates(
-        gatePlates, gates, gateCells,
+        gatePlates, gates, navigation.gateCells,
         [](PlatedFixture* p) { static_cast<GameGate*>(p)->animateGateButton_Press(); },
         [](PlatedFixture* d) { static_cast<GameGate*>(d)->animateGate_Open(); });
     Opening bridgeOpening = pressPlates(
-        bridgePlates, bridges, bridgeCells,
+        bridgePlates, bridges, navigation.bridgeCells,
         [](PlatedFixture* p) { static_cast<GameBridge*>(p)->animateBridgeButton_Press(); },
         [](PlatedFixture* d) { static_cast<GameBridge*>(d)->animateBridge_Open(); });
 
@@ -468,8 +468,8 @@ void GameArea2D::worldCollision() {
             if (i < cells.size()) cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i));
         }
     };
-    moveOpened(bridges, openedBridges, bridgeCells, bridgeOpening);
-    moveOpened(gates, openedGates, gateCells, gateOpening);
+    moveOpened(bridges, openedBridges, navigation.bridgeCells, bridgeOpening);
+    moveOpened(gates, openedGates, navigation.gateCells, gateOpening);
     for (auto& trap : sprung) {
         if (!traps.contains(trap.get())) continue;
         traps.eraseObject(trap.get());
@@ -538,13 +538,13 @@ void GameArea2D::worldCollision() {
                         boss->health -= kBossHitDamage;
                         ball->animateHitBoss_Success();
                         boss->animateShock_Success();
-                        if (cameraZoom != 1.0f) {
+                        if (camera.zoom != 1.0f) {
                             auto& r = wisp::Random::shared();
                             auto digit = [&r] { return static_cast<float>(r.nextU32() % 10); };
-                            cameraZoom = kOverviewZoom;
+                            camera.setZoom(kOverviewZoom);
                             const float x = digit() + 10;
-                            cameraTarget = (r.nextU32() & 1u) ? wisp::Vec2(x, digit() + 10)
-                                                              : wisp::Vec2(x, gameAreaSize.y - 10 + digit());
+                            camera.target = (r.nextU32() & 1u) ? wisp::Vec2(x, digit() + 10)
+                                                               : wisp::Vec2(x, gameAreaSize.y - 10 + digit());
                         }
                     } else {
                         if (ball->sprite) {

@@ -23,7 +23,7 @@ TEST_F(Contacts, StandingOnThePlateOpensTheGateAndARouteThenRunsThroughIt) {
     GameActor* enemy = level->enemies[0];
     enemy->canMove = false;  // it stays put and does not react
     GameActor* hero = level->hero.get();
-    const wisp::RefVector<AStarNode> underGate = level->gateCells[0];
+    const wisp::RefVector<AStarNode> underGate = level->navigation.gateCells[0];
     ASSERT_FALSE(underGate.empty());
     EXPECT_FALSE(walkable(underGate)) << "a closed gate blocks the grid";
 
@@ -40,7 +40,7 @@ TEST_F(Contacts, StandingOnThePlateOpensTheGateAndARouteThenRunsThroughIt) {
     EXPECT_EQ(level->pressedGatePlates.size(), 1u);
     EXPECT_TRUE(level->gates.empty());
     EXPECT_EQ(level->openedGates.size(), 1u);
-    EXPECT_TRUE(level->gateCells.empty());
+    EXPECT_TRUE(level->navigation.gateCells.empty());
     EXPECT_TRUE(walkable(underGate));
     EXPECT_TRUE(played("Media/mp3/soundfx/bridge_gate_teleport/bridge_and_gate_01_02.mp3"));
     frames(2);
@@ -269,7 +269,7 @@ TEST_F(Contacts, ABallAtRestOnAPlateOpensTheBridgeAndOneInTheWaterSinks) {
     ASSERT_TRUE(until([&] { return level->bridges.empty(); }, 10));
     EXPECT_EQ(level->openedBridges.size(), 1u);
     EXPECT_EQ(level->pressedBridgePlates.size(), 1u);
-    EXPECT_TRUE(level->bridgeCells.empty());
+    EXPECT_TRUE(level->navigation.bridgeCells.empty());
     EXPECT_TRUE(pressing->stopped);
     frames(2);
     GameBall* resting = addBall(deck);
