@@ -1,5 +1,7 @@
 #include "backend/sdl_device.h"
 
+#include "io/asset_locator.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 struct wisp::DeviceTexture {
     SDL_Texture* texture = nullptr;
@@ -53,7 +57,17 @@ Image imageFromSurface(SDL_Surface* src) {
 
 bool loadImageFile(const std::string& path, Image& out, std::string* error) {
     initImageOnce();
-    SDL_Surface* s = IMG_Load(path.c_str());
+    // Read through our own reader, which refuses FIFOs and devices, then decode from memory.
+    std::string readError;
+    std::optional<std::string> bytes = readFile(path, &readError);
+    if (!bytes) {
+        if (error) *error = readError;
+        return false;
+    }
+    std::string ext = std::filesystem::path(path).extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, ext.c_str()) : nullptr;
     if (!s) {
         if (error) *error = std::string("cannot read ") + path + ": " + IMG_GetError();
         return false;

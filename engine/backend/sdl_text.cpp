@@ -15,10 +15,11 @@ namespace wisp {
 
 namespace {
 
-std::string fontPath(const std::string& file) {
-    if (!file.empty() && file[0] == '/') return file;
-    if (auto found = AssetLocator::shared().find(file)) return *found;
-    return TextureCache::shared().resolve(file);
+// Fonts are assets like any other file. A name that is no file at all (a phone font the
+// game maps to nothing) quietly falls back; one that tries to leave the folder is refused aloud.
+std::optional<std::string> fontPath(const std::string& file) {
+    if (!AssetLocator::isSafeName(file)) return AssetLocator::shared().resolve(file);
+    return AssetLocator::shared().find(file);
 }
 
 // The length of the sequence `lead` starts (0: not a lead byte) and the bits it carries.
@@ -80,9 +81,10 @@ TTF_Font* SdlTextRenderer::open(const std::string& file, int pixelSize, std::str
         if (!it->second && error) *error = "cannot open font " + file;
         return it->second;
     }
-    std::string path = fontPath(file);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font && error) *error = "cannot open font " + path + ": " + TTF_GetError();
+    std::optional<std::string> path = fontPath(file);
+    TTF_Font* font = path ? TTF_OpenFont(path->c_str(), pixelSize) : nullptr;
+    if (!font && error)
+        *error = path ? "cannot open font " + *path + ": " + TTF_GetError() : "no font asset " + file;
     open_[key] = font;
     return font;
 }

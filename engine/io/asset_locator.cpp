@@ -2,6 +2,10 @@
 
 #include "base/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -85,10 +89,18 @@ std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log)
     }
     fs::path full = fs::path(root()) / fs::path(name);
     std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) {
+    fs::file_status status = fs::status(full, ec);
+    if (!fs::exists(status)) {
         if (log)
             logLine("Asset not found: '%.*s' (looked in %s)", static_cast<int>(name.size()), name.data(),
                     root().c_str());
+        return std::nullopt;
+    }
+    // A FIFO or a device would block the game or feed it endless bytes.
+    if (!fs::is_regular_file(status)) {
+        if (log)
+            logLine("Asset name refused (not a regular file): '%.*s'", static_cast<int>(name.size()),
+                    name.data());
         return std::nullopt;
     }
     // A symlink inside the tree may still point anywhere; only follow it if it lands inside.
@@ -113,8 +125,21 @@ std::optional<std::string> AssetLocator::resolve(std::string_view name) { return
 std::optional<std::string> AssetLocator::find(std::string_view name) { return lookUp(name, false); }
 
 std::optional<std::string> readFile(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // Non-blocking, so that a FIFO swapped in after the locator looked cannot stall the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = "cannot read " + path + ": not a regular file";
+        return std::nullopt;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
+        ::close(fd);
         if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }

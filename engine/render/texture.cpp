@@ -53,13 +53,8 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-void TextureCache::setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
-
-std::string TextureCache::resolve(const std::string& name) const {
-    if (resolver_) return resolver_(name);
-    // Asset names go through the locator; anything else (a test's absolute path) is used as it is.
-    if (!AssetLocator::isSafeName(name)) return name;
-    return AssetLocator::shared().find(name).value_or(name);
+std::optional<std::string> TextureCache::resolve(const std::string& name) {
+    return AssetLocator::shared().resolve(name);
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
@@ -69,12 +64,13 @@ Texture* TextureCache::addImage(const std::string& name) {
         logLine("TextureCache: no graphics device to load '%s'", name.c_str());
         return nullptr;
     }
-    std::string path = resolve(name);
+    std::optional<std::string> path = resolve(name);
+    if (!path) return nullptr;  // the locator said why
     Image image;
     std::string error;
-    if (path.empty() || !device->loadImage(path, image, &error)) {
+    if (!device->loadImage(*path, image, &error)) {
         logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
-                error.empty() ? "not found" : error.c_str());
+                error.empty() ? "unreadable" : error.c_str());
         return nullptr;
     }
     Texture* t = Texture::create(image, name);

@@ -6,17 +6,18 @@
 // scale factor.
 //
 // The TextureCache loads each image once by its asset name and keeps it
-// until removed. Asset names are turned into file paths by a resolver, a
-// plain function the file-lookup module installs (by default the name is the
-// path). Loading needs the director's device; without one, or when the file
-// is missing or unreadable, the cache logs one line and gives null.
+// until removed. Every name goes through the asset locator, so a sheet or a
+// map cannot make the game open a file outside the asset folder, nor one in
+// the working directory. Loading needs the director's device; without one,
+// or when the name is refused or the file missing or unreadable, the cache
+// gives null with one log line.
 #pragma once
 
 #include "base/ref.h"
 #include "core/graphics_device.h"
 
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace wisp {
@@ -55,15 +56,11 @@ private:
 
 class TextureCache {
 public:
-    using Resolver = std::function<std::string(const std::string& assetName)>;
-
     /// The one cache.
     static TextureCache& shared();
 
-    /// Installs the asset-name-to-path mapping (an empty function restores identity).
-    void setResolver(Resolver resolver);
-    /// The path `name` resolves to.
-    std::string resolve(const std::string& name) const;
+    /// The path of the image asset `name`; nothing (one log line from the locator) when refused or missing.
+    static std::optional<std::string> resolve(const std::string& name);
 
     /// The texture for an image asset, loading it on first use; null (one log line) on failure.
     Texture* addImage(const std::string& name);
@@ -80,7 +77,6 @@ public:
 
 private:
     TextureCache() = default;
-    Resolver resolver_;
     std::map<std::string, RefPtr<Texture>> textures_;
 };
 

@@ -62,10 +62,7 @@ bool TileMapNode::build() {
                 std::optional<tmx::TileImageRect> img = map_.tileImage(gid);
                 if (!img) continue;
                 Texture* tex = TextureCache::shared().addImage(img->image);
-                if (!tex) {
-                    logLine("Tile map: tile image %s is missing", img->image.c_str());
-                    return false;
-                }
+                if (!tex) return false;  // the texture cache logged the image's name
                 bool known = false;
                 for (const auto& t : node->textures_) known = known || t.get() == tex;
                 if (!known) node->textures_.emplace_back(tex);

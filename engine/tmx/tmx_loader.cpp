@@ -75,12 +75,20 @@ int checkedSide(pugi::xml_node node, const char* name, const char* what, int fal
     return v;
 }
 
+// Offsets are added to pixel positions; anything beyond a map's reach is a broken file.
+float checkedOffset(pugi::xml_node node, const char* name, const char* what) {
+    float v = node.attribute(name).as_float();
+    if (!std::isfinite(v) || std::fabs(v) > float(kMaxSide))
+        throw Failure{std::string(what) + " has a bad '" + name + "'"};
+    return v;
+}
+
 TileImage readImage(pugi::xml_node image, const std::string& basePath) {
     TileImage out;
     std::string source = image.attribute("source").value();
     if (!source.empty()) out.source = siblingName(basePath, source);
-    out.width = std::max(0, intAttr(image, "width"));
-    out.height = std::max(0, intAttr(image, "height"));
+    out.width = checkedSide(image, "width", "image", 0);
+    out.height = checkedSide(image, "height", "image", 0);
     return out;
 }
 
@@ -140,18 +148,22 @@ private:
         set.tileHeight = checkedSide(ts, "tileheight", "tileset", 0);
         set.spacing = checkedSide(ts, "spacing", "tileset", 0);
         set.margin = checkedSide(ts, "margin", "tileset", 0);
-        set.tileCount = std::max(0, intAttr(ts, "tilecount"));
+        set.tileCount = intAttr(ts, "tilecount");
+        if (set.tileCount < 0 || set.tileCount > kMaxCells) throw Failure{"tileset has a bad 'tilecount'"};
         set.columns = checkedSide(ts, "columns", "tileset", 0);
         if (pugi::xml_node off = ts.child("tileoffset"))
-            set.tileOffset = Vec2(off.attribute("x").as_float(), off.attribute("y").as_float());
+            set.tileOffset =
+                Vec2(checkedOffset(off, "x", "tile offset"), checkedOffset(off, "y", "tile offset"));
         readProperties(ts, "", &set.properties);
         if (pugi::xml_node image = ts.child("image")) set.image = readImage(image, base);
+        // Every term is at most kMaxSide, so this cannot overflow in a long.
         if (set.columns == 0 && set.image.width > 0 && set.tileWidth > 0)
-            set.columns =
-                std::max(0, (set.image.width - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing));
+            set.columns = int(std::max(0L, (long(set.image.width) - 2L * set.margin + set.spacing) /
+                                               (long(set.tileWidth) + set.spacing)));
         for (pugi::xml_node tile = ts.child("tile"); tile; tile = tile.next_sibling("tile")) {
             int id = intAttr(tile, "id", -1);
             if (id < 0) continue;
+            if (id > long(kGidMask)) throw Failure{"tileset has a tile with a bad 'id'"};
             if (pugi::xml_node image = tile.child("image")) set.tileImages[id] = readImage(image, base);
             Properties props;
             readProperties(tile, "", &props);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -85,13 +86,15 @@ DesktopHost::DesktopHost(std::string dataDir, std::string docsDir, Launcher laun
 
 DesktopHost::~DesktopHost() { reapChildren(true); }
 
-void DesktopHost::load() {
-    std::ifstream in(recordsPath(dataDir_));
-    if (!in) return;  // first run
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
+DesktopHost::Records DesktopHost::parseRecords(std::string_view text) {
+    Records out;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string kind;
@@ -99,12 +102,54 @@ void DesktopHost::load() {
         std::string rest;
         fields >> kind;
         if (kind == "score" && (fields >> a >> b) && !(fields >> rest)) {
-            scores_[a] = b;
+            out.scores[a] = b;
         } else if (kind == "achievement" && (fields >> a) && !(fields >> rest)) {
-            achievements_.insert(a);
+            out.achievements.insert(a);
         } else {
-            logLine("Desktop host: ignoring line %d of %s", lineNo, recordsPath(dataDir_).c_str());
+            ++out.badLines;
         }
+    }
+    return out;
+}
+
+void DesktopHost::load() {
+    const std::string path = recordsPath(dataDir_);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;  // first run
+    // A records file is a few dozen short lines; anything far bigger is not one.
+    constexpr std::uintmax_t kMaxBytes = 4 << 20;
+    std::uintmax_t bytes =
+        std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    Records read;
+    std::string problem;
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        problem = "is not a readable file";
+    } else if (bytes > kMaxBytes) {
+        problem = "is " + std::to_string(bytes) + " bytes, far more than any records file";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            problem = "could not be read";
+        } else {
+            read = parseRecords(text);
+            if (read.badLines > 0) problem = "has " + std::to_string(read.badLines) + " unreadable lines";
+        }
+    }
+    scores_ = read.scores;
+    achievements_ = read.achievements;
+    if (problem.empty()) return;
+    // Said once, whatever the size: the damaged file is kept aside and a clean one started.
+    std::string aside = path + ".damaged";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        logLine(
+            "Desktop host: %s %s; moved it to %s and started a fresh one (kept %zu scores, %zu achievements)",
+            path.c_str(), problem.c_str(), aside.c_str(), scores_.size(), achievements_.size());
+        save();
+    } else {
+        logLine("Desktop host: %s %s and could not be moved aside (%s)", path.c_str(), problem.c_str(),
+                std::strerror(errno));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -66,6 +67,13 @@ public:
     const std::set<int>& achievements() const { return achievements_; }
     /// The records file inside `dataDir`.
     static std::string recordsPath(const std::string& dataDir);
+    /// What a records file's text holds: well-formed lines are kept, the others counted.
+    struct Records {
+        std::map<int, int> scores;
+        std::set<int> achievements;
+        int badLines = 0;
+    };
+    static Records parseRecords(std::string_view text);
 
     void browseWeb(int link) override;
     void weiboReadyPostline(int post) override;

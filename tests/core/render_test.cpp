@@ -9,6 +9,7 @@
 #include "core/render_queue.h"
 #include "core/scene.h"
 #include "core/transition.h"
+#include "io/asset_locator.h"
 #include "render/animation.h"
 #include "render/label.h"
 #include "render/sprite.h"
@@ -174,12 +175,13 @@ TEST_F(RenderTest, TextureSwitchesCountRunsOfEqualTextureInDrawOrder) {
     }
 }
 
-TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheResolverAndLogsMissingOnes) {
+TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheLocatorAndLogsMissingOnes) {
     auto dir = std::filesystem::temp_directory_path() / ("wobbet_core_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Images");
     std::string error;
     ASSERT_TRUE(saveImagePng(solid(8, 6, kGreen), (dir / "Images/green.png").string(), &error)) << error;
-    TextureCache::shared().setResolver([dir](const std::string& name) { return (dir / name).string(); });
+    std::string oldRoot = AssetLocator::shared().root();
+    AssetLocator::shared().setRoot(dir.string());
 
     Texture* t = TextureCache::shared().addImage("Images/green.png");
     ASSERT_NE(t, nullptr);
@@ -194,6 +196,7 @@ TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheResolverAndLogsMissingOnes) {
     EXPECT_EQ(TextureCache::shared().addImage("Images/missing.png"), nullptr);
     EXPECT_EQ(Sprite::create("Images/missing.png"), nullptr);
     EXPECT_EQ(log.count("Images/missing.png"), 2);
+    AssetLocator::shared().setRoot(oldRoot);
     std::filesystem::remove_all(dir);
 }
 
@@ -277,7 +280,7 @@ namespace wisp::test {
 namespace {
 
 TEST_F(RenderTest, LabelsRasteriseTextAtTheContentScaleAndTintLikeSprites) {
-    mapFont("TestFont", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    mapFont("TestFont", "fonts/DejaVuSans-Bold.ttf");
     Label* block = Label::create("\u2588\u2588", "TestFont", 40, TextAlign::Center);
     ASSERT_NE(block, nullptr);
     Size size = block->getContentSize();

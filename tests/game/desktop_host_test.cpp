@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace platform;
 using ::testing::ElementsAre;
@@ -108,17 +109,57 @@ TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
     EXPECT_TRUE(log.contains("Achievements: 0, 9"));
 }
 
-TEST(DesktopRecords, DamagedLinesAreSkipped) {
-    TempDir data;
-    {
-        std::ofstream out(DesktopHost::recordsPath(data.path()));
-        out << "score 2 500\nscore x\nachievement 3 4\nnonsense\nachievement 7\nscore 1 99999999999999\n";
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A damaged records file is reported in one line with a count, whatever its size; the
+// original is kept aside, its good lines are kept, and a clean file replaces it.
+TEST(DesktopRecords, DamagedFileIsReportedOnceSetAsideAndStartedFresh) {
+    std::string garbage;
+    for (int i = 0; garbage.size() < (1u << 20); ++i)
+        garbage += "\x01junk " + std::to_string(i * 7919) + "\xff\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::map<int, int> scores;
+        std::set<int> achievements;
+        const char* said;
+    } cases[] = {
+        {"bad lines among good ones",
+         "score 2 500\nscore x\nachievement 3 4\nnonsense\nachievement 7\nscore 1 99999999999999\n",
+         {{2, 500}},
+         {7},
+         "has 4 unreadable lines"},
+        {"a megabyte of garbage", "score 4 10\n" + garbage, {{4, 10}}, {}, "unreadable lines"},
+        {"far too big to be one",
+         std::string(5 << 20, '\n'),
+         {},
+         {},
+         "bytes, far more than any records file"},
+        {"a little garbage", "achievement 2\r\n\x89PNG\r\n\x1a\n", {}, {2}, "has 2 unreadable lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        const std::string path = DesktopHost::recordsPath(data.path());
+        std::ofstream(path, std::ios::binary) << c.text;
+        {
+            wisp::LogCapture log;
+            DesktopHost host(data.path(), "");
+            EXPECT_EQ(host.bestScores(), c.scores);
+            EXPECT_EQ(host.achievements(), c.achievements);
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_TRUE(log.contains(c.said)) << log.lines()[0];
+        }
+        EXPECT_EQ(readAll(path + ".damaged"), c.text) << "the original is kept for a look";
+        wisp::LogCapture log;
+        DesktopHost again(data.path(), "");
+        EXPECT_TRUE(log.lines().empty()) << "the fresh file reads cleanly: " << log.lines()[0];
+        EXPECT_EQ(again.bestScores(), c.scores);
+        EXPECT_EQ(again.achievements(), c.achievements);
     }
-    wisp::LogCapture log;
-    DesktopHost host(data.path(), "");
-    EXPECT_EQ(host.bestScores(), (std::map<int, int>{{2, 500}}));
-    EXPECT_EQ(host.achievements(), (std::set<int>{7}));
-    EXPECT_EQ(log.count("ignoring line"), 4);
 }
 
 TEST(DesktopRecords, EmptyListsSaySo) {

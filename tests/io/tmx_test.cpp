@@ -232,6 +232,43 @@ TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
     }
 }
 
+// Sizes read from a map are range-checked before any arithmetic; a huge image width with a
+// spacing once overflowed an int while counting the columns.
+TEST(TmxLoad, SizesOutOfRangeAreRefusedBeforeUse) {
+    std::string header = R"(<map width="2" height="1" tilewidth="8" tileheight="8">)";
+    struct Case {
+        std::string tileset;
+        std::string error;
+    } cases[] = {
+        {R"(<tileset firstgid="1" tilewidth="1" tileheight="8" spacing="1"><image source="t.png" width="2147483647" height="8"/></tileset>)",
+         "image has a bad 'width'"},
+        {R"(<tileset firstgid="1" tilewidth="8" tileheight="8"><image source="t.png" width="8" height="-5"/></tileset>)",
+         "image has a bad 'height'"},
+        {R"(<tileset firstgid="1" tilewidth="8" tileheight="8" tilecount="2147483647"/>)", "bad 'tilecount'"},
+        {R"(<tileset firstgid="1" tilewidth="8" tileheight="8" tilecount="-3"/>)", "bad 'tilecount'"},
+        {R"(<tileset firstgid="1" tilewidth="8" tileheight="8"><tileoffset x="1e39" y="0"/></tileset>)",
+         "tile offset has a bad 'x'"},
+        {R"(<tileset firstgid="1" tilewidth="8" tileheight="8"><tileoffset x="0" y="nan"/></tileset>)",
+         "tile offset has a bad 'y'"},
+        {R"(<tileset firstgid="1" tilewidth="8" tileheight="8"><tile id="2000000000"/></tileset>)",
+         "tile with a bad 'id'"},
+    };
+    for (const Case& c : cases) {
+        std::string text = header + c.tileset + "</map>";
+        std::string error;
+        EXPECT_FALSE(parseTmx(text, "big.tmx", nullptr, &error)) << c.tileset;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.tileset << " gave: " << error;
+    }
+    // The largest sizes still allowed count their columns without overflowing.
+    std::string edge = header +
+                       R"(<tileset firstgid="1" tilewidth="1" tileheight="1" spacing="65536" margin="0">)"
+                       R"(<image source="t.png" width="65536" height="65536"/></tileset></map>)";
+    std::string error;
+    auto map = parseTmx(edge, "edge.tmx", nullptr, &error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(map->tilesets[0].columns, 1);
+}
+
 TEST(TmxLoad, InfiniteMapIsRefusedClearly) {
     std::string error;
     EXPECT_FALSE(loadTmxFile(kMaps + "infinite.tmx", &error));

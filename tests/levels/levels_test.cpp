@@ -128,9 +128,25 @@ TEST(LevelSource, ThinRegionsAreReported) {
     EXPECT_NE(warnings.find("one tile thin"), std::string::npos);
 }
 
+// An empty 10 x 10 tile layer.
+std::string tileLayer(const std::string& name) {
+    std::string zeros;
+    for (int i = 0; i < 100; ++i) zeros += i ? ",0" : "0";
+    return "<layer name=\"" + name + "\" width=\"10\" height=\"10\"><data encoding=\"csv\">" + zeros +
+           "</data></layer>\n";
+}
+
+// The tile layers a map drawn in Tiled carries: the ground and one layer per row.
+std::string standardLayers() {
+    std::string out = tileLayer("Ground");
+    for (int row = 0; row < 10; ++row) out += tileLayer("Row0" + std::to_string(row));
+    return out;
+}
+
 // A checker fixture: the named groups written by hand as a level author might.
-std::vector<levels::Finding> check(const std::string& groups) {
+std::vector<levels::Finding> check(const std::string& groups, const std::string& layers = standardLayers()) {
     std::string tmx = R"(<map orientation="orthogonal" width="10" height="10" tilewidth="40" tileheight="40">
+)" + layers + R"(
  <objectgroup name="Actor"><object name="Actor" x="40" y="40" width="40" height="40"/></objectgroup>
  <objectgroup name="Stars"><object x="80" y="80" width="40" height="40"/></objectgroup>
 )" + groups + "</map>";
@@ -168,6 +184,33 @@ TEST(LevelCheck, NamesWhatTheGameWouldSkip) {
     auto colour = check(
         R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"><properties><property name="type" value="9"/></properties></object></objectgroup>)");
     EXPECT_TRUE(mentions(colour, "colour 9", false));
+}
+
+// Maps the game loads but cannot show or play are flagged, so --strict refuses them.
+TEST(LevelCheck, MapsTheGameCannotShowOrPlayAreFlagged) {
+    const std::string gate =
+        R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)";
+    const std::string bridge =
+        R"(<objectgroup name="Bridges"><object name="BridgeEndPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)";
+    struct Case {
+        const char* what;
+        std::string groups, layers;
+        const char* finding;
+        bool error;
+    } cases[] = {
+        {"no Row layers", "", tileLayer("Ground"), "no \"Row\" tile layers", true},
+        {"no Ground layer", "", tileLayer("Row00"), "no \"Ground\" tile layer", true},
+        {"no tile layers at all", "", "", "no \"Ground\" tile layer", true},
+        {"a gate with no plate", gate, standardLayers(), "gate 0 in \"Gates\" has no plate", false},
+        {"a bridge with no plate", bridge, standardLayers(), "bridge 0 in \"Bridges\" has no plate", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(mentions(check(c.groups, c.layers), c.finding, c.error));
+    }
+    const std::string plate =
+        R"(<objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)";
+    EXPECT_TRUE(check(gate + plate).empty()) << "a gate with its plate is fine";
 }
 
 TEST(LevelCheck, ALevelWithoutHeroIsAnError) {

@@ -43,6 +43,15 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
         error("no \"Actor\" object: the level has no hero");
     else if (actor->objects.size() > 1)
         warn("\"Actor\" holds more than one rectangle: each builds a hero");
+    // The level draws the "Ground" layer under everything and sorts every character and
+    // fixture between the "Row" layers by its row: without them nothing is drawn.
+    if (!map.layer("Ground")) error("no \"Ground\" tile layer: the level would be drawn without its ground");
+    bool rows = false;
+    for (const auto& l : map.layers) rows = rows || l.name.starts_with("Row");
+    if (!rows)
+        error(
+            "no \"Row\" tile layers (Row00, Row01, ...): the game sorts every object between them, so no "
+            "hero, enemy or fixture would be seen");
     const auto* stars = map.objectGroup("Stars");
     if (!stars || stars->objects.empty()) warn("no \"Stars\": the level can only score without stars");
 
@@ -73,6 +82,14 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
     };
     pairUp("GatesPress", "Gates", "plate");
     pairUp("BridgesPress", "Bridges", "plate");
+    auto needsPlate = [&](const char* doors, const char* plates, const char* what) {
+        for (int i : built[doors])
+            if (!built[plates].count(i))
+                warn(std::string(what) + " " + std::to_string(i) + " in \"" + doors +
+                     "\" has no plate in \"" + plates + "\": it can never open");
+    };
+    needsPlate("Gates", "GatesPress", "gate");
+    needsPlate("Bridges", "BridgesPress", "bridge");
     if (map.objectGroup("FastOut") && !map.objectGroup("FastIn"))
         error("\"FastOut\" without \"FastIn\": no fast way is built at all");
     pairUp("FastOut", "FastIn", "fast-way exit");
