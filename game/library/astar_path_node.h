@@ -15,7 +15,7 @@
 
 #include "base/ref.h"
 #include "library/astar_node.h"
-#include "objects/records.h"
+#include "records/records.h"
 
 class AStarPathNode : public wisp::Ref {
 public:

@@ -6,7 +6,7 @@
 
 #include "base/geometry.h"
 #include "base/ref.h"
-#include "objects/records.h"
+#include "records/records.h"
 
 class GameHelper {
 public:

@@ -29,7 +29,7 @@
 #include "audio/audio_service.h"
 #include "base/geometry.h"
 #include "objects/game_object.h"
-#include "objects/records.h"
+#include "records/records.h"
 
 #include <array>
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
-#include "scenes/map/language.h"
+#include "scenes/language.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/navigation.h"
 #include "screen_runner.h"

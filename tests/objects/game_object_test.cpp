@@ -1,6 +1,6 @@
 #include "objects/game_object.h"
 #include "objects/game_misc.h"
-#include "objects/records.h"
+#include "records/records.h"
 
 #include <gtest/gtest.h>
 

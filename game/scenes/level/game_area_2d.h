@@ -36,7 +36,7 @@
 #include "audio/audio_service.h"
 #include "base/geometry.h"
 #include "base/ref.h"
-#include "objects/records.h"
+#include "records/records.h"
 #include "render/animation.h"
 #include "render/sprite.h"
 #include "scenes/level/contact_listener.h"

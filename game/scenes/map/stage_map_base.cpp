@@ -12,7 +12,7 @@
 #include "progress/store.h"
 #include "render/animation.h"
 #include "render/sprite_frame.h"
-#include "scenes/map/language.h"
+#include "scenes/language.h"
 #include "scenes/navigation.h"
 
 #include <box2d/box2d.h>

@@ -14,7 +14,7 @@
 #include "render/animation.h"
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
-#include "scenes/map/language.h"
+#include "scenes/language.h"
 #include "scenes/menu/concept_art.h"
 #include "scenes/menu/screen_parts.h"
 #include "scenes/menu/theme_song.h"

@@ -1,4 +1,4 @@
-#include "objects/records.h"
+#include "records/records.h"
 
 namespace {
 template <class T>

@@ -1,4 +1,4 @@
-#include "scenes/map/language.h"
+#include "scenes/language.h"
 
 #include <cstdlib>
 #include <optional>
