@@ -6,9 +6,9 @@
 // by a fixed step (1/60 s), so that the same input gives the same frames on
 // every run. Each frame ends with the settings store's coalesced write, as
 // on the desktop. Input is injected in design points with touch ids;
-// life-cycle moves go to a launched application the way the desktop host
-// sends them (app_lifecycle.h: audio paused and resumed around its handlers,
-// settings flushed) and then to any extra hooks. A fresh recording audio
+// life-cycle moves go to a launched application the way the desktop loop
+// sends them (app_lifecycle.h: the application pauses and resumes its own
+// audio; the settings are flushed) and then to any extra hooks. A fresh recording audio
 // service is installed for the runner's lifetime, so tests read what was
 // played. Every log line written while the runner lives is kept for
 // inspection.

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/graphics_device.h"
+#include "core/node.h"
 #include "core/scene.h"
 #include "core/transition.h"
 
@@ -128,18 +129,43 @@ void Director::drawFrame() {
     device_->beginFrame(clearColor_);
     queue_.begin(device_, viewScale_);
     if (running_) running_->visit(queue_, designToWindowTransform(), 255, {255, 255, 255});
+    if (hasOverlayContent()) overlay_->visit(queue_, designToWindowTransform(), 255, {255, 255, 255});
     queue_.end();
     device_->endFrame();
 }
 
 void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches) {
+    if (touchFilter_ && touchFilter_(phase, touches)) return;
     touches_.dispatch(running_, phase, touches);
 }
 
-void Director::dispatchBackKey() { touches_.dispatchBackKey(running_); }
+void Director::dispatchBackKey() {
+    if (backKeyFilter_ && backKeyFilter_()) return;
+    touches_.dispatchBackKey(running_);
+}
+
+Node* Director::overlay() {
+    if (!overlay_) {
+        overlay_ = Node::create();
+        overlay_->onEnter();  // its actions run like a scene's
+    }
+    return overlay_.get();
+}
+
+bool Director::hasOverlayContent() const { return overlay_ && overlay_->getChildrenCount() > 0; }
+
+void Director::removeOverlay() {
+    if (!overlay_) return;
+    RefPtr<Node> old = std::move(overlay_);
+    old->onExit();
+    old->cleanup();
+}
 
 void Director::reset() {
     tearDownScenes();
+    removeOverlay();
+    touchFilter_ = {};
+    backKeyFilter_ = {};
     AutoreleasePool::current().drain();
     paused_ = false;
     endRequested_ = false;

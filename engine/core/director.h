@@ -18,6 +18,12 @@
 // itself, which has no children; afterwards the incoming scene is running.
 // `end()` takes effect at the next frame: the scene exits, is cleaned up and
 // released, and `hasEnded()` turns true so the host can stop its loop.
+//
+// The overlay is a node of the host's own, drawn over whatever scene runs
+// (also during a fade) and kept across scene changes: a desktop movie card or
+// a short notice line lives there, never in a game screen. An input filter
+// may take a touch or back-key press before the running scene sees it (a
+// card that a tap skips).
 #pragma once
 
 #include "base/geometry.h"
@@ -25,9 +31,12 @@
 #include "core/scheduler.h"
 #include "core/touch_dispatcher.h"
 
+#include <functional>
+
 namespace wisp {
 
 class GraphicsDevice;
+class Node;
 class Scene;
 
 enum class ResolutionPolicy { NoBorder };
@@ -107,6 +116,21 @@ public:
     void dispatchBackKey();
     /// The dispatcher (tests inspect touches in flight).
     TouchDispatcher& touchDispatcher() { return touches_; }
+    /// Returns true when it took the touch event; the running scene then never sees it.
+    using TouchFilter = std::function<bool(TouchPhase, const std::vector<TouchInput>&)>;
+    /// Returns true when it took the back-key press.
+    using BackKeyFilter = std::function<bool()>;
+    /// Installs (or, with an empty function, removes) the filter that sees touches first.
+    void setTouchFilter(TouchFilter filter) { touchFilter_ = std::move(filter); }
+    /// Installs (or removes) the filter that sees the back key first.
+    void setBackKeyFilter(BackKeyFilter filter) { backKeyFilter_ = std::move(filter); }
+
+    // --- overlay ---------------------------------------------------------
+    /// The host's node drawn over the running scene in design points, running its actions
+    /// with the scheduler; created on first use and kept across scene changes until reset.
+    Node* overlay();
+    /// Whether the overlay exists and has children (nothing to draw otherwise).
+    bool hasOverlayContent() const;
 
     /// Tears down any scene and returns every setting to its default (hosts and tests start here).
     void reset();
@@ -115,6 +139,7 @@ private:
     Director();
     void applyPendingScene();
     void tearDownScenes();
+    void removeOverlay();
     void updateViewScale();
     void drawFrame();
 
@@ -123,6 +148,9 @@ private:
     RenderQueue queue_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
+    RefPtr<Node> overlay_;
+    TouchFilter touchFilter_;
+    BackKeyFilter backKeyFilter_;
     GraphicsDevice* device_ = nullptr;
     Size windowSize_{960, 640};
     Size designSize_{480, 320};

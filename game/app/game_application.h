@@ -10,8 +10,9 @@
 // the screen's part of the call is skipped.
 //
 // The application also keeps one node ticking every frame, outside any
-// scene: it writes the settings changed during the frame and runs the
-// host's per-frame hook (the desktop host counts down its video cards).
+// scene, that runs the host's per-frame hook (the desktop host counts down
+// its video cards). The settings changed during a frame are written by the
+// host's frame loop, not here.
 #pragma once
 
 #include "base/ref.h"

@@ -79,7 +79,12 @@ void RecipeScene::fadeOutBgSound(float) {
     wisp::audio().stopBackgroundMusic();
 }
 
-void RecipeScene::instantMuteSound() { wisp::audio().setBackgroundMusicVolume(0.0f); }
+// A fade already under way would bring the music back: an instant mute ends both.
+void RecipeScene::instantMuteSound() {
+    unschedule(kFadeInKey);
+    unschedule(kFadeToKey);
+    wisp::audio().setBackgroundMusicVolume(0.0f);
+}
 
 void RecipeScene::restartBgSound() { fadeInBgSound(2.0f, targetMusicVolume, currentMusicIndex); }
 
@@ -136,7 +141,8 @@ void RecipeScene::moviePlaybackFinished() {
         progress::setBool(key::CreditIsPlaying, false);
         progress::setBool(key::IsFromBossComplete, false);
     } else if (progress::getBool(key::IsFromBossComplete)) {
-        muteByMenu(false, 7, 1.0f);
+        // Sound switched off stays off: the ambience would otherwise fade in to full volume.
+        if (!progress::getBool(key::MuteSound)) muteByMenu(false, 7, 1.0f);
         progress::setBool(key::IsFromBossComplete, false);
         setTouchEnabled(false);
         progress::rewriteGlobalKeys({{key::VideoCredit, 1}});

@@ -69,7 +69,7 @@ public:
     void fadeToBgSound(float duration, float target);
     /// Stops the music at once and sets the target to 0 (the argument is unused).
     void fadeOutBgSound(float duration);
-    /// Volume 0 at once; target and index stay.
+    /// Volume 0 at once, and any music fade under way ends; target and index stay.
     void instantMuteSound();
     /// Starts the last requested track again and fades it in to the last target over 2 s.
     void restartBgSound();

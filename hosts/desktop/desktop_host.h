@@ -9,7 +9,7 @@
 // - posts: logged;
 // - scores and achievements: kept in a small file in the caller's data
 //   directory, written crash-safely, and listed in the log on request;
-// - videos: queued; each ends about two seconds later (or on `skip()`) and
+// - videos: queued; each ends a few seconds later (or on `skip()`) and
 //   its end goes through the same notification path as on the phone, from
 //   `update()`, never from inside `playVideo`.
 #pragma once
@@ -42,7 +42,7 @@ public:
     static const std::array<Link, kLinkCount>& links();
 
     /// Seconds a video card stays up before its end is reported.
-    static constexpr float kVideoSeconds = 2.0f;
+    static constexpr float kVideoSeconds = 4.0f;
 
     /// `dataDir` holds the records file (created when missing); `docsDir` holds
     /// the pages of the link table. An empty `launcher` spawns xdg-open.

@@ -10,15 +10,15 @@
 #include "audio/audio_service.h"
 #include "backend/desktop_loop.h"
 #include "backend/headless_runner.h"
-#include "backend/mixer/mixer_audio.h"
 #include "core/director.h"
+#include "desktop/desktop_host.h"
+#include "desktop/movie_card.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
-#include "desktop/desktop_host.h"
 #include "platform/host.h"
 #include "sample_screen.h"
-#include "scenes/level/plain_level.h"
 #include "scenes/catalogue/level_s1_l01.h"
+#include "scenes/level/plain_level.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,11 +103,14 @@ int main(int argc, char** argv) {
     platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
     host.setBackKeyHandler([] { wisp::Director::shared().end(); });
     platform::ScopedHost installed(&host);
-    // Headless runs stay silent and repeatable; a window gets real sound.
-    if (!headless) wisp::setAudioService(std::make_unique<wisp::MixerAudio>());
+    // Headless runs stay silent and repeatable; the window loop installs real sound itself.
+    platform::MovieCard movieCard(host);
 
     GameApplication app;
-    app.setFrameHook([&host](float dt) { host.update(dt); });
+    app.setFrameHook([&host, &movieCard](float dt) {
+        host.update(dt);
+        movieCard.sync();
+    });
     std::string what = "the main menu";
     if (level != 0) {
         what = "level " + std::to_string(level);
@@ -119,7 +122,5 @@ int main(int argc, char** argv) {
             return PlainLevel::scene(setup);
         });
     }
-    int code = headless ? runHeadless(app, what, screenshot, frames) : wisp::runDesktop(app, window);
-    wisp::setAudioService(nullptr);
-    return code;
+    return headless ? runHeadless(app, what, screenshot, frames) : wisp::runDesktop(app, window);
 }

@@ -182,7 +182,7 @@ TEST(DesktopVideo, EndIsDeliveredOnceAfterTheCard) {
     EXPECT_THAT(callbacks.events(), IsEmpty());  // never from inside playVideo
     EXPECT_TRUE(host.videoPlaying());
     EXPECT_EQ(host.currentVideo(), 2);
-    host.update(1.5f);
+    host.update(DesktopHost::kVideoSeconds - 0.5f);
     EXPECT_THAT(callbacks.events(), IsEmpty());
     host.update(0.6f);
     EXPECT_THAT(callbacks.events(), ElementsAre("videoFinished"));
@@ -230,9 +230,9 @@ TEST(DesktopVideo, AVideoStartedFromTheEndHandlerPlaysInFull) {
     host.update(DesktopHost::kVideoSeconds);
     EXPECT_EQ(callbacks.events().size(), 1u);
     EXPECT_EQ(host.currentVideo(), 5);
-    host.update(1.0f);
+    host.update(DesktopHost::kVideoSeconds / 2);
     EXPECT_EQ(callbacks.events().size(), 1u);
-    host.update(1.0f);
+    host.update(DesktopHost::kVideoSeconds / 2);
     EXPECT_EQ(callbacks.events().size(), 2u);
 }
 

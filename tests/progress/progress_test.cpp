@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -62,6 +63,37 @@ TEST_F(Progress, FirstStartWritesTheInitialValues) {
     EXPECT_EQ(getInt(key::CurrentScene), 1);
     EXPECT_EQ(getInt(key::CurrentLevel), 0);
     EXPECT_FALSE(getBool(key::MuteSound));
+}
+
+// Every first-start value with its stored type, written out by name: a key stored with the
+// wrong type (a bool as an int reads back the same) shows here as a different line in the file.
+TEST_F(Progress, FirstStartWritesEveryValueWithItsType) {
+    struct Expected {
+        const char* line;  // type, key and value as the settings file holds them
+    };
+    const Expected table[] = {
+        {"b\tpalliskCurrentData\t1"}, {"i\tCurrentScene\t1"}, {"i\tCurrentLevel\t0"},
+        {"i\tTotalScore\t0"},         {"b\tMuteSound\t0"},    {"b\tfirstRun\t0"},
+        {"b\tVideo-Intro\t0"},        {"b\tVideo-Boss\t0"},   {"b\tVideo-Bonus\t0"},
+        {"b\tVideo-ConceptArt\t0"},   {"b\tVideo-Credit\t0"}, {"b\tCompleted-Bonus\t0"},
+        {"b\tUnlock-Bonus\t0"},       {"b\tUnlock-Boss\t0"},  {"i\tMission-playHotAirBalloonNo\t0"},
+        {"b\tMission-fbConnect\t0"},
+    };
+    // A store full of later values: first start must overwrite each of them.
+    for (const char* b :
+         {"MuteSound", "firstRun", "Video-Intro", "Video-Boss", "Video-Bonus", "Video-ConceptArt",
+          "Video-Credit", "Completed-Bonus", "Unlock-Bonus", "Unlock-Boss", "Mission-fbConnect"})
+        setBool(b, true);
+    for (const char* i : {"CurrentScene", "CurrentLevel", "TotalScore", "Mission-playHotAirBalloonNo"})
+        setInt(i, 9);
+
+    initialiseFirstStart();
+    ASSERT_TRUE(wisp::SettingsStore::shared().flush());
+
+    std::ifstream in(wisp::SettingsStore::shared().path());
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    for (const Expected& e : table) EXPECT_TRUE(lines.count(e.line)) << e.line;
 }
 
 TEST_F(Progress, KeysWrittenByAnotherBuildSurviveALoadAndARewrite) {

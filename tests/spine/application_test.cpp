@@ -5,6 +5,7 @@
 #include "core/director.h"
 #include "core/transition.h"
 #include "desktop/desktop_host.h"
+#include "desktop/movie_card.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/menu/menu_scene.h"
@@ -142,6 +143,73 @@ TEST_F(Lifecycle, TheDesktopHostsVideoEndComesBackThroughTheFrameHook) {
     EXPECT_FALSE(desktop.videoPlaying());
     EXPECT_TRUE(screen_->isTouchEnabled());  // the menu-button video gave touch back
     EXPECT_FALSE(progress::getBool(key::VideoIsPlayingByButtons));
+}
+
+// The desktop's movie stand-in: a card in the overlay that ends once, by a tap or by its time.
+class MovieCardTest : public Lifecycle {
+protected:
+    void SetUp() override {
+        Lifecycle::SetUp();
+        app_.setFrameHook([this](float dt) {
+            desktop_.update(dt);
+            card_.sync();
+        });
+        launchWithCountingScreen();
+        // Two flags: one end report clears the first only, a second would clear both.
+        progress::setBool(key::VideoIsPlayingByButtons, true);
+        progress::setBool(key::IsFromBonusComplete, true);
+    }
+    int endsReported() const {
+        return int(!progress::getBool(key::VideoIsPlayingByButtons)) +
+               int(!progress::getBool(key::IsFromBonusComplete));
+    }
+    platform::DesktopHost desktop_{dir_.path(), dir_.path(),
+                                   [](const std::vector<std::string>&) { return true; }};
+    platform::ScopedHost installed_{&desktop_};
+    platform::MovieCard card_{desktop_};
+};
+
+TEST_F(MovieCardTest, ATapEndsTheCardAndReportsTheEndOnce) {
+    screen_->playMovie(5, 0);
+    runner_->runFrames(2);
+    ASSERT_TRUE(card_.showing());
+    EXPECT_EQ(card_.shownVideo(), 5);
+    EXPECT_TRUE(wisp::Director::shared().hasOverlayContent());
+    runner_->tap({240, 160});
+    runner_->tap({100, 100});  // a second tap after the card is gone is the game's again
+    runner_->runFrames(int(platform::DesktopHost::kVideoSeconds * 60) + 30);
+    EXPECT_FALSE(card_.showing());
+    EXPECT_FALSE(wisp::Director::shared().hasOverlayContent());
+    EXPECT_EQ(endsReported(), 1);
+    EXPECT_TRUE(screen_->isTouchEnabled());
+}
+
+TEST_F(MovieCardTest, TheBackKeySkipsTheCardWithoutReachingTheHost) {
+    screen_->playMovie(1, 1);
+    runner_->runFrames(2);
+    runner_->backKey();
+    runner_->runFrames(2);
+    EXPECT_FALSE(card_.showing());
+    EXPECT_EQ(endsReported(), 1);
+}
+
+TEST_F(MovieCardTest, TheCardEndsByItselfAfterItsTime) {
+    screen_->playMovie(13, 0);
+    runner_->runFrames(int(platform::DesktopHost::kVideoSeconds * 60) - 10);
+    EXPECT_TRUE(card_.showing());
+    EXPECT_EQ(endsReported(), 0);
+    runner_->runFrames(20);
+    EXPECT_FALSE(card_.showing());
+    EXPECT_EQ(endsReported(), 1);
+    runner_->runFrames(300);
+    EXPECT_EQ(endsReported(), 1);
+}
+
+TEST(MovieCardText, EveryVideoTheGameAsksForHasATitleAndAStill) {
+    for (int video : {0, 1, 2, 3, 4, 5, 13}) {
+        EXPECT_EQ(platform::MovieCard::titleFor(video).rfind("Movie ", 0), std::string::npos) << video;
+        EXPECT_EQ(platform::MovieCard::stillFor(video).rfind("Images/ConceptArts/", 0), 0u) << video;
+    }
 }
 
 TEST_F(Lifecycle, FinishingTheHostActivityEndsTheMainLoop) {

@@ -138,6 +138,40 @@ TEST_F(SceneBase, MuteFromTheMenuPausesTheScreenAndStopsBothFades) {
     EXPECT_EQ(screen_->getCurrentMusicIndex(), 0);  // the index is not used when muting
 }
 
+// Sound switched off must stay off whatever was fading when it happened.
+struct InstantMuteCase {
+    const char* name;
+    std::function<void(RecipeScene&)> startFade;
+    friend void PrintTo(const InstantMuteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InstantMute : public SceneBase, public ::testing::WithParamInterface<InstantMuteCase> {};
+
+TEST_P(InstantMute, EndsTheFadeUnderWayAndStaysSilent) {
+    GetParam().startFade(*screen_);
+    runner_->runFrames(10);
+    ASSERT_GT(volume(), 0.0f);
+    screen_->instantMuteSound();
+    EXPECT_FALSE(fading());
+    runner_->runFrames(240);
+    EXPECT_EQ(volume(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneBase, InstantMute,
+    ::testing::Values(InstantMuteCase{"FadeIn", [](RecipeScene& s) { s.fadeInBgSound(12.0f, 0.8f, 6); }},
+                      InstantMuteCase{"FadeTo",
+                                      [](RecipeScene& s) {
+                                          s.playBgSound(6);
+                                          s.fadeToBgSound(12.0f, 0.8f);
+                                      }},
+                      InstantMuteCase{"Both",
+                                      [](RecipeScene& s) {
+                                          s.fadeInBgSound(12.0f, 0.8f, 6);
+                                          s.fadeToBgSound(12.0f, 0.9f);
+                                      }}),
+    caseName<::testing::TestParamInfo<InstantMuteCase>>);
+
 TEST_F(SceneBase, FadeOutStopsAtOnceAndARunningFadeInSettlesAtSilence) {
     screen_->fadeInBgSound(2.0f, 1.0f, 4);
     runner_->runFrames(10);
@@ -248,6 +282,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    false,
                                    0,
                                    "Media/mp3/forest_birds_ambience.mp3",
+                                   true},
+                      VideoEndCase{"BossCompleteWhileMutedStaysSilent",
+                                   {key::IsFromBossComplete},
+                                   {key::IsFromBossComplete},
+                                   {},
+                                   true,
+                                   0,
+                                   "",
                                    true},
                       VideoEndCase{"NoFlagDoesNothing", {}, {}, {}, false, -1, "", false}),
     caseName<::testing::TestParamInfo<VideoEndCase>>);

@@ -1,0 +1,118 @@
+#include "desktop/movie_card.h"
+
+#include "core/director.h"
+#include "core/node.h"
+#include "desktop/desktop_host.h"
+#include "render/label.h"
+#include "render/sprite.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+struct CardText {
+    int video;
+    const char* title;
+    const char* still;
+};
+
+// The host owns the numbers; these are the films the game asks for.
+constexpr CardText kCards[] = {
+    {0, "The Bonus Stage", "Images/ConceptArts/concept_art_004.png"},
+    {1, "The Boss Awakes", "Images/ConceptArts/concept_art_003.png"},
+    {2, "The Bonus Is Complete", "Images/ConceptArts/concept_art_006.png"},
+    {3, "The Boss Is Defeated", "Images/ConceptArts/concept_art_006.png"},
+    {4, "The Boss Awakes", "Images/ConceptArts/concept_art_003.png"},
+    {5, "Wobbet Sets Out", "Images/ConceptArts/concept_art_001.png"},
+    {13, "The Way Home", "Images/ConceptArts/concept_art_006.png"},
+};
+
+const CardText* cardFor(int video) {
+    for (const CardText& c : kCards)
+        if (c.video == video) return &c;
+    return nullptr;
+}
+
+constexpr int kCardZ = 1000;
+constexpr const char* kFont = "ArialRoundedMTBold";
+
+}  // namespace
+
+std::string MovieCard::titleFor(int video) {
+    const CardText* c = cardFor(video);
+    return c ? c->title : "Movie " + std::to_string(video);
+}
+
+std::string MovieCard::stillFor(int video) {
+    const CardText* c = cardFor(video);
+    return c ? c->still : kCards[5].still;
+}
+
+MovieCard::MovieCard(DesktopHost& host) : host_(host) {}
+
+MovieCard::~MovieCard() { hide(); }
+
+void MovieCard::sync() {
+    int want = host_.currentVideo();
+    if (want == shown_) return;
+    hide();
+    if (want >= 0) show(want);
+}
+
+void MovieCard::show(int video) {
+    auto& director = wisp::Director::shared();
+    wisp::Size win = director.getWinSize();
+    wisp::Node* card = wisp::Node::create();
+    if (!card) return;
+    // A dark backdrop over the whole visible area, whatever the window's shape.
+    wisp::Rect visible = director.getVisibleRect();
+    if (wisp::Sprite* backdrop =
+            wisp::Sprite::create({0, 0, visible.size.width, visible.size.height}, {12, 14, 24})) {
+        backdrop->setAnchorPoint({0, 0});
+        backdrop->setPosition(visible.origin);
+        card->addChild(backdrop);
+    }
+    if (wisp::Sprite* still = wisp::Sprite::create(stillFor(video))) {
+        wisp::Size s = still->getContentSize();
+        float scale = std::min(300.0f / std::max(1.0f, s.width), 190.0f / std::max(1.0f, s.height));
+        still->setScale(scale);
+        still->setPosition({win.width * 0.5f, win.height * 0.5f + 2});
+        card->addChild(still);
+    }
+    if (wisp::Label* title = wisp::Label::create(titleFor(video), kFont, 20, wisp::TextAlign::Center)) {
+        title->setPosition({win.width * 0.5f, win.height - 32});
+        card->addChild(title);
+    }
+    if (wisp::Label* hint =
+            wisp::Label::create("Tap or press Escape to skip", kFont, 11, wisp::TextAlign::Center)) {
+        hint->setPosition({win.width * 0.5f, 26});
+        hint->setOpacity(200);
+        card->addChild(hint);
+    }
+    director.overlay()->addChild(card, kCardZ);
+    card_ = card;
+    shown_ = video;
+    // The filters live only while the card shows (a director reset drops them anyway).
+    director.setTouchFilter([this](wisp::TouchPhase phase, const std::vector<wisp::TouchInput>&) {
+        if (phase == wisp::TouchPhase::Began) host_.skip();
+        return true;  // the game never sees a touch meant for the card
+    });
+    director.setBackKeyFilter([this] {
+        host_.skip();
+        return true;
+    });
+}
+
+void MovieCard::hide() {
+    if (shown_ < 0) return;
+    auto& director = wisp::Director::shared();
+    director.setTouchFilter({});
+    director.setBackKeyFilter({});
+    if (card_) card_->removeFromParent(true);
+    card_ = nullptr;
+    shown_ = -1;
+}
+
+}  // namespace platform
