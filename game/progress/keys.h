@@ -80,6 +80,8 @@ inline constexpr int kAchievementKeys = 14;
 
 /// "achieve<n>" for n = 1 to 14.
 std::string achievementKey(int n);
+/// The n of "achieve<n>" that the host's achievement number `achievement` is kept under (1 to 14).
+int achievementKeyNumber(int achievement);
 
 /// The keys of one level record, formed from "level_%02d_AuthData_".
 struct LevelRecordKeys {

@@ -184,6 +184,7 @@ void GameArea2D::runScene() {
 
     menu_addButtons();
     addGameObjects();
+    refuseLevelWithoutHero();
     reorderAllChilds();
     addMenuBtn();
 

@@ -222,12 +222,18 @@ public:
     void landingCheck();
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
-    /// The level is lost: halts play and leaves after the outcome's delay (once).
-    void gameOver();
-    /// The last enemy is gone: scores, saves the record and leaves (once).
+    /// The level is lost: halts play and restarts the level after 2.1 s (once). `reason` is what
+    /// `outcome` reports: "caught", "trapped", "drowned", "fell" or "struck".
+    void gameOver(const char* reason = nullptr);
+    /// The last enemy is gone: scores, saves the record, unlocks the next one, sends the statistics to
+    /// the host and leaves after 1.8 s (once). Refused for a level without a hero.
     void gameWin();
-    /// The boss is defeated: the boss level's win.
+    /// The boss is defeated: the boss level's win (the boss handling has already halted play).
     void gameBossWin();
+    /// Called once the objects are built: a map without a hero can never be won, and writes no record.
+    void refuseLevelWithoutHero();
+    /// Sound slot that keeps the win sound's id.
+    static constexpr std::size_t kWinSoundSlot = 13;
     void worldCollision();
     void worldLineOfSightNSoundListener(float dt);
     /// Called by the drawing layer after it drew.
@@ -298,6 +304,8 @@ public:
     wisp::Vec2 cameraVelocity;
     float cameraDamping = 0.58f;
     bool playHalted = false;
+    /// The level cannot be won (no hero on its map, or no level record for its number).
+    bool winRefused = false;
     /// How the level ended; Kind::None while it is being played.
     LevelOutcome outcome;
     bool aimCharging = false, releaseConsumed = false;
@@ -365,6 +373,11 @@ protected:
     GameArea2D() = default;
 
 private:
+    // Shared steps of gameOver and gameWin.
+    void haltPlayForOutcome();
+    void zoomBackForOutcome();
+    void hideAimMarkers();
+
     float frontCoverDelay_ = 0.0f;
     float touchDelay_ = 0.0f;
 };

@@ -163,7 +163,7 @@ void GameArea2D::landingCheck() {
             }
             if (hasFollower && follower) follower->animateWin();
             endFocusPoint = at;
-            gameOver();
+            gameOver("fell");
         }
     }
     jumpAreaTag = -1;
@@ -181,7 +181,7 @@ bool GameArea2D::tapOnSeaArea() {
         if (hasFollower && follower) follower->animateWin();
         endFocusPoint = {p.x * kPointsPerMetre, p.y * kPointsPerMetre};
         markBodyForDestruction(hero);
-        gameOver();
+        gameOver("drowned");
         return true;
     }
     return false;
