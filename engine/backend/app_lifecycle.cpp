@@ -1,6 +1,7 @@
 #include "backend/app_lifecycle.h"
 
 #include "audio/audio_service.h"
+#include "core/director.h"
 #include "io/settings_store.h"
 
 namespace wisp {
@@ -8,6 +9,7 @@ namespace wisp {
 void AppLifecycle::enterBackground() {
     if (background_) return;
     background_ = true;
+    if (InputObserver* o = Director::shared().inputObserver()) o->lifecycle(true);
     app_.enteredBackground();
     SettingsStore::shared().flush();  // a failure is logged by the store, which retries next frame
 }
@@ -15,6 +17,7 @@ void AppLifecycle::enterBackground() {
 void AppLifecycle::enterForeground() {
     if (!background_) return;
     background_ = false;
+    if (InputObserver* o = Director::shared().inputObserver()) o->lifecycle(false);
     app_.willEnterForeground();
 }
 

@@ -6,6 +6,7 @@
 #include "backend/sdl_device.h"
 #include "backend/sdl_text.h"
 #include "base/log.h"
+#include "base/random.h"
 #include "core/director.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
@@ -118,6 +119,23 @@ bool translate(const SDL_Event& e, SdlDevice& device, DesktopEvent& out) {
     }
 }
 
+// Life-cycle moves a feed delivers take the host's own path.
+class LifecycleRelay : public LifecycleSink {
+public:
+    explicit LifecycleRelay(AppLifecycle& lifecycle) : lifecycle_(lifecycle) {}
+    void enterBackground() override { lifecycle_.enterBackground(); }
+    void enterForeground() override { lifecycle_.enterForeground(); }
+
+private:
+    AppLifecycle& lifecycle_;
+};
+
+// While watching a replay only these window events act; the rest would be a second source of input.
+bool actsWhileWatching(const DesktopEvent& e) {
+    using T = DesktopEvent::Type;
+    return e.type == T::Quit || e.type == T::Resized || (e.type == T::KeyDown && e.key == DesktopKey::F11);
+}
+
 }  // namespace
 
 int runDesktop(Application& app, const DesktopOptions& options) {
@@ -143,6 +161,7 @@ int runDesktop(Application& app, const DesktopOptions& options) {
 
     Director& d = Director::shared();
     d.reset();
+    Random::shared().seed(options.seed);
     d.setDevice(device.get());
     d.setWindowSize(device->outputSize());
     auto text = std::make_unique<SdlTextRenderer>();
@@ -158,6 +177,11 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         code = 1;
     } else {
         DesktopInput input(lifecycle);
+        LifecycleRelay sink(lifecycle);
+        std::function<void()> onEnding = options.onEnding;
+        const double step = 1.0 / 60.0;
+        constexpr int kMostStepsPerPass = 6;  // beyond this the backlog is dropped, not caught up
+        double owed = step;                   // the first frame runs at once
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         while (!d.hasEnded()) {
@@ -165,18 +189,27 @@ int runDesktop(Application& app, const DesktopOptions& options) {
             while (SDL_PollEvent(&e)) {
                 DesktopEvent event;
                 if (!translate(e, *device, event)) continue;
+                if (!options.liveInput && !actsWhileWatching(event)) continue;
                 DesktopAction action = input.handle(event);
                 if (action == DesktopAction::ToggleFullscreen) device->toggleFullscreen();
                 if (action == DesktopAction::WindowResized) d.setWindowSize(device->outputSize());
             }
             Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+            owed += static_cast<double>(now - last) / static_cast<double>(freq);
             last = now;
-            // A long stall (a dragged window, a debugger) must not become one giant step.
-            d.mainLoop(static_cast<float>(std::min(dt, 0.1)));
-            SettingsStore::shared().endFrame();
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            double wait = d.getAnimationInterval() - spent;
+            int steps = 0;
+            while (owed >= step && !d.hasEnded()) {
+                if (options.feed && !d.isEnding() && !options.feed->feed(d.getFrameCount(), sink)) d.end();
+                if (d.isEnding() && onEnding) {
+                    onEnding();
+                    onEnding = nullptr;
+                }
+                d.mainLoop(static_cast<float>(step));
+                SettingsStore::shared().endFrame();
+                owed -= step;
+                if (++steps == kMostStepsPerPass) owed = 0;
+            }
+            double wait = step - owed;
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }

@@ -23,6 +23,7 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(opt
     Random::shared().seed(options_.seed);
     device_ = SdlDevice::createOffscreen(options_.width, options_.height, &error_);
     if (!device_) logLine("HeadlessRunner: %s", error_.c_str());
+    d.setDrawing(options_.render);
     d.setDevice(device_.get());
     text_ = std::make_unique<SdlTextRenderer>();
     setTextRenderer(text_.get());
@@ -93,6 +94,28 @@ bool HeadlessRunner::runUntil(const std::function<bool()>& condition, int maxFra
     return false;
 }
 
+class HeadlessRunner::Lifecycle : public LifecycleSink {
+public:
+    explicit Lifecycle(HeadlessRunner& runner) : runner_(runner) {}
+    void enterBackground() override { runner_.enterBackground(); }
+    void enterForeground() override { runner_.enterForeground(); }
+
+private:
+    HeadlessRunner& runner_;
+};
+
+uint64_t HeadlessRunner::play(InputFeed& feed, uint64_t maxFrames) {
+    Lifecycle sink(*this);
+    Director& d = Director::shared();
+    uint64_t ran = 0;
+    while (ran < maxFrames && !d.isEnding() && !d.hasEnded()) {
+        if (!feed.feed(d.getFrameCount(), sink)) break;
+        runFrames(1);
+        ++ran;
+    }
+    return ran;
+}
+
 void HeadlessRunner::touchesBegan(const std::vector<TouchInput>& t) {
     Director::shared().dispatchTouches(TouchPhase::Began, t);
 }
@@ -115,12 +138,18 @@ void HeadlessRunner::tap(Vec2 p, int holdFrames) {
 void HeadlessRunner::backKey() { Director::shared().dispatchBackKey(); }
 
 void HeadlessRunner::enterBackground() {
-    if (lifecycle_) lifecycle_->enterBackground();
+    if (lifecycle_)
+        lifecycle_->enterBackground();
+    else if (InputObserver* o = Director::shared().inputObserver())
+        o->lifecycle(true);
     for (auto& f : background_) f();
 }
 
 void HeadlessRunner::enterForeground() {
-    if (lifecycle_) lifecycle_->enterForeground();
+    if (lifecycle_)
+        lifecycle_->enterForeground();
+    else if (InputObserver* o = Director::shared().inputObserver())
+        o->lifecycle(false);
     for (auto& f : foreground_) f();
 }
 

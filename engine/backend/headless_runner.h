@@ -22,6 +22,7 @@
 #include "core/application.h"
 #include "core/graphics_device.h"
 #include "core/touch_dispatcher.h"
+#include "replay/input_feed.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,9 @@ struct HeadlessOptions {
     std::string assetRoot;
     /// Keep log lines off stderr (they are still captured).
     bool quiet = false;
+    /// Draw every frame; off: frames only update (textures still load, so play is the same), and a
+    /// screenshot shows the last frame drawn, if any.
+    bool render = true;
 };
 
 class HeadlessRunner {
@@ -73,6 +77,9 @@ public:
     /// Runs frames until `condition` holds (checked before the first frame and after each);
     /// false if it still does not hold after `maxFrames`.
     bool runUntil(const std::function<bool()>& condition, int maxFrames);
+    /// Runs frames, each after `feed` delivered what is due before it, until the feed is over, the
+    /// director is ending (the game quit) or `maxFrames` frames ran; returns the frames run.
+    uint64_t play(InputFeed& feed, uint64_t maxFrames);
     /// Frames run so far.
     uint64_t frame() const { return frames_; }
     /// Seconds per frame.
@@ -135,6 +142,7 @@ private:
     std::string error_;
     uint64_t frames_ = 0;
     std::vector<std::function<void()>> background_, foreground_;
+    class Lifecycle;
 };
 
 }  // namespace wisp

@@ -12,6 +12,8 @@ public:
     static Random& shared();
 
     void seed(uint64_t seed);
+    /// The whole state: seeding with it continues the same sequence.
+    uint64_t state() const { return state_; }
     /// Uniform 32 unsigned bits.
     uint32_t nextU32();
     /// Uniform signed 32-bit value (may be negative).

@@ -74,6 +74,8 @@ void Director::tearDownScenes() {
 
 void Director::setWindowSize(Size pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) return;
+    if (observer_ && (pixels.width != windowSize_.width || pixels.height != windowSize_.height))
+        observer_->windowSize(pixels);
     windowSize_ = pixels;
     updateViewScale();
 }
@@ -125,7 +127,7 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawFrame() {
-    if (!device_) return;
+    if (!device_ || !drawing_) return;
     device_->beginFrame(clearColor_);
     queue_.begin(device_, viewScale_);
     if (running_) running_->visit(queue_, designToWindowTransform(), 255, {255, 255, 255});
@@ -135,11 +137,13 @@ void Director::drawFrame() {
 }
 
 void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches) {
+    if (observer_) observer_->touches(phase, touches);
     if (touchFilter_ && touchFilter_(phase, touches)) return;
     touches_.dispatch(running_, phase, touches);
 }
 
 void Director::dispatchBackKey() {
+    if (observer_) observer_->backKey();
     if (backKeyFilter_ && backKeyFilter_()) return;
     touches_.dispatchBackKey(running_);
 }
@@ -168,6 +172,7 @@ void Director::reset() {
     backKeyFilter_ = {};
     AutoreleasePool::current().drain();
     paused_ = false;
+    drawing_ = true;
     endRequested_ = false;
     ended_ = false;
     frames_ = 0;

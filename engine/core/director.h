@@ -27,6 +27,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "core/input_observer.h"
 #include "core/render_queue.h"
 #include "core/scheduler.h"
 #include "core/touch_dispatcher.h"
@@ -62,6 +63,10 @@ public:
     void setDevice(GraphicsDevice* device) { device_ = device; }
     /// The device frames are drawn on, or null.
     GraphicsDevice* device() const { return device_; }
+    /// Whether frames are drawn (on by default); off, textures still load through the device and
+    /// play is the same, only no frame is drawn (fast replays).
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
     /// The window's size in pixels.
     void setWindowSize(Size pixels);
     /// The window size in pixels.
@@ -104,6 +109,8 @@ public:
     void end() { endRequested_ = true; }
     /// Whether end() has taken effect (the host should stop its loop).
     bool hasEnded() const { return ended_; }
+    /// Whether end() was asked for and the next frame will tear the scene down.
+    bool isEnding() const { return endRequested_ && !ended_; }
     /// Frames run since the last reset.
     uint64_t getFrameCount() const { return frames_; }
     /// Draw calls and texture switches of the last drawn frame.
@@ -116,6 +123,10 @@ public:
     void dispatchBackKey();
     /// The dispatcher (tests inspect touches in flight).
     TouchDispatcher& touchDispatcher() { return touches_; }
+    /// Sees every touch, back key and window size handed over from now on (null: none; not owned).
+    /// reset() leaves it in place: a journal spans the host's own reset.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* inputObserver() const { return observer_; }
     /// Returns true when it took the touch event; the running scene then never sees it.
     using TouchFilter = std::function<bool(TouchPhase, const std::vector<TouchInput>&)>;
     /// Returns true when it took the back-key press.
@@ -162,6 +173,8 @@ private:
     bool endRequested_ = false;
     bool ended_ = false;
     uint64_t frames_ = 0;
+    InputObserver* observer_ = nullptr;
+    bool drawing_ = true;
 };
 
 }  // namespace wisp

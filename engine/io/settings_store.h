@@ -57,6 +57,11 @@ public:
     bool endFrame() { return flush(); }
     /// Whether values are waiting to be written.
     bool pending() const { return dirty_; }
+    /// Every key and value held now (read from the file on first use).
+    const SettingsMap& entries() {
+        ensureLoaded();
+        return entries_;
+    }
 
 private:
     void ensureLoaded();

@@ -3,6 +3,7 @@
 //   wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]
 //   wobbet --headless [--screenshot PATH] [--frames N] [--level N]
 //   wobbet --sample    (the engine's sample screen instead of the game)
+//   wobbet [--headless] [--start WHERE] [--replay FILE] [--record FILE]   (replay_command.h)
 //
 // The host services (videos, links, scores) are the desktop stand-ins; their
 // records live beside the settings file.
@@ -16,6 +17,7 @@
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
 #include "platform/host.h"
+#include "replay_command.h"
 #include "sample_screen.h"
 #include "scenes/catalogue/level_s1_l01.h"
 #include "scenes/level/plain_level.h"
@@ -33,8 +35,12 @@ constexpr const char* kUsage =
     "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]\n"
     "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
     "       wobbet --sample [--headless ...]\n"
+    "       wobbet [--headless] [--start boot|menu|map N|level N] [--replay FILE] [--record FILE]\n"
+    "              [--no-render] [--screenshot PATH] [--frames N]\n"
     "  --level N   open level N (1 to 51, as the stage maps count them) directly;\n"
-    "              levels without a map yet use the plain test map\n";
+    "              levels without a map yet use the plain test map\n"
+    "  --start     open a screen directly (level N through its level class); --replay plays a\n"
+    "              journal or gesture script, --record writes a journal (docs/replays.md)\n";
 
 int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
@@ -63,6 +69,7 @@ int main(int argc, char** argv) {
     bool headless = false, sample = false;
     std::string screenshot;
     int frames = 120;
+    bool framesGiven = false;
     int level = 0;
     wisp::DesktopOptions window;
     for (int i = 1; i < argc; ++i) {
@@ -74,9 +81,10 @@ int main(int argc, char** argv) {
             sample = true;
         else if (a == "--screenshot" && hasValue)
             screenshot = argv[++i];
-        else if (a == "--frames" && hasValue)
+        else if (a == "--frames" && hasValue) {
             frames = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--level" && hasValue)
+            framesGiven = true;
+        } else if (a == "--level" && hasValue)
             level = std::atoi(argv[++i]);
         else if (a == "--fullscreen")
             window.fullscreen = true;
@@ -84,6 +92,11 @@ int main(int argc, char** argv) {
             std::printf("%s", kUsage);
             return 0;
         }
+    }
+    desktop::ReplayCommand replayCommand;
+    if (std::string why; !replayCommand.parse(argc, argv, &why)) {
+        std::fprintf(stderr, "wobbet: %s\n%s", why.c_str(), kUsage);
+        return 2;
     }
     if (level != 0 && (level < 1 || level > 51)) {
         std::fprintf(stderr, "wobbet: --level takes a level from 1 to 51\n%s", kUsage);
@@ -99,6 +112,10 @@ int main(int argc, char** argv) {
 
     wisp::AssetLocator::shared().configureFromArgs(argc, argv);
     wisp::SettingsStore::shared().configureFromArgs(argc, argv);
+    if (std::string why; replayCommand.active() && !replayCommand.prepare(headless, &why)) {
+        std::fprintf(stderr, "wobbet: %s\n", why.c_str());
+        return 1;
+    }
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
     platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
     host.setBackKeyHandler([] { wisp::Director::shared().end(); });
@@ -121,6 +138,11 @@ int main(int argc, char** argv) {
             setup.hasBoss = levelNumber == 46;
             return PlainLevel::scene(setup);
         });
+    }
+    if (replayCommand.active()) {
+        if (auto first = replayCommand.firstScene()) app.setFirstScene(first);
+        return headless ? replayCommand.runHeadless(app, screenshot, framesGiven ? frames : 0)
+                        : replayCommand.runWindow(app, window);
     }
     return headless ? runHeadless(app, what, screenshot, frames) : wisp::runDesktop(app, window);
 }

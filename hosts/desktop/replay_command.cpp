@@ -1,0 +1,202 @@
+#include "replay_command.h"
+
+#include "backend/headless_runner.h"
+#include "core/director.h"
+#include "core/scene.h"
+#include "io/settings_store.h"
+#include "playback/screens.h"
+#include "replay/journal_recorder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace desktop {
+
+namespace {
+constexpr uint64_t kStartOnlyFrames = 120;
+}
+
+ReplayCommand::ReplayCommand() = default;
+
+ReplayCommand::~ReplayCommand() {
+    session_.reset();
+    if (!privateDir_.empty()) {
+        // The store still points into the folder; move it off before the folder goes.
+        wisp::SettingsStore::shared().flush();
+        std::error_code ec;
+        std::filesystem::remove_all(privateDir_, ec);
+    }
+}
+
+bool ReplayCommand::parse(int argc, char** argv, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--replay" || a == "--record") {
+            if (!hasValue) return *error = a + " needs a file", false;
+            (a == "--replay" ? replayPath_ : recordPath_) = argv[++i];
+        } else if (a == "--no-render") {
+            render_ = false;
+        } else if (a == "--check") {
+            check_ = true;
+        } else if (a == "--start") {
+            if (!hasValue) return *error = "--start needs boot, menu, map N or level N", false;
+            std::string text = argv[++i];
+            if ((text == "map" || text == "level") && i + 1 < argc) text += std::string(" ") + argv[++i];
+            if (!playback::parseStart(text, &start_, error)) return false;
+            startText_ = text;
+            hasStart_ = true;
+        }
+    }
+    return true;
+}
+
+bool ReplayCommand::prepare(bool headless, std::string* error) {
+    if (check_ && replayPath_.empty()) return *error = "--check needs --replay FILE", false;
+    if (!replayPath_.empty()) {
+        if (!playback::loadReplayFile(replayPath_, &file_, error)) return false;
+        if (check_ && file_.header().expect.empty())
+            return *error = replayPath_ + ": states no outcome to check (add an \"expect ...\" line)", false;
+        // The command line's start wins over the file's.
+        if (!hasStart_ && !file_.header().start.empty())
+            playback::parseStart(file_.header().start, &start_, error);
+    }
+    if (replayPath_.empty() && !headless) return true;  // play in a window: the player's own settings
+    char pattern[] = "/tmp/wobbet-replay-XXXXXX";
+    if (!mkdtemp(pattern)) return *error = "cannot make a private settings folder", false;
+    privateDir_ = pattern;
+    std::string path = privateDir_ + "/settings.txt";
+    const wisp::SettingsMap& seedValues = file_.header().settings;
+    if (!seedValues.empty()) {
+        std::ofstream out(path, std::ios::binary);
+        out << wisp::formatSettingsText(seedValues);
+        if (!out) return *error = "cannot write the private settings file", false;
+    }
+    wisp::SettingsStore::shared().setPath(path);
+    return true;
+}
+
+std::function<wisp::Scene*()> ReplayCommand::firstScene() const {
+    if (start_.kind == playback::StartPoint::Kind::Boot) return {};
+    playback::StartPoint start = start_;
+    return [start] { return playback::startScene(start); };
+}
+
+bool ReplayCommand::writeJournal() {
+    if (recordPath_.empty()) return true;
+    std::ofstream out(recordPath_, std::ios::binary);
+    out << wisp::formatJournal(recorded_);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "wobbet: cannot write the journal %s\n", recordPath_.c_str());
+        return false;
+    }
+    return true;
+}
+
+int ReplayCommand::finish(const std::string& line, bool wantExpectations) {
+    const auto& expect = file_.header().expect;
+    bool expectsEarlyStop = false;
+    for (const std::string& t : expect)
+        expectsEarlyStop = expectsEarlyStop || (t.rfind("stopped=", 0) == 0 && t != "stopped=end");
+    int code = 0;
+    if (session_ && session_->failed()) {
+        std::printf("replay: %s\n", session_->failure().c_str());
+        // A file may expect its own timeout (a test of the limit itself).
+        if (!(wantExpectations && expectsEarlyStop)) code = 1;
+    }
+    std::printf("%s\n", line.c_str());
+    std::string why;
+    if (wantExpectations && !playback::meetsExpectations(expect, line, &why)) {
+        std::printf("replay: %s\n", why.c_str());
+        code = 1;
+    }
+    std::fflush(stdout);
+    if (!writeJournal()) code = 1;
+    return code;
+}
+
+// The header a recording starts from: where it starts and what the settings hold before launch.
+static wisp::JournalHeader recordingHeader(const playback::ReplayFile* file, const std::string& start,
+                                           int width, int height) {
+    wisp::JournalHeader h;
+    if (file) h = file->header();
+    h.start = start;
+    if (!file) {
+        h.windowSize = wisp::Size(static_cast<float>(width), static_cast<float>(height));
+        h.settings = wisp::SettingsStore::shared().entries();
+    }
+    return h;
+}
+
+int ReplayCommand::runHeadless(wisp::Application& app, const std::string& screenshot, int frames) {
+    const bool replaying = !replayPath_.empty();
+    wisp::HeadlessOptions options;
+    if (replaying) {
+        options.width = static_cast<int>(file_.header().windowSize.width);
+        options.height = static_cast<int>(file_.header().windowSize.height);
+        options.seed = file_.header().seed;
+    }
+    options.render = render_ || !screenshot.empty();
+    wisp::HeadlessRunner runner(options);
+    session_ = std::make_unique<playback::Session>(replaying ? &file_ : nullptr);
+    if (frames > 0)
+        session_->setFrameCount(static_cast<uint64_t>(frames));
+    else if (!replaying)
+        session_->setFrameCount(kStartOnlyFrames);
+    std::unique_ptr<wisp::JournalRecorder> recorder;
+    if (!recordPath_.empty()) {
+        recorded_.header = recordingHeader(replaying ? &file_ : nullptr, playback::startText(start_),
+                                           options.width, options.height);
+        recorder = std::make_unique<wisp::JournalRecorder>(recorded_);
+    }
+    if (!runner.launch(app)) {
+        std::fprintf(stderr, "wobbet: start-up failed\n");
+        return 1;
+    }
+    uint64_t ran = runner.play(*session_, UINT64_MAX);
+    (void)ran;
+    wisp::Director& d = wisp::Director::shared();
+    bool quit = d.isEnding() || d.hasEnded();
+    if (recorder) recorder->finish();
+    recorder.reset();
+    std::string line = session_->closingLine(d.getFrameCount(), quit);
+    if (!screenshot.empty() && !runner.screenshot(screenshot)) {
+        std::fprintf(stderr, "wobbet: cannot write the screenshot: %s\n", runner.error().c_str());
+        return 1;
+    }
+    return finish(line, replaying);
+}
+
+int ReplayCommand::runWindow(wisp::Application& app, wisp::DesktopOptions window) {
+    const bool replaying = !replayPath_.empty();
+    session_ = std::make_unique<playback::Session>(replaying ? &file_ : nullptr);
+    std::unique_ptr<wisp::JournalRecorder> recorder;
+    if (!recordPath_.empty()) {
+        recorded_.header = recordingHeader(replaying ? &file_ : nullptr, playback::startText(start_),
+                                           window.width, window.height);
+        recorder = std::make_unique<wisp::JournalRecorder>(recorded_);
+    }
+    if (replaying) {
+        window.seed = file_.header().seed;
+        window.width = static_cast<int>(file_.header().windowSize.width);
+        window.height = static_cast<int>(file_.header().windowSize.height);
+        window.liveInput = false;
+    }
+    window.feed = session_.get();
+    std::string line;
+    window.onEnding = [&] {
+        wisp::Director& d = wisp::Director::shared();
+        if (recorder) recorder->finish();
+        line = session_->closingLine(d.getFrameCount(), false, replaying ? "replay" : "record");
+    };
+    int code = wisp::runDesktop(app, window);
+    recorder.reset();
+    if (line.empty()) return code;
+    int result = finish(line, replaying);
+    return code != 0 ? code : result;
+}
+
+}  // namespace desktop
