@@ -35,9 +35,15 @@ function(wobbet_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE wobbet_warnings ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# wobbet_test(NAME SOURCES ... LIBS ...): one GoogleTest program, its cases listed in ctest.
+# wobbet_test(NAME SOURCES ... LIBS ... [LABELS ...]): one GoogleTest program, its cases listed in
+# ctest under its labels (by default the first folder below tests/).
 function(wobbet_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    # The layer the test folder mirrors: tests/engine/... is labelled engine.
+    file(RELATIVE_PATH _where ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" ARG_LABELS "${_where}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} wobbet_warnings GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
