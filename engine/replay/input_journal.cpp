@@ -297,7 +297,10 @@ bool parseJournal(std::string_view text, Journal* out, JournalError* error) {
         sawEvent = true;
         j.events.push_back(std::move(e));
     }
-    if (!sawMagic) return fail("empty file: not an input journal");
+    if (!sawMagic) {
+        lineNo = 1;
+        return fail("empty file: not an input journal");
+    }
     if (!sawEnd) {
         ++lineNo;
         return fail("cut short: no \"end N\" line");

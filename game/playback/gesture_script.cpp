@@ -204,7 +204,10 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
         sawCommand = true;
         script.commands.push_back(std::move(c));
     }
-    if (!sawMagic) return fail("empty file: not a gesture script");
+    if (!sawMagic) {
+        lineNo = 1;
+        return fail("empty file: not a gesture script");
+    }
     *out = std::move(script);
     return true;
 }

@@ -70,6 +70,8 @@ public:
     bool failed() const { return !failure().empty(); }
 
     HostRelay& relay() { return relay_; }
+    /// Whether the file has run out (its journal's end, its script's last command).
+    bool sourceOver() const { return sourceOver_; }
 
 private:
     const ReplayFile* file_;

@@ -159,7 +159,8 @@ int ReplayCommand::runHeadless(wisp::Application& app, const std::string& screen
     uint64_t ran = runner.play(*session_, UINT64_MAX);
     (void)ran;
     wisp::Director& d = wisp::Director::shared();
-    bool quit = d.isEnding() || d.hasEnded();
+    // The game ended itself while the file still had more to give (as the window loop tells it).
+    bool quit = (d.isEnding() || d.hasEnded()) && !session_->sourceOver();
     if (recorder) recorder->finish();
     recorder.reset();
     std::string line = session_->closingLine(d.getFrameCount(), quit);
@@ -190,7 +191,9 @@ int ReplayCommand::runWindow(wisp::Application& app, wisp::DesktopOptions window
     window.onEnding = [&] {
         wisp::Director& d = wisp::Director::shared();
         if (recorder) recorder->finish();
-        line = session_->closingLine(d.getFrameCount(), false, replaying ? "replay" : "record");
+        // In a window the session ends by the file running out, or else by the game or the player.
+        bool quit = !(replaying && session_->sourceOver());
+        line = session_->closingLine(d.getFrameCount(), quit, replaying ? "replay" : "record");
     };
     int code = wisp::runDesktop(app, window);
     recorder.reset();

@@ -486,6 +486,38 @@ void LevelScene::addMenu_Stars() {
         addChild(starShadows[static_cast<std::size_t>(i)], 104 + i, 104 + i);
         addChild(starIcons[static_cast<std::size_t>(i)], 107 + i, 107 + i);
     }
+    addRecordsLine();
+}
+
+std::string LevelScene::recordsLine() {
+    int earned = 0;
+    for (int n = 1; n <= progress::kAchievementKeys; ++n)
+        if (progress::getInt(progress::achievementKey(n)) == 1) ++earned;
+    const int total = progress::getInt(progress::key::TotalScore);
+    if (total == 0 && earned == 0) return "";
+    char line[96];
+    std::snprintf(line, sizeof line, "Total score: %d    Achievements: %d of %d", total, earned,
+                  progress::kAchievementKeys);
+    return line;
+}
+
+void LevelScene::addRecordsLine() {
+    // What the leaderboards and achievements hold, where the player can see it on every map.
+    const std::string text = recordsLine();
+    if (text.empty()) return;
+    auto make = [&text](wisp::Color3B colour) {
+        wisp::Label* l = wisp::Label::create(text, kFont, 14, wisp::TextAlign::Center);
+        l->setScale(0.85f);
+        l->setAnchorPoint({0.5f, 0});
+        l->setColor(colour);
+        return l;
+    };
+    recordsLabel = make({255, 255, 255});
+    recordsLabel->setPosition(240, 6);
+    recordsShadow = make({0, 0, 0});
+    recordsShadow->setPosition(recordsLabel->getPosition() + wisp::Vec2(1, -1));
+    addChild(recordsShadow, 54, 54);
+    addChild(recordsLabel, 55, 55);
 }
 
 void LevelScene::readRecord(int level, int& score, int& stars) {

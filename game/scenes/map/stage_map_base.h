@@ -118,6 +118,12 @@ public:
     std::array<SimpleAnimObject*, 3> starShadows{};
     wisp::Sprite* topLight = nullptr;
     wisp::Sprite* cover = nullptr;
+    /// The player's total score and achievements, at the foot of the map once anything is earned (else null).
+    wisp::Label* recordsLabel = nullptr;
+    wisp::Label* recordsShadow = nullptr;
+
+    /// "Total score: %d    Achievements: %d of 14" from the stored keys; empty before anything is earned.
+    static std::string recordsLine();
 
 protected:
     LevelScene() = default;
@@ -142,4 +148,5 @@ private:
     void scaleButtons(float scale, float seconds);
     void playEffect(const char* file);
     wisp::Node* panelNodes(int i) const;
+    void addRecordsLine();
 };

@@ -415,3 +415,22 @@ TEST_F(StageMapTest, BackButtonLeadsToTheMenu) {
 
 }  // namespace
 }  // namespace stagemap_test
+
+namespace stagemap_test {
+namespace {
+
+TEST_F(StageMapTest, TheFootOfTheMapShowsTheTotalScoreAndAchievementsOnceEarned) {
+    LevelScene* fresh = open(1);
+    EXPECT_EQ(fresh->recordsLabel, nullptr);
+
+    progress::setInt(key::TotalScore, 41700);
+    progress::setInt(progress::achievementKey(1), 1);
+    progress::setInt(progress::achievementKey(9), 1);
+    LevelScene* map = open(1);
+    ASSERT_NE(map->recordsLabel, nullptr);
+    EXPECT_EQ(map->recordsLabel->getString(), "Total score: 41700    Achievements: 2 of 14");
+    EXPECT_EQ(map->recordsShadow->getString(), map->recordsLabel->getString());
+}
+
+}  // namespace
+}  // namespace stagemap_test

@@ -1,0 +1,191 @@
+// Sessions on level 1: what the headless runner was handed replays to the same
+// game state; a script's gestures land where its points say; a wait that never
+// comes true ends the run with its own line.
+#include "playback/session.h"
+#include "app/game_application.h"
+#include "core/director.h"
+#include "playback/screens.h"
+#include "replay/journal_recorder.h"
+#include "scenes/level/game_area_2d.h"
+#include "screen_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace playback;
+
+namespace {
+
+// Level 1 through its catalogue class, as `--start level 1` opens it.
+class LevelSession : public ::testing::Test {
+protected:
+    void start() { start(dir_); }
+    void start(const TempDir& settingsDir) {
+        runner_ = startScreenRunner(settingsDir);
+        app_ = std::make_unique<GameApplication>();
+        app_->setFirstScene([] { return startScene({StartPoint::Kind::Level, 1}); });
+        ASSERT_TRUE(runner_->launch(*app_));
+    }
+    void stop() {
+        runner_.reset();
+        app_.reset();
+    }
+    void TearDown() override { stop(); }
+
+    ReplayFile script(const std::string& text) {
+        ReplayFile file;
+        std::string error;
+        EXPECT_TRUE(parseReplayText(text, "test.script", &file, &error)) << error;
+        return file;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<wisp::HeadlessRunner> runner_;
+    std::unique_ptr<GameApplication> app_;
+};
+
+}  // namespace
+
+TEST_F(LevelSession, WhatTheRunnerWasHandedReplaysToTheSameState) {
+    // Live: taps, a pull and a pinch by hand, through the runner, recorded.
+    ReplayFile file;
+    file.journal.header.start = "level 1";
+    std::string liveLine;
+    {
+        start();
+        wisp::JournalRecorder recorder(file.journal);
+        Session live(nullptr);
+        runner_->runFrames(200);
+        runner_->tap({300, 200}, 2);
+        runner_->runFrames(30);
+        runner_->touchBegan(0, {120, 90});
+        for (int i = 1; i <= 5; ++i) {
+            runner_->runFrames(1);
+            runner_->touchMoved(0, {120.0f - 7.5f * i, 90.0f + 0.3f * i});
+        }
+        runner_->touchEnded(0, {82.5f, 91.5f});
+        runner_->touchesBegan({{0, {200, 160}}, {1, {280, 160}}});
+        runner_->runFrames(3);
+        runner_->touchesMoved({{0, {180, 160}}, {1, {300, 160}}});
+        runner_->touchesEnded({{0, {180, 160}}, {1, {300, 160}}});
+        runner_->enterBackground();
+        runner_->runFrames(10);
+        runner_->enterForeground();
+        runner_->runFrames(60);
+        recorder.finish();
+        liveLine = live.closingLine(wisp::Director::shared().getFrameCount(), false);
+        stop();
+    }
+    EXPECT_GT(file.journal.events.size(), 10u);
+    ASSERT_NE(liveLine.find("screen=level-1"), std::string::npos) << liveLine;
+
+    // Replayed on a fresh runner from the same (empty) settings.
+    TempDir fresh;
+    start(fresh);
+    Session replay(&file);
+    runner_->play(replay, 100000);
+    EXPECT_EQ(replay.closingLine(wisp::Director::shared().getFrameCount(), false), liveLine);
+}
+
+TEST_F(LevelSession, GesturesLandWhereTheirPointsSay) {
+    ReplayFile file = script(
+        "wobbet-script 1\n"
+        "wait until ready\n"
+        "tap 300 200\n"
+        "tap screen 10 20\n"
+        "pull -40 12\n"
+        "pinch 60 at 200 100\n"
+        "twotap\n");
+    start();
+    wisp::Journal seen;
+    wisp::JournalRecorder recorder(seen);
+    Session session(&file);
+    runner_->play(session, 100000);
+    ASSERT_FALSE(session.failed()) << session.failure();
+
+    GameArea2D* level = runningLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->hero && level->hero->body);
+    auto near = [](wisp::Vec2 a, wisp::Vec2 b) {
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
+    };
+    std::vector<wisp::InputEvent> began;
+    for (const auto& e : seen.events)
+        if (e.kind == wisp::InputKind::Began) began.push_back(e);
+    ASSERT_EQ(began.size(), 5u);
+    // The camera does not move while the level ignores touches, so the points convert as now.
+    EXPECT_TRUE(near(began[0].touches[0].location, level->convertGameCoord({300, 200})));
+    EXPECT_TRUE(near(began[1].touches[0].location, {10, 20}));
+    b2Vec2 h = level->hero->body->GetPosition();
+    wisp::Vec2 hero(h.x * kPointsPerMetre, h.y * kPointsPerMetre);
+    EXPECT_TRUE(near(began[2].touches[0].location, level->convertGameCoord(hero)));
+    // The pull ends at hero + vector, in level points.
+    const wisp::InputEvent* pullEnd = nullptr;
+    for (const auto& e : seen.events)
+        if (e.kind == wisp::InputKind::Ended && e.frame > began[2].frame && !pullEnd) pullEnd = &e;
+    ASSERT_NE(pullEnd, nullptr);
+    EXPECT_TRUE(near(pullEnd->touches[0].location, level->convertGameCoord({hero.x - 40, hero.y + 12})));
+    // The pinch: two fingers about its centre, 80 points apart, ending 140 apart.
+    ASSERT_EQ(began[3].touches.size(), 2u);
+    EXPECT_TRUE(near(began[3].touches[0].location, {160, 100}));
+    EXPECT_TRUE(near(began[3].touches[1].location, {240, 100}));
+    // The two-finger tap: about the screen centre.
+    ASSERT_EQ(began[4].touches.size(), 2u);
+    EXPECT_FLOAT_EQ((began[4].touches[0].location.x + began[4].touches[1].location.x) / 2, 240);
+    EXPECT_EQ(began[4].frame - began[3].frame,
+              static_cast<uint64_t>(ScriptPlayer::kMoveFrames + ScriptPlayer::kTapFrames))
+        << "a gesture ends before the next begins";
+}
+
+TEST_F(LevelSession, AConditionThatNeverComesTrueEndsWithATimeout) {
+    ReplayFile file = script(
+        "wobbet-script 1\n"
+        "expect stopped=timeout\n"
+        "wait 0.5\n"
+        "wait until won max 1.5\n"
+        "tap 1 1\n");
+    start();
+    Session session(&file);
+    uint64_t ran = runner_->play(session, 100000);
+    EXPECT_EQ(ran, 30u + 90u);
+    EXPECT_EQ(session.failure(), "timed out waiting for won (line 4, after 1.5 s)");
+    std::string line = session.closingLine(wisp::Director::shared().getFrameCount(), false);
+    EXPECT_NE(line.find("frames=120 screen=level-1 outcome=none stopped=timeout hash="), std::string::npos)
+        << line;
+}
+
+TEST_F(LevelSession, ALevelPointWithNoLevelRunningStopsTheScript) {
+    ReplayFile file = script("wobbet-script 1\ntap 100 100\n");
+    runner_ = startScreenRunner(dir_);
+    app_ = std::make_unique<GameApplication>();
+    app_->setFirstScene([] { return startScene({StartPoint::Kind::Menu, 0}); });
+    ASSERT_TRUE(runner_->launch(*app_));
+    Session session(&file);
+    EXPECT_EQ(runner_->play(session, 100000), 0u);
+    EXPECT_NE(session.failure().find("line 2: \"tap 100 100\" uses level points but no level is running"),
+              std::string::npos)
+        << session.failure();
+    EXPECT_NE(session.closingLine(0, false).find("screen=menu outcome=none stopped=error"),
+              std::string::npos);
+}
+
+TEST(Expectations, EveryTokenMustAppearExactly) {
+    const std::string line =
+        "replay: frames=90 screen=level-1 outcome=won stars=3 score=410 stopped=end hash=00ff";
+    struct Case {
+        std::vector<std::string> expect;
+        bool met;
+    } cases[] = {
+        {{}, true},
+        {{"outcome=won"}, true},
+        {{"outcome=won", "stars=3", "hash=00ff"}, true},
+        {{"stars=2"}, false},
+        {{"outcome=w"}, false},  // a part of a token is not the token
+        {{"outcome=won", "screen=map-1"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(meetsExpectations(c.expect, line, &why), c.met) << why;
+    }
+}
