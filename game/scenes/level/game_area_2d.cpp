@@ -115,7 +115,7 @@ void GameArea2D::setGameAreaSize() {
     wisp::Size tiles = tiledMap->getMapSize(), tile = tiledMap->getTileSize();
     gameAreaSize = {tiles.width * tile.width / kContentScale / kPointsPerMetre,
                     tiles.height * tile.height / kContentScale / kPointsPerMetre};
-    cameraTarget = gameAreaSize * kPointsPerMetre * 0.5f;
+    camera.target = gameAreaSize * kPointsPerMetre * 0.5f;
 }
 
 void GameArea2D::runScene() {
@@ -163,7 +163,7 @@ void GameArea2D::runScene() {
         worldNode->addChild(tiledMap.get(), 0);
     else
         wisp::logAssert(false, "level has no tile map");
-    setCameraZoom(cameraZoomTarget);
+    setCameraZoom(camera.zoomTarget);
 
     for (const std::string& effect : preloadedEffects()) wisp::audio().preloadEffect(effect);
     soundSlots.fill(0);
@@ -368,9 +368,7 @@ GameArea2D::~GameArea2D() {
     zoomInAnimation = nullptr;
     zoomOutAnimation = nullptr;
 
-    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
-    gateCells.clear();
-    bridgeCells.clear();
+    navigation.clear();
     walls.clear();
     enemies.clear();
     extraActors.clear();

@@ -26,11 +26,15 @@
 // metres. Bodies are in metres, sprites in points.
 //
 // [SECTIONS] core (game_area_2d.cpp), builders (game_area_build_characters.cpp,
-// game_area_build_fixtures.cpp), menu and music (game_area_menu.cpp), camera
-// and depth (game_area_camera.cpp), navigation and routes (game_area_nav.cpp),
-// walking (game_area_walk.cpp), touch input (game_area_touch.cpp), collision
-// processing (game_area_contacts.cpp), perception (game_area_perception.cpp),
-// outcome (game_area_outcome.cpp).
+// game_area_build_fixtures.cpp, with build_support.cpp and placement.cpp), menu
+// and music (game_area_menu.cpp), camera aim, off-screen indicators and depth
+// (game_area_camera.cpp; the springs are LevelCamera, level_camera.cpp),
+// navigation grids and routes (LevelNavigation, level_navigation.cpp), walking
+// (game_area_walk.cpp), touch input (game_area_touch.cpp), collision processing
+// (game_area_contacts.cpp, contact_listener.h), perception
+// (game_area_perception.cpp), outcome (game_area_outcome.cpp, level_outcome.h),
+// the drawing layer (game_layer.cpp) and the state hash of replays
+// (level_state_hash.cpp).
 #pragma once
 
 #include "audio/audio_service.h"
@@ -41,6 +45,8 @@
 #include "render/sprite.h"
 #include "scenes/level/contact_listener.h"
 #include "scenes/level/game_layer.h"
+#include "scenes/level/level_camera.h"
+#include "scenes/level/level_navigation.h"
 #include "scenes/level/level_objects.h"
 #include "scenes/level/level_outcome.h"
 #include "scenes/recipe_scene.h"
@@ -64,7 +70,7 @@ public:
     /// Seconds from creation to runScene.
     static constexpr float kRunSceneDelay = 1.2f;
     /// Zoom of the overview the level starts in.
-    static constexpr float kOverviewZoom = 0.53f;
+    static constexpr float kOverviewZoom = LevelCamera::kOverviewZoom;
     /// Effects every level preloads (and unloads at tear-down, but for the first).
     static const std::vector<std::string>& preloadedEffects();
     /// Sheets every level loads into the sprite-frame cache.
@@ -120,7 +126,7 @@ public:
     void addBridges();
     void addSeaArea();
     void addWall();
-    void addAStarNodes();
+    void addAStarNodes() { navigation.build(); }
     void addActor();
     void addFollower();
     void addBoss();
@@ -160,7 +166,7 @@ public:
 
     // --- camera and depth ------------------------------------------------
     /// Zoom of the close view.
-    static constexpr float kCloseZoom = 1.0f;
+    static constexpr float kCloseZoom = LevelCamera::kCloseZoom;
     /// Sets and applies the zoom (below the overview: the overview; above 0.99: the close view).
     void setCameraZoom(float zoom);
     /// A screen point (design points) as a game point, through the camera.
@@ -187,34 +193,34 @@ public:
     /// Re-sorts a character's sprite among the map rows by where it stands.
     void reorderActor(GameActor* actor);
 
-    // --- navigation and routes (game_area_nav.cpp) ------------------------
-    /// Grid column and row of a point (game points), clamped into the map.
-    struct GridCell {
-        int column = 0, row = 0;
-    };
-    /// Width and height of one grid cell in game points (the tile size at the content scale).
-    wisp::Vec2 gridCellSize() const;
-    GridCell cellOfPoint(wisp::Vec2 point) const;
-    /// The node of a cell of `grid`, indices clamped into the grid; null for an empty grid.
-    static AStarNode* gridNode(const AStarGrid& grid, int column, int row);
-    /// Links `node` to cell (x, y) of the walking, flying or direct grid, if that cell exists.
-    void addNeighbor(AStarNode* node, int x, int y);
-    void addNeighborFlies(AStarNode* node, int x, int y);
-    void addNeighborDirectPath(AStarNode* node, int x, int y);
-    /// Plans `actor`'s route: mode 1 the hero to `point`, 2/5 an enemy to the hero (walking/flying
-    /// grid), 3/6 an enemy to `ball`. Replaces the route when a path is found.
+    // --- navigation and routes (level_navigation.h) -----------------------
+    using GridCell = LevelNavigation::GridCell;
+    wisp::Vec2 gridCellSize() const { return navigation.gridCellSize(); }
+    GridCell cellOfPoint(wisp::Vec2 point) const { return navigation.cellOfPoint(point); }
+    static AStarNode* gridNode(const AStarGrid& grid, int column, int row) {
+        return LevelNavigation::gridNode(grid, column, row);
+    }
+    void addNeighbor(AStarNode* node, int x, int y) { navigation.addNeighbor(node, x, y); }
+    void addNeighborFlies(AStarNode* node, int x, int y) { navigation.addNeighborFlies(node, x, y); }
+    void addNeighborDirectPath(AStarNode* node, int x, int y) {
+        navigation.addNeighborDirectPath(node, x, y);
+    }
     void findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy, GameFastWay* fastWay,
-                         wisp::Vec2 point);
-    /// The fallback planner along a straight or L-shaped line; 0 when it gave up before searching.
+                         wisp::Vec2 point) {
+        navigation.findPathActions(mode, actor, ball, enemy, fastWay, point);
+    }
     int findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
-                                 wisp::Vec2 point);
-    /// Replaces `actor`'s route with a found path (goal first) and then `goal`; mode 1 also routes the
-    /// follower.
+                                 wisp::Vec2 point) {
+        return navigation.findPathActions_viaRiver(mode, actor, ball, enemy, point);
+    }
     void buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path, wisp::Vec2 goal,
-                            float factor);
-    /// A tap the search could not reach: the nearest walkable cell between the tap and the walker.
+                            float factor) {
+        navigation.buildRouteFromPath(mode, actor, path, goal, factor);
+    }
     void planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 point,
-                            float factor);
+                            float factor) {
+        navigation.planTapWithoutPath(actor, startNode, goalNode, point, factor);
+    }
 
     // --- play steps ------------------------------------------------------
     void worldWalkingVelocity(float dt);
@@ -283,10 +289,8 @@ public:
     wisp::RefVector<GameObject> bodiesToDestroy;
     wisp::RefVector<QueuedAction> queuedActions;
     wisp::Vec2 gameAreaSize;  // metres
-    float cameraZoom = kOverviewZoom;
-    float cameraZoomTarget = kOverviewZoom;
-    float cameraZoomVelocity = 0.0f;
-    float cameraSpringStep = 0.03f;
+    /// The zoom and pan springs that move `worldNode`.
+    LevelCamera camera{worldNode};
     float pinchDistance = 0.0f;
     wisp::Vec2 dragVector;
     wisp::Vec2 lastTouchLocation;
@@ -300,9 +304,6 @@ public:
     wisp::RefPtr<GameShootMarker> targetMarker;
     wisp::RefPtr<GameShootMarker> pullMarker;
     wisp::Sprite* hintArrow = nullptr;
-    wisp::Vec2 cameraTarget;
-    wisp::Vec2 cameraVelocity;
-    float cameraDamping = 0.58f;
     bool playHalted = false;
     /// The level cannot be won (no hero on its map, or no level record for its number).
     bool winRefused = false;
@@ -315,11 +316,8 @@ public:
     GameLayer* drawLayerNode = nullptr;  // `drawLayer` names the drawing operation
     int levelNumber = 0;
     wisp::RefPtr<wisp::TileMapNode> tiledMap;
-    // Navigation grids (columns by x, each holding its nodes by y): walking (walls, sea, closed
-    // gates and bridges blocked), flying (walls only) and direct (nothing blocked); and the walking
-    // nodes under each gate door and bridge, parallel to `gates` and `bridges`.
-    AStarGrid walkGrid, flyGrid, directGrid;
-    std::vector<wisp::RefVector<AStarNode>> gateCells, bridgeCells;
+    /// The navigation grids and the route planner.
+    LevelNavigation navigation{*this};
     wisp::RefVector<GameMisc> walls;
     wisp::RefVector<GameActor> enemies;
     wisp::RefVector<GameActor> extraActors;

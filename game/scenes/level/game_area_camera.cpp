@@ -2,12 +2,10 @@
 // at, the off-screen indicators, and the depth of objects among the map's
 // layers.
 //
-// The camera is the world node: its scale is the zoom and its anchor point
-// is the game point shown at the screen centre. Both move on springs that
-// share one stiffness (`cameraSpringStep`) and one damping; a zoom request
-// sets them stiff, and once the zoom has arrived the camera follows the hero
-// gently (or the map centre in the overview, or where the level was decided
-// once play is halted).
+// The springs themselves are LevelCamera's (`camera`); here the level decides
+// what they aim at: a zoom request sets them stiff, and once the zoom has
+// arrived the camera follows the hero gently (or the map centre in the
+// overview, or where the level was decided once play is halted).
 #include "scenes/level/game_area_2d.h"
 
 #include "core/action.h"
@@ -20,39 +18,13 @@
 
 namespace {
 
-// The camera centre stays in this box whatever the map's size.
-constexpr float kPanMinX = 242, kPanMaxX = 636, kPanMinY = 140, kPanMaxY = 390;
-constexpr float kSpringGain = 3;
 constexpr float kFollowStep = 0.006f, kFollowDamping = 0.65f;
 constexpr float kEndStep = 0.012f;
-constexpr float kZoomDamping = 0.58f;
 constexpr float kZoomButtonStep = 0.03f;
 // Screen margins of the off-screen test (the right one lies past the screen edge).
 constexpr float kMarginLeft = 40, kMarginBottom = 40, kMarginRight = 520, kMarginTop = 300;
-// The zoom spring closes in geometrically and stalls a few float steps short of
-// its target, which would leave a zoom change running for ever; this close, the
-// zoom is taken as arrived (a tenth of a point across the map).
-constexpr float kZoomArrived = 1e-4f;
 
-// The game point shown at the screen centre.
-wisp::Vec2 cameraCentre(const wisp::Node* worldNode) {
-    if (!worldNode) return {};
-    wisp::Vec2 a = worldNode->getAnchorPoint();
-    wisp::Size s = worldNode->getContentSize();
-    return {a.x * s.width, a.y * s.height};
-}
-
-wisp::Vec2 clampToPanBounds(wisp::Vec2 p) {
-    return {std::clamp(p.x, kPanMinX, kPanMaxX), std::clamp(p.y, kPanMinY, kPanMaxY)};
-}
-
-// The zoom rule of setCameraZoom: never below the overview, and anything above
-// 0.99 is the close view. NaN becomes the overview.
-float normalisedZoom(float z) {
-    if (!(z >= GameArea2D::kOverviewZoom)) z = GameArea2D::kOverviewZoom;
-    if (z > 0.99f) z = GameArea2D::kCloseZoom;
-    return z;
-}
+wisp::Vec2 clampToPanBounds(wisp::Vec2 p) { return LevelCamera::clampToPanBounds(p); }
 
 // The smaller turn between two headings, in (-180, 180].
 float shortestTurn(float degrees) {
@@ -84,36 +56,20 @@ void fadeOut(wisp::Node* node, float scaleSeconds) {
 
 }  // namespace
 
-void GameArea2D::setCameraZoom(float zoom) {
-    cameraZoom = normalisedZoom(zoom);
-    if (worldNode) worldNode->setScale(cameraZoom);
-}
+void GameArea2D::setCameraZoom(float zoom) { camera.setZoom(zoom); }
 
-wisp::Vec2 GameArea2D::convertTouchCoord(wisp::Vec2 screen) const {
-    wisp::Size win = GameHelper::getWinSize();
-    wisp::Vec2 c = cameraCentre(worldNode);
-    return c + (screen - wisp::Vec2(win.width * 0.5f, win.height * 0.5f)) / cameraZoom;
-}
+wisp::Vec2 GameArea2D::convertTouchCoord(wisp::Vec2 screen) const { return camera.screenToGame(screen); }
 
-wisp::Vec2 GameArea2D::convertGameCoord(wisp::Vec2 game) const {
-    wisp::Size win = GameHelper::getWinSize();
-    wisp::Vec2 c = cameraCentre(worldNode);
-    return wisp::Vec2(win.width * 0.5f, win.height * 0.5f) + (game - c) * cameraZoom;
-}
+wisp::Vec2 GameArea2D::convertGameCoord(wisp::Vec2 game) const { return camera.gameToScreen(game); }
 
-void GameArea2D::centerCameraOnGameCoord(wisp::Vec2 p) {
-    if (!worldNode) return;
-    wisp::Size s = worldNode->getContentSize();
-    if (s.width <= 0 || s.height <= 0) return;  // no map: nothing to look at
-    worldNode->setAnchorPoint({p.x / s.width, p.y / s.height});
-}
+void GameArea2D::centerCameraOnGameCoord(wisp::Vec2 p) { camera.centreOn(p); }
 
 namespace {
 
 // Where the camera looks to follow the hero: his body, inside the pan box. With
 // no hero body (none built, or already gone) the current target stays.
 wisp::Vec2 heroPoint(const GameArea2D& level) {
-    if (!level.hero || !level.hero->body) return level.cameraTarget;
+    if (!level.hero || !level.hero->body) return level.camera.target;
     b2Vec2 p = level.hero->body->GetPosition();
     return clampToPanBounds({p.x * kPointsPerMetre, p.y * kPointsPerMetre});
 }
@@ -123,18 +79,9 @@ wisp::Vec2 mapCentre(const GameArea2D& level) { return level.gameAreaSize * kPoi
 }  // namespace
 
 void GameArea2D::zoomTo(float target, float step) {
-    cameraSpringStep = step;
-    // A target the zoom rule cannot reach would keep the change running for ever.
-    cameraZoomTarget = normalisedZoom(target);
-    cameraZoomVelocity = 0;
-    cameraVelocity = {0, 0};
-    if (aimZoomFromClose || aimZoomFromOverview)
-        cameraTarget = heroPoint(*this);
-    else if (cameraZoomTarget < kCloseZoom)
-        cameraTarget = mapCentre(*this);
-    else
-        cameraTarget = heroPoint(*this);
-    cameraDamping = kZoomDamping;
+    const bool close = LevelCamera::normalisedZoom(target) >= kCloseZoom;
+    const bool onHero = aimZoomFromClose || aimZoomFromOverview || close;
+    camera.startZoom(target, step, onHero ? heroPoint(*this) : mapCentre(*this));
 }
 
 void GameArea2D::processCameraZoom(float delta) {
@@ -145,10 +92,10 @@ void GameArea2D::processCameraZoom(float delta) {
             if (wisp::Animate* a = wisp::Animate::create(animation)) s->runAction(a);
         }
     };
-    if (cameraZoom < kCloseZoom && delta > 2) {
+    if (camera.zoom < kCloseZoom && delta > 2) {
         showOnButton(zoomOutAnimation.get());
         zoomTo(kCloseZoom, kZoomButtonStep);
-    } else if (cameraZoom >= kCloseZoom && delta < -2) {
+    } else if (camera.zoom >= kCloseZoom && delta < -2) {
         showOnButton(zoomInAnimation.get());
         zoomTo(kOverviewZoom, kZoomButtonStep);
     }
@@ -165,54 +112,31 @@ bool GameArea2D::checkCameraBoundsWithFailPosition(wisp::Vec2* failPosition) con
     return true;
 }
 
-void GameArea2D::processZoomStep() {
-    if (!worldNode) return;
-    wisp::Vec2 c = cameraCentre(worldNode);
-
-    if (cameraZoom != cameraZoomTarget) {
-        float v = ((cameraZoomTarget - cameraZoom) * cameraSpringStep * kSpringGain + cameraZoomVelocity) *
-                  cameraDamping;
-        cameraZoomVelocity = v;
-        float z = std::clamp(cameraZoom + v, kOverviewZoom, kCloseZoom);
-        // Above 0.99 is the close view only on the way in: on the way out the first
-        // small steps of a gentle spring would be snapped back to 1 for ever.
-        if (std::fabs(cameraZoomTarget - z) < kZoomArrived)
-            z = cameraZoomTarget;
-        else if (cameraZoomTarget >= kCloseZoom && z > 0.99f)
-            z = kCloseZoom;
-        cameraZoom = z;
-        worldNode->setScale(z);
-    }
-
-    if (c.x == cameraTarget.x && c.y == cameraTarget.y) return;
-    wisp::Vec2 v = ((cameraTarget - c) * (cameraSpringStep * kSpringGain) + cameraVelocity) * cameraDamping;
-    cameraVelocity = v;
-    centerCameraOnGameCoord(clampToPanBounds(c + v));
-}
+void GameArea2D::processZoomStep() { camera.step(); }
 
 void GameArea2D::cameraFollowActor() {
     // An aim zoom between the two resting zooms keeps the hero in view for as long
     // as the aim lasts, as if its zoom change were still under way.
-    bool aimHeld = (aimZoomFromClose || aimZoomFromOverview) && cameraZoomTarget > kOverviewZoom &&
-                   cameraZoomTarget < kCloseZoom;
-    if (cameraZoom != cameraZoomTarget || aimHeld) {
+    bool aimHeld = (aimZoomFromClose || aimZoomFromOverview) && camera.zoomTarget > kOverviewZoom &&
+                   camera.zoomTarget < kCloseZoom;
+    if (camera.zoom != camera.zoomTarget || aimHeld) {
         // The target zoomTo chose holds until the zoom arrives.
         if (!playHalted) cameraZoom_bubbles_fadeOut();
         return;
     }
-    cameraDamping = kFollowDamping;
-    cameraSpringStep = kFollowStep;
-    if (cameraZoomTarget < kCloseZoom) {
-        cameraTarget = mapCentre(*this);
+    camera.damping = kFollowDamping;
+    camera.springStep = kFollowStep;
+    if (camera.zoomTarget < kCloseZoom) {
+        camera.target = mapCentre(*this);
         return;
     }
     if (playHalted) {
-        cameraSpringStep = kEndStep;
-        cameraTarget = clampToPanBounds(endFocusPoint);
+        camera.springStep = kEndStep;
+        camera.target = clampToPanBounds(endFocusPoint);
         cameraZoom_bubbles_fadeOut();
         return;
     }
-    cameraTarget = heroPoint(*this);
+    camera.target = heroPoint(*this);
 
     wisp::Size win = GameHelper::getWinSize();
     // Each pointer sits at the screen edge nearest its object and turns towards it.
@@ -254,7 +178,7 @@ void GameArea2D::cameraFollowActor() {
         float heading = GameHelper::radiansToDegrees(GameHelper::vectorToRadians(d));
         // The short way round: headings jump by 360 degrees when an object passes
         // level with the pointer, which would otherwise send it spinning.
-        pointer->spin = (pointer->spin + shortestTurn(heading - pointer->getRotation())) * cameraDamping;
+        pointer->spin = (pointer->spin + shortestTurn(heading - pointer->getRotation())) * camera.damping;
         pointer->setRotation(pointer->getRotation() + pointer->spin);
 
         if (pointer->getOpacity() == 0) {

@@ -70,10 +70,10 @@ void GameArea2D::zoomBackForOutcome() {
     if (aimZoomFromClose) {
         aimZoomFromClose = false;
         aimZoomFromOverview = false;
-        cameraZoomTarget = kCloseZoom;
+        camera.zoomTarget = kCloseZoom;
     } else if (aimZoomFromOverview) {
         aimZoomFromOverview = false;
-        cameraZoomTarget = kOverviewZoom;
+        camera.zoomTarget = kOverviewZoom;
     }
 }
 
@@ -87,7 +87,7 @@ void GameArea2D::gameOver(const char* reason) {
     haltPlayForOutcome();
     zoomBackForOutcome();
     stopAllActions();
-    cameraSpringStep = kEndSpringStep;
+    camera.springStep = kEndSpringStep;
     hideAimMarkers();
     aimCharging = false;
     releaseConsumed = true;
@@ -113,7 +113,7 @@ void GameArea2D::gameWin() {
     }
     unscheduleUpdate();
     haltPlayForOutcome();
-    cameraSpringStep = kEndSpringStep;
+    camera.springStep = kEndSpringStep;
     zoomBackForOutcome();
     if (!muted()) soundSlots[kWinSoundSlot] = wisp::audio().playEffect(hasBoss ? kBossWinSound : kWinSound);
     stopAllActions();

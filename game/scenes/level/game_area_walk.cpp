@@ -136,7 +136,7 @@ void GameArea2D::landingCheck() {
     if (!playHalted && !tapOnSeaArea()) {
         const wisp::Vec2 at = pointsOf(hero->body);
         const GridCell cell = cellOfPoint(at);
-        AStarNode* node = gridNode(walkGrid, cell.column, cell.row);
+        AStarNode* node = gridNode(navigation.walkGrid, cell.column, cell.row);
         if (!node || node->active) {
             hero->animateJumpArrived();
         } else {

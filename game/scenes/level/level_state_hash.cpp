@@ -203,13 +203,13 @@ void addLevelState(wisp::StateHash& h, const GameArea2D& l) {
     h.add(l.endFocusPoint);
 
     // The camera.
-    h.add(l.cameraZoom);
-    h.add(l.cameraZoomTarget);
-    h.add(l.cameraZoomVelocity);
-    h.add(l.cameraSpringStep);
-    h.add(l.cameraTarget);
-    h.add(l.cameraVelocity);
-    h.add(l.cameraDamping);
+    h.add(l.camera.zoom);
+    h.add(l.camera.zoomTarget);
+    h.add(l.camera.zoomVelocity);
+    h.add(l.camera.springStep);
+    h.add(l.camera.target);
+    h.add(l.camera.velocity);
+    h.add(l.camera.damping);
     if (l.worldNode) {
         h.add(l.worldNode->getPosition());
         h.add(l.worldNode->getScaleX());

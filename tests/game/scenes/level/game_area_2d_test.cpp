@@ -82,7 +82,7 @@ TEST_F(LevelScene, RunSceneComesAfterOnePointTwoSecondsAndBuildsTheWorld) {
     // 21 x 13 tiles of 84 map pixels (a metre each): 882 x 546 points.
     EXPECT_FLOAT_EQ(level->gameAreaSize.x * kPointsPerMetre, 882.0f);
     EXPECT_FLOAT_EQ(level->gameAreaSize.y * kPointsPerMetre, 546.0f);
-    EXPECT_EQ(level->cameraTarget, wisp::Vec2(441, 273));
+    EXPECT_EQ(level->camera.target, wisp::Vec2(441, 273));
     EXPECT_EQ(level->worldNode->getPosition(), wisp::Vec2(240, 160));
     EXPECT_EQ(level->worldNode->getLocalZOrder(), 1);
     EXPECT_FLOAT_EQ(level->worldNode->getScale(), 0.53f);

@@ -137,9 +137,9 @@ protected:
     // The close view, already arrived, looking at `centre` with nothing to follow.
     void holdCloseViewAt(wisp::Vec2 centre) {
         level_->setCameraZoom(1.0f);
-        level_->cameraZoomTarget = 1.0f;
+        level_->camera.zoomTarget = 1.0f;
         level_->centerCameraOnGameCoord(centre);
-        level_->cameraTarget = centre;
+        level_->camera.target = centre;
     }
 
     wisp::Vec2 centre() const {
@@ -150,7 +150,7 @@ protected:
     // Runs frames until the zoom has arrived; the number of frames, or -1.
     int runUntilZoomArrives(int maxFrames) {
         for (int f = 0; f < maxFrames; ++f) {
-            if (level_->cameraZoom == level_->cameraZoomTarget) return f;
+            if (level_->camera.zoom == level_->camera.zoomTarget) return f;
             runner_->runFrames(1);
         }
         return -1;
@@ -168,10 +168,10 @@ protected:
 
 TEST_F(CameraTest, LevelStartsInTheOverviewAtTheMapCentre) {
     runner_->runFrames(3);
-    EXPECT_FLOAT_EQ(level_->cameraZoom, 0.53f);
+    EXPECT_FLOAT_EQ(level_->camera.zoom, 0.53f);
     EXPECT_FLOAT_EQ(level_->worldNode->getScale(), 0.53f);
     EXPECT_EQ(centre(), mapCentre_);
-    EXPECT_EQ(level_->cameraTarget, mapCentre_);
+    EXPECT_EQ(level_->camera.target, mapCentre_);
 }
 
 // --- zoom --------------------------------------------------------------------
@@ -184,7 +184,7 @@ TEST_F(CameraTest, ZoomRuleSnapsToTheTwoRestingZooms) {
                           {0.995f, 1.0f}, {1.0f, 1.0f},   {3.0f, 1.0f},   {std::nanf(""), 0.53f}};
     for (const Case& c : cases) {
         level_->setCameraZoom(c.asked);
-        EXPECT_EQ(level_->cameraZoom, c.zoom) << c.asked;
+        EXPECT_EQ(level_->camera.zoom, c.zoom) << c.asked;
         EXPECT_EQ(level_->worldNode->getScale(), c.zoom) << c.asked;
     }
 }
@@ -214,34 +214,34 @@ TEST_F(CameraTest, ZoomSpringArrivesExactlyAtItsTarget) {
         level_->setCameraZoom(c.from);
         level_->aimZoomFromClose = c.aim;
         level_->zoomTo(c.target, c.step);
-        EXPECT_EQ(level_->cameraDamping, 0.58f);
-        float previous = level_->cameraZoom;
+        EXPECT_EQ(level_->camera.damping, 0.58f);
+        float previous = level_->camera.zoom;
         bool monotonic = true;
         int frames = 0;
-        for (; frames < 600 && level_->cameraZoom != c.target; ++frames) {
+        for (; frames < 600 && level_->camera.zoom != c.target; ++frames) {
             runner_->runFrames(1);
-            float z = level_->cameraZoom;
+            float z = level_->camera.zoom;
             EXPECT_GE(z, 0.53f);
             EXPECT_LE(z, 1.0f);
             EXPECT_EQ(level_->worldNode->getScale(), z);
             if ((c.target - previous) * (z - previous) < 0) monotonic = false;
             previous = z;
         }
-        EXPECT_EQ(level_->cameraZoom, c.target) << "after " << frames << " frames";
+        EXPECT_EQ(level_->camera.zoom, c.target) << "after " << frames << " frames";
         EXPECT_LT(frames, 300);
         if (c.step < 0.1f) {
             EXPECT_TRUE(monotonic);  // the gentle steps do not swing back
         }
         runner_->runFrames(1);
         if (c.holdsHero) {
-            EXPECT_EQ(level_->cameraSpringStep, c.step);
-            EXPECT_EQ(level_->cameraDamping, 0.58f);
-            EXPECT_EQ(level_->cameraTarget, wisp::Vec2(300, 200));
+            EXPECT_EQ(level_->camera.springStep, c.step);
+            EXPECT_EQ(level_->camera.damping, 0.58f);
+            EXPECT_EQ(level_->camera.target, wisp::Vec2(300, 200));
         } else {
             // Arrived: the camera goes back to following.
-            EXPECT_EQ(level_->cameraSpringStep, 0.006f);
-            EXPECT_EQ(level_->cameraDamping, 0.65f);
-            EXPECT_EQ(level_->cameraTarget, c.target < 1.0f ? mapCentre_ : wisp::Vec2(300, 200));
+            EXPECT_EQ(level_->camera.springStep, 0.006f);
+            EXPECT_EQ(level_->camera.damping, 0.65f);
+            EXPECT_EQ(level_->camera.target, c.target < 1.0f ? mapCentre_ : wisp::Vec2(300, 200));
         }
         level_->aimZoomFromClose = false;
     }
@@ -285,19 +285,19 @@ TEST_F(CameraTest, ZoomGestureNeedsMoreThanTwoPointsAndTogglesTheButtonArt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " delta " << c.delta);
         level_->setCameraZoom(c.zoom);
-        level_->cameraZoomTarget = c.zoom;
+        level_->camera.zoomTarget = c.zoom;
         button->stopAllActions();
         shadow->stopAllActions();
         button->setSpriteFrame(cache.getSpriteFrame("levelZoomBtn_in0003.png"));
         shadow->setSpriteFrame(cache.getSpriteFrame("levelZoomBtn_in0003.png"));
         level_->processCameraZoom(c.delta);
-        EXPECT_EQ(level_->cameraZoomTarget, c.target);
+        EXPECT_EQ(level_->camera.zoomTarget, c.target);
         runner_->runFrames(1);
         const char* shown = c.frame ? c.frame : "levelZoomBtn_in0003.png";
         EXPECT_EQ(button->getSpriteFrame(), cache.getSpriteFrame(shown));
         EXPECT_EQ(shadow->getSpriteFrame(), cache.getSpriteFrame(shown));
         if (c.frame) {
-            EXPECT_EQ(level_->cameraSpringStep, 0.03f);
+            EXPECT_EQ(level_->camera.springStep, 0.03f);
         }
     }
 }
@@ -307,7 +307,7 @@ TEST_F(CameraTest, ZoomGestureNeedsMoreThanTwoPointsAndTogglesTheButtonArt) {
 TEST_F(CameraTest, CloseViewPanSpringsTowardTheHeroAndSettles) {
     GameActor* hero = addHero({560, 330});
     level_->zoomTo(1.0f, 0.03f);
-    EXPECT_EQ(level_->cameraTarget, wisp::Vec2(560, 330));
+    EXPECT_EQ(level_->camera.target, wisp::Vec2(560, 330));
     ASSERT_GE(runUntilZoomArrives(200), 0);
 
     float lastGap = 1e9f;
@@ -318,8 +318,8 @@ TEST_F(CameraTest, CloseViewPanSpringsTowardTheHeroAndSettles) {
         if (gap > lastGap + 1e-3f) ++growing;
         lastGap = gap;
     }
-    EXPECT_EQ(level_->cameraSpringStep, 0.006f);
-    EXPECT_EQ(level_->cameraDamping, 0.65f);
+    EXPECT_EQ(level_->camera.springStep, 0.006f);
+    EXPECT_EQ(level_->camera.damping, 0.65f);
     EXPECT_EQ(growing, 0);  // the follow spring closes in without swinging past
     EXPECT_LT(lastGap, 0.05f);
     wisp::Vec2 settled = centre();
@@ -329,7 +329,7 @@ TEST_F(CameraTest, CloseViewPanSpringsTowardTheHeroAndSettles) {
     // The hero walks on: the camera goes after him.
     moveTo(hero, {400, 250});
     runner_->runFrames(1);
-    EXPECT_EQ(level_->cameraTarget, wisp::Vec2(400, 250));
+    EXPECT_EQ(level_->camera.target, wisp::Vec2(400, 250));
     runner_->runFrames(5);
     EXPECT_LT(centre().x, settled.x);
     EXPECT_LT(centre().y, settled.y);
@@ -341,7 +341,7 @@ TEST_F(CameraTest, OverviewHoldsTheMapCentreWhereverTheHeroIs) {
     addHero({800, 500});
     level_->centerCameraOnGameCoord({300, 200});
     runner_->runFrames(900);
-    EXPECT_EQ(level_->cameraTarget, mapCentre_);
+    EXPECT_EQ(level_->camera.target, mapCentre_);
     EXPECT_LT(GameHelper::distanceP1ToP2(centre(), mapCentre_), 0.05f);
 }
 
@@ -378,7 +378,7 @@ TEST_F(CameraTest, PanBoxHoldsTheCameraCentreAtEveryZoom) {
             ASSERT_GE(at.y, kPanMinY - 1e-3f) << "frame " << f;
             ASSERT_LE(at.y, kPanMaxY + 1e-3f) << "frame " << f;
         }
-        EXPECT_EQ(level_->cameraZoom, c.zoom);
+        EXPECT_EQ(level_->camera.zoom, c.zoom);
         EXPECT_NEAR(centre().x, c.settlesAt.x, 0.05f);
         EXPECT_NEAR(centre().y, c.settlesAt.y, 0.05f);
         if (c.zoom == 1.0f) {
@@ -403,8 +403,8 @@ TEST_F(CameraTest, DecidedLevelPansToWhereItWasDecided) {
     level_->playHalted = true;
     level_->endFocusPoint = {100, 600};
     runner_->runFrames(1);
-    EXPECT_EQ(level_->cameraSpringStep, 0.012f);
-    EXPECT_EQ(level_->cameraTarget, wisp::Vec2(kPanMinX, kPanMaxY));
+    EXPECT_EQ(level_->camera.springStep, 0.012f);
+    EXPECT_EQ(level_->camera.target, wisp::Vec2(kPanMinX, kPanMaxY));
     EXPECT_EQ(shown.pointer->getOpacity() < 255, true);
     runner_->runFrames(600);
     EXPECT_LT(GameHelper::distanceP1ToP2(centre(), {kPanMinX, kPanMaxY}), 0.05f);

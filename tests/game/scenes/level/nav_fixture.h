@@ -101,9 +101,9 @@ public:
             enemies.pushBack(a);
         return a;
     }
-    AStarNode* walk(int x, int y) const { return walkGrid[std::size_t(x)][std::size_t(y)]; }
-    AStarNode* fly(int x, int y) const { return flyGrid[std::size_t(x)][std::size_t(y)]; }
-    AStarNode* direct(int x, int y) const { return directGrid[std::size_t(x)][std::size_t(y)]; }
+    AStarNode* walk(int x, int y) const { return navigation.walkGrid[std::size_t(x)][std::size_t(y)]; }
+    AStarNode* fly(int x, int y) const { return navigation.flyGrid[std::size_t(x)][std::size_t(y)]; }
+    AStarNode* direct(int x, int y) const { return navigation.directGrid[std::size_t(x)][std::size_t(y)]; }
 
 protected:
     explicit NavLevel(std::vector<std::string> rows) : rows_(std::move(rows)) { levelNumber = 12; }

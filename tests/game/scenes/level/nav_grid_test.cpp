@@ -20,7 +20,8 @@ using NavGrid = NavTest;
 
 TEST_F(NavGrid, OneNodePerTileAtTheCellCentreInEachGrid) {
     NavLevel* level = grid({"....", "....", "...."});
-    for (const AStarGrid* g : {&level->walkGrid, &level->flyGrid, &level->directGrid}) {
+    for (const AStarGrid* g :
+         {&level->navigation.walkGrid, &level->navigation.flyGrid, &level->navigation.directGrid}) {
         ASSERT_EQ(g->size(), 4u);
         for (const auto& column : *g) ASSERT_EQ(column.size(), 3u);
     }
@@ -90,10 +91,10 @@ TEST_P(NavGridBlocking, TileBlocksTheGridsItShould) {
     };
     EXPECT_EQ(level->walk(1, 1)->active, c.walkActive);
     EXPECT_EQ(linkedBothWays(level->walk(1, 1)), c.walkLinked);
-    EXPECT_EQ(unlinked(level->walkGrid), !c.walkLinked);
+    EXPECT_EQ(unlinked(level->navigation.walkGrid), !c.walkLinked);
     EXPECT_EQ(level->fly(1, 1)->active, c.flyActive);
     EXPECT_EQ(linkedBothWays(level->fly(1, 1)), c.flyLinked);
-    EXPECT_EQ(unlinked(level->flyGrid), !c.flyLinked);
+    EXPECT_EQ(unlinked(level->navigation.flyGrid), !c.flyLinked);
     // Nothing ever blocks the direct grid.
     EXPECT_TRUE(level->direct(1, 1)->active);
     EXPECT_TRUE(linkedBothWays(level->direct(1, 1)));
@@ -113,23 +114,24 @@ INSTANTIATE_TEST_SUITE_P(Tiles, NavGridBlocking,
 TEST_F(NavGrid, EachGateAndBridgeKnowsTheWalkingCellsUnderIt) {
     NavLevel* level = grid({"G.B", "..G", "..."});
     ASSERT_EQ(level->gates.size(), 2u);
-    ASSERT_EQ(level->gateCells.size(), 2u);
-    ASSERT_EQ(level->bridgeCells.size(), 1u);
+    ASSERT_EQ(level->navigation.gateCells.size(), 2u);
+    ASSERT_EQ(level->navigation.bridgeCells.size(), 1u);
     // Gates are numbered in drawing order: bottom row first, then upwards.
-    ASSERT_EQ(level->gateCells[0].size(), 1u);
-    EXPECT_EQ(level->gateCells[0][0], level->walk(2, 1));
-    ASSERT_EQ(level->gateCells[1].size(), 1u);
-    EXPECT_EQ(level->gateCells[1][0], level->walk(0, 2));
-    ASSERT_EQ(level->bridgeCells[0].size(), 1u);
-    EXPECT_EQ(level->bridgeCells[0][0], level->walk(2, 2));
+    ASSERT_EQ(level->navigation.gateCells[0].size(), 1u);
+    EXPECT_EQ(level->navigation.gateCells[0][0], level->walk(2, 1));
+    ASSERT_EQ(level->navigation.gateCells[1].size(), 1u);
+    EXPECT_EQ(level->navigation.gateCells[1][0], level->walk(0, 2));
+    ASSERT_EQ(level->navigation.bridgeCells[0].size(), 1u);
+    EXPECT_EQ(level->navigation.bridgeCells[0][0], level->walk(2, 2));
 }
 
 TEST_F(NavGrid, AMapWithoutBlockingBodiesLeavesEveryCellOpen) {
     NavLevel* level = grid({"...", "..."});
-    for (const AStarGrid* g : {&level->walkGrid, &level->flyGrid, &level->directGrid})
+    for (const AStarGrid* g :
+         {&level->navigation.walkGrid, &level->navigation.flyGrid, &level->navigation.directGrid})
         for (const auto& column : *g)
             for (const AStarNode* n : column) EXPECT_TRUE(n->active);
-    EXPECT_TRUE(level->gateCells.empty());
+    EXPECT_TRUE(level->navigation.gateCells.empty());
 }
 
 TEST_F(NavGrid, CellOfAPointIsClampedIntoTheMap) {
@@ -145,7 +147,7 @@ TEST_F(NavGrid, CellOfAPointIsClampedIntoTheMap) {
         EXPECT_EQ(cell.column, c.column) << c.point.x << "," << c.point.y;
         EXPECT_EQ(cell.row, c.row) << c.point.x << "," << c.point.y;
     }
-    EXPECT_EQ(GameArea2D::gridNode(level->walkGrid, 9, -3), level->walk(3, 0));
+    EXPECT_EQ(GameArea2D::gridNode(level->navigation.walkGrid, 9, -3), level->walk(3, 0));
     EXPECT_EQ(GameArea2D::gridNode(AStarGrid{}, 0, 0), nullptr);
 }
 

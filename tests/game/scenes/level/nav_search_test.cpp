@@ -65,7 +65,7 @@ TEST_F(NavSearch, AnOpenedGateLetsPathsThroughItsCells) {
     AStarNode* from = level->walk(0, 1);
     AStarNode* to = level->walk(4, 1);
     ASSERT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(from, to)), IsEmpty());
-    for (AStarNode* n : level->gateCells[0]) n->active = true;  // what opening the door does
+    for (AStarNode* n : level->navigation.gateCells[0]) n->active = true;  // what opening the door does
     EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(from, to)),
                 ElementsAreArray(Cells{{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}));
 }

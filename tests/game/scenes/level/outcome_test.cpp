@@ -126,7 +126,7 @@ TEST_F(Outcome, GameOverTwiceRunsOnceAndRestartsAfterItsDelay) {
     EXPECT_TRUE(level->playHalted);
     EXPECT_EQ(level->outcome.kind, LevelOutcome::Kind::Lost);
     EXPECT_EQ(level->outcome.reason, "caught");
-    EXPECT_FLOAT_EQ(level->cameraZoomTarget, GameArea2D::kCloseZoom);
+    EXPECT_FLOAT_EQ(level->camera.zoomTarget, GameArea2D::kCloseZoom);
     EXPECT_FALSE(level->aimCharging);
     EXPECT_TRUE(level->releaseConsumed);
 

@@ -1,10 +1,9 @@
-// [SECTION] navigation: the three grids laid over the map, and route
-// planning, which turns a destination into waypoints on a character.
-#include "scenes/level/game_area_2d.h"
+#include "scenes/level/level_navigation.h"
 
 #include "base/log.h"
 #include "library/astar_path_node.h"
 #include "library/game_helper.h"
+#include "scenes/level/game_area_2d.h"
 
 #include <box2d/box2d.h>
 
@@ -40,13 +39,13 @@ void linkIfInside(const AStarGrid& grid, AStarNode* node, int x, int y) {
 
 // --- grid ----------------------------------------------------------------------
 
-wisp::Vec2 GameArea2D::gridCellSize() const {
-    if (!tiledMap) return {1.0f, 1.0f};
-    wisp::Size tile = tiledMap->getTileSize();
-    return {tile.width / kContentScale, tile.height / kContentScale};
+wisp::Vec2 LevelNavigation::gridCellSize() const {
+    if (!level_.tiledMap) return {1.0f, 1.0f};
+    wisp::Size tile = level_.tiledMap->getTileSize();
+    return {tile.width / GameArea2D::kContentScale, tile.height / GameArea2D::kContentScale};
 }
 
-GameArea2D::GridCell GameArea2D::cellOfPoint(wisp::Vec2 point) const {
+LevelNavigation::GridCell LevelNavigation::cellOfPoint(wisp::Vec2 point) const {
     wisp::Vec2 cell = gridCellSize();
     int w = static_cast<int>(walkGrid.size());
     int h = walkGrid.empty() ? 0 : static_cast<int>(walkGrid.front().size());
@@ -59,7 +58,7 @@ GameArea2D::GridCell GameArea2D::cellOfPoint(wisp::Vec2 point) const {
     return {index(point.x, cell.x, w), index(point.y, cell.y, h)};
 }
 
-AStarNode* GameArea2D::gridNode(const AStarGrid& grid, int column, int row) {
+AStarNode* LevelNavigation::gridNode(const AStarGrid& grid, int column, int row) {
     if (grid.empty() || grid.front().empty()) return nullptr;
     column = std::clamp(column, 0, static_cast<int>(grid.size()) - 1);
     const auto& nodes = grid[static_cast<std::size_t>(column)];
@@ -67,20 +66,26 @@ AStarNode* GameArea2D::gridNode(const AStarGrid& grid, int column, int row) {
     return nodes[static_cast<std::size_t>(row)];
 }
 
-void GameArea2D::addNeighbor(AStarNode* node, int x, int y) { linkIfInside(walkGrid, node, x, y); }
-void GameArea2D::addNeighborFlies(AStarNode* node, int x, int y) { linkIfInside(flyGrid, node, x, y); }
-void GameArea2D::addNeighborDirectPath(AStarNode* node, int x, int y) {
+void LevelNavigation::addNeighbor(AStarNode* node, int x, int y) { linkIfInside(walkGrid, node, x, y); }
+void LevelNavigation::addNeighborFlies(AStarNode* node, int x, int y) { linkIfInside(flyGrid, node, x, y); }
+void LevelNavigation::addNeighborDirectPath(AStarNode* node, int x, int y) {
     linkIfInside(directGrid, node, x, y);
 }
 
-void GameArea2D::addAStarNodes() {
+void LevelNavigation::clear() {
     for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
-    gateCells.assign(gates.size(), {});
-    bridgeCells.assign(bridges.size(), {});
-    if (!tiledMap) return;
+    gateCells.clear();
+    bridgeCells.clear();
+}
 
-    const int w = static_cast<int>(tiledMap->getMapSize().width);
-    const int h = static_cast<int>(tiledMap->getMapSize().height);
+void LevelNavigation::build() {
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
+    gateCells.assign(level_.gates.size(), {});
+    bridgeCells.assign(level_.bridges.size(), {});
+    if (!level_.tiledMap) return;
+
+    const int w = static_cast<int>(level_.tiledMap->getMapSize().width);
+    const int h = static_cast<int>(level_.tiledMap->getMapSize().height);
     const wisp::Vec2 cell = gridCellSize();
     for (auto* grid : {&walkGrid, &flyGrid, &directGrid})
         grid->resize(static_cast<std::size_t>(std::max(w, 0)));
@@ -107,30 +112,30 @@ void GameArea2D::addAStarNodes() {
         }
     }
 
-    if (!world) return;
+    if (!level_.world) return;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             AStarNode* walk = walkGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
             AStarNode* fly = flyGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
             b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
-            for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
                 GameObject* o = objectOfBody(body);
                 if (!o || !polygonContains(o, body, p)) continue;
                 bool underGate = false;
-                for (std::size_t i = 0; i < gates.size(); ++i)
-                    if (gates[i]->body == body) {
+                for (std::size_t i = 0; i < level_.gates.size(); ++i)
+                    if (level_.gates[i]->body == body) {
                         gateCells[i].pushBack(walk);
                         underGate = true;
                     }
-                for (std::size_t i = 0; i < bridges.size(); ++i)
-                    if (bridges[i]->body == body) {
+                for (std::size_t i = 0; i < level_.bridges.size(); ++i)
+                    if (level_.bridges[i]->body == body) {
                         bridgeCells[i].pushBack(walk);
                         underGate = true;
                     }
                 walk->active = false;
                 if (underGate) continue;  // links stay: opening only sets `active` again
                 walk->unlinkAll();
-                if (ownsBody(seaAreas, body)) continue;  // fliers cross the sea
+                if (ownsBody(level_.seaAreas, body)) continue;  // fliers cross the sea
                 fly->active = false;
                 fly->unlinkAll();
             }
@@ -177,10 +182,10 @@ std::vector<wisp::Vec2> pointsOfPath(const wisp::RefVector<ObjectValue>& path) {
 
 }  // namespace
 
-void GameArea2D::findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy, GameFastWay*,
-                                 wisp::Vec2 point) {
+void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
+                                      GameFastWay*, wisp::Vec2 point) {
     if (!actor || !actor->body || walkGrid.empty()) return;
-    GameActor* chased = enemy ? enemy : hero.get();
+    GameActor* chased = enemy ? enemy : level_.hero.get();
 
     // Destination and start.
     wisp::Vec2 d;
@@ -224,9 +229,9 @@ void GameArea2D::findPathActions(int mode, GameActor* actor, GameBall* ball, Gam
         }
     }
 
-    if (mode == 1 && tapPointer) {
-        tapPointer->resetAnimation(d);
-        tapPointer->animatePointer();
+    if (mode == 1 && level_.tapPointer) {
+        level_.tapPointer->resetAnimation(d);
+        level_.tapPointer->animatePointer();
     }
 
     wisp::RefVector<ObjectValue> path;
@@ -259,7 +264,7 @@ void GameArea2D::findPathActions(int mode, GameActor* actor, GameBall* ball, Gam
     float& timer = forBall ? actor->ballRouteTimer : actor->actorRouteTimer;
     landFailed = true;
     if (!actor->waypoints.empty()) return;
-    if (discovered && !timerSet && timer == 0 && !seaAreas.empty()) {
+    if (discovered && !timerSet && timer == 0 && !level_.seaAreas.empty()) {
         actor->direction = GameActor::directionFromVector(d - pointsOf(actor->body));
         int planned = findPathActions_viaRiver(mode, actor, ball, enemy, {0, 0});
         if (planned == 0) planned = findPathActions_viaRiver(mode * 10, actor, ball, enemy, {0, 0});
@@ -276,18 +281,18 @@ void GameArea2D::findPathActions(int mode, GameActor* actor, GameBall* ball, Gam
     }
 }
 
-void GameArea2D::buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path,
-                                    wisp::Vec2 goal, float factor) {
-    const bool withFollower = mode == 1 && hasFollower && follower;
+void LevelNavigation::buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path,
+                                         wisp::Vec2 goal, float factor) {
+    const bool withFollower = mode == 1 && level_.hasFollower && level_.follower;
     actor->removeAllWaypoints();
-    if (withFollower) follower->removeAllWaypoints();
+    if (withFollower) level_.follower->removeAllWaypoints();
     const float facing = followerAngleByFacing(actor);
     // The path runs from the goal back to the start: walk it backwards.
     for (std::size_t i = path.size(); i-- > 0;) {
         actor->addWaypoint(GameWaypoint::create(path[i], factor));
         if (withFollower) {
             wisp::Vec2 p = i > 0 ? path[i] : followerOffset(path[0], facing);
-            follower->addWaypoint(GameWaypoint::create(p, kFollowerFactor));
+            level_.follower->addWaypoint(GameWaypoint::create(p, kFollowerFactor));
         }
     }
     actor->addWaypoint(GameWaypoint::create(goal, factor));
@@ -298,19 +303,19 @@ void GameArea2D::buildRouteFromPath(int mode, GameActor* actor, const std::vecto
         wisp::Vec2 back = path.size() > 1 ? path[1] - path[0] : wisp::Vec2();
         float b = GameHelper::radiansToDegrees(GameHelper::vectorToRadians(back)) + 90;
         float alpha = (b >= 112.5f && b < 247.5f) ? 47.5f : 137.5f;
-        follower->addWaypoint(GameWaypoint::create(followerOffset(goal, alpha), kFollowerFactor));
-        follower->stopRunning();
+        level_.follower->addWaypoint(GameWaypoint::create(followerOffset(goal, alpha), kFollowerFactor));
+        level_.follower->stopRunning();
     }
 }
 
-void GameArea2D::planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 d,
-                                    float factor) {
-    const bool withFollower = hasFollower && follower;
+void LevelNavigation::planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode,
+                                         wisp::Vec2 d, float factor) {
+    const bool withFollower = level_.hasFollower && level_.follower;
     if (startNode->position == goalNode->position) {
         // A tap in the walker's own cell: one more point after the route, nothing cleared.
         actor->addWaypoint(GameWaypoint::create(d, factor));
         if (withFollower)
-            follower->addWaypoint(
+            level_.follower->addWaypoint(
                 GameWaypoint::create(followerOffset(d, followerAngleByFacing(actor)), kFollowerFactor));
         return;
     }
@@ -391,10 +396,10 @@ void GameArea2D::planTapWithoutPath(GameActor* actor, AStarNode* startNode, ASta
         findPathActions_viaRiver(10, actor, nullptr, nullptr, d);
 }
 
-int GameArea2D::findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
-                                         wisp::Vec2 point) {
+int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
+                                              wisp::Vec2 point) {
     if (!actor || !actor->body || walkGrid.empty()) return 0;
-    GameActor* chased = enemy ? enemy : hero.get();
+    GameActor* chased = enemy ? enemy : level_.hero.get();
     wisp::Vec2 d;
     if (isTapMode(mode)) {
         d = point;
@@ -417,7 +422,7 @@ int GameArea2D::findPathActions_viaRiver(int mode, GameActor* actor, GameBall* b
     AStarNode* goalNode = gridNode(walkGrid, tc.column, tc.row);
     const int angle = static_cast<int>(GameHelper::findAngle(s, d));
     const int dist = static_cast<int>(GameHelper::distanceP1ToP2(s, d));
-    const int step = static_cast<int>(60 / kContentScale);
+    const int step = static_cast<int>(60 / GameArea2D::kContentScale);
 
     // Samples S + i u for i = 0, k, 2k, ... up to len, k = len / step; calls `visit` until it says stop.
     auto sample = [&](wisp::Vec2 u, int len, const auto& visit) {
@@ -498,9 +503,9 @@ int GameArea2D::findPathActions_viaRiver(int mode, GameActor* actor, GameBall* b
     wisp::RefVector<ObjectValue> result = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
     if (result.empty()) return 1;
     const std::vector<wisp::Vec2> path = pointsOfPath(result);
-    const bool withFollower = mode == 1 && hasFollower && follower;
+    const bool withFollower = mode == 1 && level_.hasFollower && level_.follower;
     actor->removeAllWaypoints();
-    if (withFollower) follower->removeAllWaypoints();
+    if (withFollower) level_.follower->removeAllWaypoints();
     // Fliers take every point; walkers stop before the first point on blocked ground.
     const bool flier = mode == 5 || mode == 50 || mode == 6 || mode == 60;
     const float facing = followerAngleByFacing(actor);
@@ -508,11 +513,12 @@ int GameArea2D::findPathActions_viaRiver(int mode, GameActor* actor, GameBall* b
         if (!flier && !walkable(path[i])) break;
         actor->addWaypoint(GameWaypoint::create(path[i], kFallbackFactor));
         if (withFollower)
-            follower->addWaypoint(GameWaypoint::create(followerOffset(path[i], facing), kFollowerFactor));
+            level_.follower->addWaypoint(
+                GameWaypoint::create(followerOffset(path[i], facing), kFollowerFactor));
     }
     if (mode == 1) {
         actor->stopRunning();
-        if (withFollower) follower->stopRunning();
+        if (withFollower) level_.follower->stopRunning();
     }
     return 1;
 }

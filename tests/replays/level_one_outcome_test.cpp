@@ -1,0 +1,156 @@
+// Level 1 from the main menu as a player reaches it: PLAY, walk to level 1's
+// stand, start it; then its end. A win comes back to the stage map with the
+// level's stars and score on the panel, level 2's stand open, the record in
+// the settings file and the scores in the desktop host's records file; a
+// loss starts level 1 again.
+#include "app/game_application.h"
+#include "backend/headless_runner.h"
+#include "core/director.h"
+#include "desktop/desktop_host.h"
+#include "io/settings_store.h"
+#include "objects/game_star.h"
+#include "platform/host.h"
+#include "playback/screens.h"
+#include "playback/session.h"
+#include "progress/keys.h"
+#include "progress/store.h"
+#include "scenes/level/game_area_2d.h"
+#include "scenes/map/stage_map_base.h"
+#include "scenes/recipe_scene.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+// From the menu's play button to level 1 taking touches.
+constexpr const char* kToLevelOne = R"(wobbet-script 1
+start menu
+wait until ready
+tap screen 240 66
+wait 1
+tap screen 240 80
+wait until screen map-1 max 5
+wait until ready max 10
+tap screen 135 185
+wait 2
+tap screen 135 185
+wait until screen level-1 max 10
+wait until ready max 10
+)";
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LevelOneFromTheMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
+        wisp::HeadlessOptions options;
+        options.quiet = true;
+        options.render = false;
+        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
+        app_.setFrameHook([this](float dt) { host_.update(dt); });
+        app_.setFirstScene([] { return playback::startScene({playback::StartPoint::Kind::Menu, 0}); });
+        ASSERT_TRUE(runner_->launch(app_));
+    }
+    void TearDown() override {
+        runner_->shutDown();
+        runner_.reset();
+    }
+
+    /// Plays a gesture script to its end; false when it timed out or a gesture failed.
+    bool play(const std::string& text) {
+        playback::ReplayFile file;
+        std::string error;
+        if (!playback::parseReplayText(text, "script", &file, &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        playback::Session session(&file);
+        runner_->play(session, 120 * kFramesPerSecond);
+        if (session.failed()) ADD_FAILURE() << session.failure();
+        return !session.failed();
+    }
+    bool runUntilScreen(const std::string& name, float seconds) {
+        return runner_->runUntil(
+            [&] { return playback::runningScreenName() == name && playback::runningScreenReady(); },
+            static_cast<int>(seconds * kFramesPerSecond));
+    }
+
+    TempDir dir_;
+    platform::DesktopHost host_{dir_.path(), ""};
+    platform::ScopedHost installedHost_{&host_};
+    std::unique_ptr<wisp::HeadlessRunner> runner_;
+    GameApplication app_;
+};
+
+TEST_F(LevelOneFromTheMenu, AWinShowsItsRecordOnTheMapAndOpensLevelTwo) {
+    ASSERT_TRUE(play(kToLevelOne));
+    GameArea2D* level = playback::runningLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->stars.size(), 3u);
+    // Every star eaten and the last enemy gone, as the collision step leaves them.
+    for (GameStar* star : level->stars) {
+        star->eaten = true;
+        level->collectedStars.pushBack(star);
+    }
+    level->gameWin();
+    const LevelOutcome won = level->outcome;
+    ASSERT_EQ(won.kind, LevelOutcome::Kind::Won);
+    EXPECT_EQ(won.stars, 3);
+
+    ASSERT_TRUE(runUntilScreen("map-1", 12.0f));
+    runner_->runFrames(kFramesPerSecond);
+    auto* map = dynamic_cast<LevelScene*>(runningRecipeScene());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->currentStand, 1);
+    EXPECT_EQ(map->titleLabel->getString(), "Level 1. Give me back my ticket");
+    EXPECT_NE(map->scoreLabel->getString().find("Score: " + std::to_string(won.score)), std::string::npos)
+        << map->scoreLabel->getString();
+    for (auto* shadow : map->starShadows) EXPECT_TRUE(shadow->isVisible());
+    EXPECT_TRUE(map->standSelectable[static_cast<std::size_t>(map->lastStandWithTag(12))]);
+    EXPECT_FALSE(map->standSelectable[static_cast<std::size_t>(map->lastStandWithTag(13))]);
+    ASSERT_NE(map->recordsLabel, nullptr);
+    EXPECT_EQ(map->recordsLabel->getString(),
+              "Total score: " + std::to_string(won.score) + "    Achievements: 0 of 14");
+
+    wisp::SettingsStore::shared().flush();
+    const std::string settings = fileText(dir_.file("settings.txt"));
+    EXPECT_NE(settings.find("i\tlevel_01_AuthData__score\t" + std::to_string(won.score) + "\n"),
+              std::string::npos);
+    EXPECT_NE(settings.find("i\tlevel_01_AuthData__stars\t3\n"), std::string::npos);
+    EXPECT_NE(settings.find("b\tlevel_02_AuthData__lock\t1\n"), std::string::npos);
+    const std::string records = fileText(platform::DesktopHost::recordsPath(dir_.path()));
+    EXPECT_NE(records.find("score 1 " + std::to_string(won.score) + "\n"), std::string::npos) << records;
+    EXPECT_NE(records.find("score 0 " + std::to_string(won.score) + "\n"), std::string::npos) << records;
+}
+
+TEST_F(LevelOneFromTheMenu, ALossStartsTheLevelAgain) {
+    ASSERT_TRUE(play(kToLevelOne));
+    GameArea2D* lost = playback::runningLevel();
+    ASSERT_NE(lost, nullptr);
+    lost->gameOver("caught");
+    ASSERT_TRUE(runner_->runUntil([] { return playback::runningScreenName() == "transition"; },
+                                  3 * kFramesPerSecond));
+    ASSERT_TRUE(runUntilScreen("level-1", 8.0f));
+    GameArea2D* again = playback::runningLevel();
+    EXPECT_EQ(again->outcome.kind, LevelOutcome::Kind::None);
+    EXPECT_FALSE(again->playHalted);
+    EXPECT_EQ(progress::getInt(progress::LevelRecordKeys(1).score), 0);
+    EXPECT_FALSE(progress::getBool(progress::LevelRecordKeys(2).lock));
+}
+
+}  // namespace
