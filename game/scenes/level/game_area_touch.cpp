@@ -192,7 +192,7 @@ void GameArea2D::onTouchesBegan(const std::vector<wisp::Touch*>& touches) {
     }
     if (buttonHit(zoomButton, s)) {
         playClick(*this);
-        processCameraZoom(cameraZoom >= kCloseZoom ? -10.0f : 10.0f);
+        processCameraZoom(camera.zoom >= kCloseZoom ? -10.0f : 10.0f);
         scaleButton(zoomButton, 0.02f, 0.7f);
         scaleButton(zoomButtonShadow, 0.02f, 0.7f);
         zoomButtonPressed = true;
@@ -410,7 +410,7 @@ void GameArea2D::updateShootGuideline() {
                               h.y * 0.5f * k <= 200 / k || h.y * 0.5f * k >= H * k - 200 / k;
     const bool edge = bandNearEdge && heroNearEdge;
     if (pull >= cap || edge) {
-        if (cameraZoom != kCloseZoom) {
+        if (camera.zoom != kCloseZoom) {
             if (!aimZoomFromOverview && edge) {
                 aimZoomFromOverview = true;
                 zoomTo(0.76f, 0.01f);

@@ -5,6 +5,7 @@
 // the fixtures (assets-src/levels/test_touch_*.level) each show one thing.
 #include "audio/recording_audio.h"
 #include "backend/headless_runner.h"
+#include "core/create.h"
 #include "core/director.h"
 #include "core/scene.h"
 #include "io/settings_store.h"
@@ -101,6 +102,31 @@ protected:
                        level_->hero->body->GetLinearVelocity().Length() < 0.01f;
             },
             maxFrames);
+    }
+    // The pause and zoom buttons (plain sprites while the level has none), shown, at rest and at
+    // the given screen points, their auto-hide wound back.
+    void showButtons(wisp::Vec2 pauseAt, wisp::Vec2 zoomAt) {
+        struct Button {
+            wisp::Sprite** sprite;
+            wisp::Vec2 at;
+        };
+        const Button buttons[] = {{&level_->pauseButton, pauseAt},
+                                  {&level_->pauseButtonShadow, pauseAt + wisp::Vec2(1, -1)},
+                                  {&level_->zoomButton, zoomAt},
+                                  {&level_->zoomButtonShadow, zoomAt + wisp::Vec2(1, -1)}};
+        for (const Button& b : buttons) {
+            if (!*b.sprite) {
+                *b.sprite = wisp::Sprite::create(wisp::Rect(0, 0, 30, 30), wisp::Color3B{255, 255, 255});
+                level_->addChild(*b.sprite, 2000);
+            }
+            (*b.sprite)->stopAllActions();
+            (*b.sprite)->setPosition(b.at);
+            (*b.sprite)->setVisible(true);
+            (*b.sprite)->setOpacity(255);
+            (*b.sprite)->setScale(1.0f);
+        }
+        level_->buttonsHideCountdown = 300;
+        level_->buttonsHidden = false;
     }
     int effectsPlayed(const std::string& name) const {
         const auto& calls = runner_->recordedAudio()->calls();
@@ -336,9 +362,9 @@ TEST_F(LevelTouch, APinchTogglesTheZoomAndSmallStepsNeverZoom) {
             runner_->runFrames(1);
         }
         runner_->touchesEnded({{0, mid - wisp::Vec2(c.to / 2, 0)}, {1, mid + wisp::Vec2(c.to / 2, 0)}});
-        EXPECT_FLOAT_EQ(level->cameraZoomTarget, c.zoomAfter);
+        EXPECT_FLOAT_EQ(level->camera.zoomTarget, c.zoomAfter);
         EXPECT_TRUE(level->hero->waypoints.empty());  // a pinch is no tap
-        EXPECT_TRUE(runner_->runUntil([&] { return level->cameraZoom == level->cameraZoomTarget; }, 600));
+        EXPECT_TRUE(runner_->runUntil([&] { return level->camera.zoom == level->camera.zoomTarget; }, 600));
     }
 }
 
@@ -399,6 +425,180 @@ TEST_F(LevelTouch, AJumpFromAJumpAreaLandsOnItsJumpPoint) {
     // Inside the jump point's three tiles.
     EXPECT_LT(std::fabs(hero().x - jumpPoint.x), 1.5f * kTile);
     EXPECT_LT(std::fabs(hero().y - jumpPoint.y), 1.5f * kTile);
+}
+
+// --- buttons --------------------------------------------------------------------------
+
+// A level that counts the pause button's calls.
+class MenuCountingLevel : public PlainLevel {
+public:
+    static MenuCountingLevel* create(const Setup& setup) {
+        auto* level = new MenuCountingLevel(setup);
+        return wisp::finishCreate(level, level->init());
+    }
+    void menu_show(bool show) override {
+        if (show) ++shown;
+        PlainLevel::menu_show(show);
+    }
+    int shown = 0;
+
+private:
+    explicit MenuCountingLevel(const Setup& setup) : PlainLevel(setup) {}
+};
+
+TEST_F(LevelTouch, ThePauseButtonOpensTheMenuAndTheZoomButtonTogglesTheZoom) {
+    PlainLevel::Setup setup;
+    setup.levelNumber = 12;
+    setup.mapName = kHedgeMap;
+    MenuCountingLevel* level = MenuCountingLevel::create(setup);
+    start(RecipeScene::sceneWith(level));
+    const wisp::Vec2 pauseAt(42, 268), zoomAt(438, 268);
+
+    struct Press {
+        const char* name;
+        wisp::Vec2 at;
+        int menusShown;
+        float zoomTarget;
+    };
+    const Press presses[] = {
+        {"zoom button in the overview", zoomAt, 0, 1.0f},
+        {"zoom button in the close view", zoomAt, 0, 0.53f},
+        {"pause button", pauseAt, 1, 0.53f},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        showButtons(pauseAt, zoomAt);
+        runner_->touchBegan(0, p.at);
+        EXPECT_FLOAT_EQ(level->zoomButton->getScale(), 1.0f);  // scaled down over 0.02 s from now
+        runner_->runFrames(3);
+        EXPECT_NEAR(p.at == zoomAt ? level->zoomButton->getScale() : level->pauseButton->getScale(), 0.7f,
+                    1e-3f);
+        runner_->touchEnded(0, p.at);
+        runner_->runFrames(10);
+        EXPECT_EQ(level->shown, p.menusShown);
+        EXPECT_FLOAT_EQ(level->camera.zoomTarget, p.zoomTarget);
+        EXPECT_TRUE(level->hero->waypoints.empty());  // a button press is no walking tap
+        EXPECT_TRUE(runner_->runUntil([&] { return level->camera.zoom == level->camera.zoomTarget; }, 600));
+    }
+    EXPECT_GE(effectsPlayed("Media/mp3/soundfx/index/index_03.mp3"), 3);
+}
+
+TEST_F(LevelTouch, InTheCloseViewThePointerOfAnEnemyOffScreenShows) {
+    GameArea2D* level = levelOne();
+    ASSERT_FALSE(level->enemyIndicators.empty());
+    SimpleAnimObject* pointer = level->enemyIndicators[0];
+    EXPECT_EQ(pointer->getOpacity(), 0);
+    // Spread two fingers: the camera closes in on the hero, far from the guard.
+    runner_->touchesBegan({{0, {200, 160}}, {1, {280, 160}}});
+    for (float d : {80.0f, 100.0f, 120.0f}) {
+        runner_->touchesMoved({{0, {240 - d / 2, 160}}, {1, {240 + d / 2, 160}}});
+        runner_->runFrames(1);
+    }
+    runner_->touchesEnded({{0, {180, 160}}, {1, {300, 160}}});
+    ASSERT_TRUE(runner_->runUntil([&] { return level->camera.zoom == 1.0f; }, 600));
+    EXPECT_TRUE(runner_->runUntil([&] { return pointer->getOpacity() == 255; }, 120));
+    const wisp::Vec2 s = level->convertGameCoord(pointer->getPosition());
+    EXPECT_GT(s.x, 400);  // at the right edge, towards the guard
+}
+
+// --- power areas ------------------------------------------------------------------------
+
+TEST_F(LevelTouch, AFullPullThrowsFartherFromAPowerAreaWithABiggerBall) {
+    struct Case {
+        const char* name;
+        bool onPower;
+        float launch;  // game points from the hero to the target
+        float ballScale;
+    };
+    for (const Case c :
+         {Case{"on open ground", false, 187.5f, 1.0f}, Case{"on the power area", true, 450.0f, 1.8f}}) {
+        SCOPED_TRACE(c.name);
+        GameArea2D* level = fixture(kJumpMap);
+        ASSERT_EQ(level->powerAreas.size(), 1u);
+        // Off the jump area he starts in: onto the power area, or onto the open bank above.
+        runner_->tap(screenOf(c.onPower ? pointsOf(level->powerAreas[0]->body) : wisp::Vec2(105, 399)));
+        ASSERT_TRUE(walkToTheEnd());
+        const wisp::Vec2 h = hero();
+        const wisp::Vec2 s = screenOf(h);
+        // 400 game points to the right: the pull is held at 150.
+        const wisp::Vec2 finger = screenOf(h + wisp::Vec2(400, 0));
+        runner_->touchBegan(0, s);
+        EXPECT_EQ(level->onPowerArea, c.onPower);
+        for (int i = 1; i <= 5; ++i) {
+            runner_->touchMoved(0, s + (finger - s) * (float(i) / 5));
+            runner_->runFrames(1);
+        }
+        ASSERT_TRUE(level->shootGuide.shown);
+        EXPECT_NEAR(distance(level->shootGuide.bandTo, h), 135.0f, 0.5f);
+        EXPECT_NEAR(distance(level->shootGuide.target, h), c.launch, 0.5f);
+        EXPECT_LT(level->shootGuide.target.x, h.x);  // thrown to the left, away from the pull
+        runner_->touchEnded(0, finger);
+        ASSERT_EQ(level->balls.size(), 1u);
+        EXPECT_FLOAT_EQ(level->balls[0]->sprite->getScale(), c.ballScale);
+    }
+}
+
+// --- tutorial -----------------------------------------------------------------------------
+
+TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
+    struct Case {
+        const char* name;
+        int levelNumber, step;
+        wisp::Vec2 tap;  // game points
+        int stepAfter;
+        const char* logLine;  // empty: none
+        bool advances;        // touch off for a while and the next picture due
+        wisp::Vec2 arrowAt;   // points; (0, 0): left where it was
+    };
+    const Case cases[] = {
+        {"level 1, the first tap", 6, 0, {300, 300}, 1, "Level 1 > 2nd Instruction: Press", true, {}},
+        {"level 1, low on the left",
+         6,
+         1,
+         {300, 60},
+         7,
+         "Level 1 > 3rd Instruction: Attract to Water Trap",
+         true,
+         {450, 180}},
+        {"level 2, left and high enough",
+         7,
+         4,
+         {200, 200},
+         5,
+         "Level 2 > 2nd Instruction: Pull to Shoot",
+         true,
+         {480, 90}},
+        {"level 2, too far right", 7, 4, {400, 200}, 4, "", false, {}},
+        {"level 3, the left half", 8, 8, {300, 200}, 10, "", false, {}},
+        {"level 4, the top right", 9, 4, {700, 400}, 5, "", false, {180, 100}},
+        {"level 5, the top left", 10, 10, {200, 300}, 11, "", false, {676, 350}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The instructions are on once the level runs (the first picture is not wanted here).
+        progress::LevelRecordKeys record(c.levelNumber - 5);
+        progress::setBool(record.base, true);
+        progress::setBool(record.showInstruction, false);
+        PlainLevel::Setup setup;
+        setup.levelNumber = c.levelNumber;
+        setup.mapName = kHedgeMap;
+        GameArea2D* level = start(PlainLevel::scene(setup));
+        progress::setBool(record.showInstruction, true);
+        level->instructionStep = c.step;
+        ASSERT_TRUE(level->hasHintArrow);
+        level->hintArrow->setVisible(true);
+        const wisp::Vec2 arrowBefore = level->hintArrow->getPosition();
+
+        runner_->tap(screenOf(c.tap));
+        EXPECT_EQ(level->instructionStep, c.stepAfter);
+        EXPECT_TRUE(!*c.logLine || runner_->log().contains(c.logLine)) << c.logLine;
+        EXPECT_EQ(level->isTouchEnabled(), !c.advances);
+        const wisp::Vec2 arrowAt = c.arrowAt == wisp::Vec2() ? arrowBefore : c.arrowAt;
+        EXPECT_LT(distance(level->hintArrow->getPosition(), arrowAt), 0.01f);
+        EXPECT_EQ(level->hintArrow->isVisible(), c.levelNumber != 8);  // level 3 hides it
+        runner_->runFrames(90);                                        // touch is back 1.4 s after an advance
+        EXPECT_TRUE(level->isTouchEnabled());
+    }
 }
 
 // --- a hero that is gone -------------------------------------------------------------------
