@@ -1,13 +1,19 @@
 // Any bytes given to the TMX loader: a map or an error, never a crash, hang or leak.
-// External tilesets read the same bytes, so the .tsx path is fuzzed too.
+// The input is a map, then optionally a NUL byte and the text every external tile set
+// reads, so the .tsx paths (not XML, no <tileset>, offsets, images) are fuzzed on their
+// own bytes; with no NUL byte, external tile sets cannot be read.
 #include "tmx/tmx_loader.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    wisp::tmx::FileReader reader = [&](const std::string&) { return std::optional<std::string>(text); };
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    size_t split = input.find('\0');
+    std::string text(input.substr(0, split));
+    std::optional<std::string> tileset;
+    if (split != std::string_view::npos) tileset = std::string(input.substr(split + 1));
+    wisp::tmx::FileReader reader = [&](const std::string&) { return tileset; };
     std::string error;
     auto map = wisp::tmx::parseTmx(text, "maps/fuzz.tmx", reader, &error);
     if (!map) return 0;

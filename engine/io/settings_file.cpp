@@ -90,50 +90,94 @@ bool validValue(char type, const std::string& text) {
     return true;
 }
 
-bool fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return false;
-}
-
 }  // namespace
 
-bool parseSettingsText(std::string_view text, SettingsMap* out, std::string* error) {
-    out->clear();
+SettingsRead readSettingsText(std::string_view text) {
+    SettingsRead read;
+    if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);  // a byte-order mark some editors add
     size_t pos = 0;
     int lineNumber = 0;
-    bool ended = false;
+    bool ended = false, reportedAfterEnd = false;
     std::string key, value;
+    auto drop = [&](std::string why) {
+        ++read.droppedLines;
+        read.problems.push_back("line " + std::to_string(lineNumber) + " " + std::move(why));
+    };
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) return fail(error, "the last line is cut short");
+        // A line ends at LF, CR LF or a lone CR: values never hold a raw CR (it is escaped).
+        size_t end = text.find_first_of("\r\n", pos);
+        bool terminated = end != std::string_view::npos;
+        if (!terminated) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+        pos = end;
+        if (terminated) pos += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
         ++lineNumber;
-        if (ended) return fail(error, "text after the end line");
         if (lineNumber == 1) {
-            if (line != kHeader) return fail(error, "not a settings file (bad first line)");
-            continue;
+            read.recognised = line == kHeader;
+            if (read.recognised) continue;
+            read.problems.push_back("not a settings file (bad first line)");
+            // Not the header: perhaps it was lost; the line is read as an entry like any other.
         }
         if (line == "end") {
             ended = true;
             continue;
         }
+        if (line.empty()) continue;
+        if (ended && !reportedAfterEnd) {
+            read.problems.push_back("text after the end line");
+            reportedAfterEnd = true;
+        }
+        // A last line with no line break was cut short: its value may be missing its tail.
+        if (!terminated) {
+            drop("is cut short");
+            break;
+        }
         size_t tab1 = line.find('\t');
         size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab1 != 1 || tab2 == std::string_view::npos ||
-            line.find('\t', tab2 + 1) != std::string_view::npos)
-            return fail(error, "line " + std::to_string(lineNumber) + " is not an entry");
-        if (!unescape(line.substr(2, tab2 - 2), &key) || !unescape(line.substr(tab2 + 1), &value))
-            return fail(error, "line " + std::to_string(lineNumber) + " has a bad escape");
+            line.find('\t', tab2 + 1) != std::string_view::npos) {
+            drop("is not an entry");
+            continue;
+        }
+        if (!unescape(line.substr(2, tab2 - 2), &key) || !unescape(line.substr(tab2 + 1), &value)) {
+            drop("has a bad escape");
+            continue;
+        }
         char type = line[0];
-        if (!validValue(type, value))
-            return fail(error, "line " + std::to_string(lineNumber) + " has a bad value");
-        (*out)[key] = SettingsEntry{type, value};
+        if (!validValue(type, value)) {
+            drop("has a bad value");
+            continue;
+        }
+        if (!settingsEntryFits(key, value)) {
+            drop("is too long");
+            continue;
+        }
+        read.entries[key] = SettingsEntry{type, value};
     }
-    if (lineNumber == 0) return fail(error, "the file is empty");
-    if (!ended) return fail(error, "the file is cut short (no end line)");
+    if (lineNumber == 0) read.problems.push_back("the file is empty");
+    if (lineNumber > 0 && !ended) read.problems.push_back("the file is cut short (no end line)");
+    return read;
+}
+
+bool parseSettingsText(std::string_view text, SettingsMap* out, std::string* error) {
+    SettingsRead read = readSettingsText(text);
+    if (read.damaged()) {
+        if (error) *error = read.problems.front();
+        out->clear();
+        return false;
+    }
+    *out = std::move(read.entries);
     return true;
 }
+
+std::size_t settingsLineBytes(std::string_view key, const SettingsEntry& entry) {
+    std::string escaped;
+    escapeInto(key, &escaped);
+    escapeInto(entry.text, &escaped);
+    return escaped.size() + 4;  // type letter, two tabs, line break
+}
+
+std::size_t settingsFrameBytes() { return kHeader.size() + 1 + 4; }
 
 std::string formatSettingsText(const SettingsMap& entries) {
     std::string out;

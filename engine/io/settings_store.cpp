@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,50 @@ bool writeAll(int fd, const std::string& text) {
 
 std::string tempPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(getpid()); }
 
+std::string stamped(const std::string& path) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string aside = path + ".damaged-" + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+// The whole file, if it is a regular file of a sane size; otherwise nothing, with the reason
+// and the errno of a failed open (to tell "may not read" from "cannot read").
+std::optional<std::string> readSettingsFile(const std::string& path, std::string* reason, int* openErrno) {
+    *openErrno = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *openErrno = errno;
+        *reason = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) {
+        *reason = "not a regular file";
+        return std::nullopt;
+    }
+    if (std::uintmax_t(st.st_size) > kMaxSettingsFileBytes) {
+        *reason = "it is " + std::to_string(st.st_size) + " bytes, more than the " +
+                  std::to_string(kMaxSettingsFileBytes) + " a settings file may hold";
+        return std::nullopt;
+    }
+    return readFile(path, reason);
+}
+
+std::string joined(const std::vector<std::string>& lines, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < lines.size() && i < most; ++i) out += (i ? "; " : "") + lines[i];
+    if (lines.size() > most) out += "; and " + std::to_string(lines.size() - most) + " more";
+    return out;
+}
+
 // Temporary files of writers that were killed mid-write are useless; those of live
 // processes (another copy of the game) are left alone.
 void removeStaleTemporaries(const std::string& path) {
@@ -62,6 +107,46 @@ void removeStaleTemporaries(const std::string& path) {
     }
 }
 
+// Writes `text` so that a crash leaves either the old file or the new one; the old one, when
+// it was good, stays as the previous generation. No logging: it may run off the frame thread.
+bool writeText(const std::string& path, const std::string& text, bool keepPrevious, std::string* failure) {
+    fs::path file(path);
+    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string temp = tempPathFor(path);
+    int fd = -1;
+    auto fail = [&](const char* step) {
+        int saved = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        *failure = std::string(step) + " failed: " + std::strerror(saved);
+        return false;
+    };
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("open");
+    if (!writeAll(fd, text)) return fail("write");
+    if (::fsync(fd) != 0) return fail("sync");
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("close");
+    if (keepPrevious) {
+        // A second name for the current file: once the rename below replaces it, that name holds
+        // the previous generation. Best effort; the main file is never without a name.
+        std::string previous = path + ".previous";
+        ::unlink(previous.c_str());
+        (void)::link(path.c_str(), previous.c_str());
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
+    // The rename is only durable once the folder itself is on disk.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
@@ -72,7 +157,15 @@ SettingsStore& SettingsStore::shared() {
 SettingsStore::SettingsStore(std::string path) : path_(path.empty() ? defaultPath() : std::move(path)) {}
 
 SettingsStore::~SettingsStore() {
-    if (dirty_) flush();
+    if (dirty_ || writer_.joinable()) flush();
+    if (writer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();
+    }
 }
 
 std::string SettingsStore::defaultPath() {
@@ -99,12 +192,16 @@ void SettingsStore::configureFromArgs(int argc, const char* const* argv) {
 
 void SettingsStore::setPath(std::string path) {
     if (path.empty() || path == path_) return;
-    if (dirty_) flush();
+    if (dirty_ || writer_.joinable()) flush();
     path_ = std::move(path);
     entries_.clear();
+    bytes_ = 0;
     loaded_ = false;
     dirty_ = false;
     lastWriteFailed_ = false;
+    readOnly_ = false;
+    diskGood_ = false;
+    refused_.clear();
 }
 
 void SettingsStore::ensureLoaded() {
@@ -113,36 +210,72 @@ void SettingsStore::ensureLoaded() {
     removeStaleTemporaries(path_);
     std::error_code ec;
     if (!fs::exists(path_, ec) && !ec) return;  // first start: nothing stored yet
-    std::string error;
-    auto text = readFile(path_, &error);
-    if (!text) {
-        moveAside(error);
+    std::string reason;
+    int openErrno = 0;
+    auto text = readSettingsFile(path_, &reason, &openErrno);
+    if (!text && (openErrno == EACCES || openErrno == EPERM)) {
+        // Most likely left by a run with other rights: the save is fine, only not ours to read.
+        readOnly_ = true;
+        std::string previous;
+        bool fellBack = loadPrevious(&previous);
+        logLine(
+            "Settings file %s may not be read (%s): it is left as it is, and this run saves nothing over "
+            "it%s",
+            path_.c_str(), reason.c_str(), fellBack ? (" (playing on " + previous + ")").c_str() : "");
         return;
     }
-    SettingsMap read;
-    if (!parseSettingsText(*text, &read, &error)) {
-        moveAside(error);
-        return;
+    SettingsRead read;
+    if (text) read = readSettingsText(*text);
+    if (text && !read.damaged()) {
+        entries_ = std::move(read.entries);
+        diskGood_ = true;
+    } else if (text && !read.entries.empty()) {
+        // Damaged, but with good lines: keep them, keep a copy of the original, write a clean file.
+        std::string copy = copyAside();
+        entries_ = std::move(read.entries);
+        dirty_ = true;
+        logLine("Settings file %s is damaged (%s); kept %zu entries, dropped %d lines; %s", path_.c_str(),
+                joined(read.problems, 3).c_str(), entries_.size(), read.droppedLines,
+                copy.empty() ? "could not keep a copy of the original"
+                             : ("the original is kept as " + copy).c_str());
+    } else {
+        // Nothing to keep: the file goes aside whole and the previous generation stands in.
+        if (text) reason = joined(read.problems, 3);
+        std::string aside = moveAside();
+        std::string moveError = aside.empty() ? std::strerror(errno) : "";
+        std::string previous;
+        bool fellBack = loadPrevious(&previous);
+        if (fellBack) dirty_ = true;
+        logLine("Settings file %s is damaged (%s); %s and %s", path_.c_str(), reason.c_str(),
+                aside.empty() ? ("could not move it aside: " + moveError).c_str()
+                              : ("moved it to " + aside).c_str(),
+                fellBack ? ("went back to " + previous).c_str() : "started with defaults");
     }
-    entries_ = std::move(read);
+    bytes_ = 0;
+    for (const auto& [key, entry] : entries_) bytes_ += settingsLineBytes(key, entry);
 }
 
-void SettingsStore::moveAside(const std::string& reason) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string aside = path_ + ".damaged-" + stamp;
+bool SettingsStore::loadPrevious(std::string* said) {
+    std::string previous = previousPath(path_), reason;
+    int openErrno = 0;
+    auto text = readSettingsFile(previous, &reason, &openErrno);
+    if (!text) return false;
+    SettingsRead read = readSettingsText(*text);
+    if (read.entries.empty()) return false;
+    entries_ = std::move(read.entries);
+    *said = "the previous save " + previous + " (" + std::to_string(entries_.size()) + " entries)";
+    return true;
+}
+
+std::string SettingsStore::moveAside() {
+    std::string aside = stamped(path_);
+    return std::rename(path_.c_str(), aside.c_str()) == 0 ? aside : std::string();
+}
+
+std::string SettingsStore::copyAside() {
+    std::string aside = stamped(path_);
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-        logLine("Settings file %s is damaged (%s); moved it to %s and started with defaults", path_.c_str(),
-                reason.c_str(), aside.c_str());
-    } else {
-        logLine("Settings file %s is damaged (%s) and could not be moved aside (%s); starting with defaults",
-                path_.c_str(), reason.c_str(), std::strerror(errno));
-    }
+    return fs::copy_file(path_, aside, ec) && !ec ? aside : std::string();
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
@@ -178,13 +311,31 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
 void SettingsStore::set(std::string_view key, char type, std::string text) {
     ensureLoaded();
     auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        entries_.emplace(std::string(key), SettingsEntry{type, std::move(text)});
-        dirty_ = true;
-    } else if (it->second.type != type || it->second.text != text) {
-        it->second = SettingsEntry{type, std::move(text)};
-        dirty_ = true;
+    SettingsEntry entry{type, std::move(text)};
+    if (it != entries_.end() && it->second == entry) return;
+    std::size_t now = it == entries_.end() ? 0 : settingsLineBytes(key, it->second);
+    std::size_t after = settingsEntryFits(key, entry.text) ? settingsLineBytes(key, entry) : 0;
+    std::string why;
+    if (after == 0) {
+        why = "keys may hold " + std::to_string(kMaxSettingsKeyBytes) + " bytes and values " +
+              std::to_string(kMaxSettingsValueBytes);
+    } else if (bytes_ - now + after + settingsFrameBytes() > kMaxSettingsFileBytes) {
+        why = "the settings would pass " + std::to_string(kMaxSettingsFileBytes) + " bytes";
     }
+    if (!why.empty()) {
+        // Once per key: a game setting it every frame must not flood the log.
+        std::string shown(key.substr(0, 64));
+        if (refused_.insert(shown).second)
+            logLine("Settings: '%s' (%zu bytes) not stored: %s", shown.c_str(), entry.text.size(),
+                    why.c_str());
+        return;
+    }
+    bytes_ = bytes_ - now + after;
+    if (it == entries_.end())
+        entries_.emplace(std::string(key), std::move(entry));
+    else
+        it->second = std::move(entry);
+    dirty_ = true;
 }
 
 void SettingsStore::setBool(std::string_view key, bool value) { set(key, 'b', value ? "1" : "0"); }
@@ -195,49 +346,112 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
     set(key, 's', std::string(value));
 }
 
-bool SettingsStore::flush() {
-    if (!dirty_) return true;
-    if (!write()) return false;
+SettingsStore::Job SettingsStore::makeJob() {
+    Job job{formatSettingsText(entries_), diskGood_, ++serial_};
     dirty_ = false;
-    return true;
+    return job;
 }
 
-bool SettingsStore::write() {
-    fs::path file(path_);
-    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    std::string temp = tempPathFor(path_);
-    std::string text = formatSettingsText(entries_);
-    int fd = -1;
-    auto fail = [&](const char* step) {
-        int saved = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        // One line per run of failures, not one per frame.
-        if (!lastWriteFailed_)
-            logLine("Settings not saved to %s (%s failed: %s); will retry", path_.c_str(), step,
-                    std::strerror(saved));
-        lastWriteFailed_ = true;
-        return false;
-    };
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail("open");
-    if (!writeAll(fd, text)) return fail("write");
-    if (::fsync(fd) != 0) return fail("sync");
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail("close");
-    if (::rename(temp.c_str(), path_.c_str()) != 0) return fail("rename");
-    // The rename is only durable once the folder itself is on disk.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+bool SettingsStore::flush() {
+    bool ok = collectBackground(true);
+    if (!dirty_) return ok;
+    if (readOnly_) return false;
+    Job job = makeJob();
+    return writeNow(job);
+}
+
+bool SettingsStore::endFrame() {
+    bool ok = collectBackground(false);
+    if (!dirty_) return ok;
+    if (readOnly_) return false;
+    if (bytes_ <= kFrameWriteBytes) {
+        Job job = makeJob();
+        return writeNow(job);
     }
-    if (lastWriteFailed_) logLine("Settings saved to %s again", path_.c_str());
-    lastWriteFailed_ = false;
-    return true;
+    // Large: the newest text replaces any still queued, and the frame goes on.
+    Job job = makeJob();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queuedJob_ = std::move(job);
+        queued_ = true;
+        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    }
+    wake_.notify_all();
+    return ok;
+}
+
+bool SettingsStore::writeNow(const Job& job) {
+    std::string failure;
+    bool ok;
+    {
+        std::lock_guard<std::mutex> disk(diskMutex_);
+        ok = writeText(path_, job.text, job.keepPrevious, &failure);
+        if (ok) writtenSerial_ = std::max(writtenSerial_, job.serial);
+    }
+    if (!ok) dirty_ = true;
+    report(ok, failure);
+    return ok;
+}
+
+void SettingsStore::report(bool ok, const std::string& failure) {
+    if (ok) {
+        diskGood_ = true;
+        if (lastWriteFailed_) logLine("Settings saved to %s again", path_.c_str());
+        lastWriteFailed_ = false;
+        return;
+    }
+    // One line per run of failures, not one per frame.
+    if (!lastWriteFailed_)
+        logLine("Settings not saved to %s (%s); will retry", path_.c_str(), failure.c_str());
+    lastWriteFailed_ = true;
+}
+
+bool SettingsStore::collectBackground(bool wait) {
+    if (!writer_.joinable()) return true;
+    bool ok = true, have = false;
+    std::string failure;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wait) done_.wait(lock, [this] { return !queued_ && !busy_; });
+        if (resultReady_) {
+            have = true;
+            ok = resultOk_;
+            failure = resultFailure_;
+            resultReady_ = false;
+        }
+    }
+    if (!have) return true;
+    if (!ok) dirty_ = true;  // written again, by the next frame or flush
+    report(ok, failure);
+    return ok;
+}
+
+void SettingsStore::writerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || queued_; });
+        if (!queued_) return;  // stopping, with nothing left to write
+        Job job = std::move(queuedJob_);
+        queued_ = false;
+        busy_ = true;
+        lock.unlock();
+        std::string failure;
+        bool ok = true;
+        {
+            std::lock_guard<std::mutex> disk(diskMutex_);
+            // A later write from the frame thread already holds newer values.
+            if (job.serial > writtenSerial_) {
+                ok = writeText(path_, job.text, job.keepPrevious, &failure);
+                if (ok) writtenSerial_ = job.serial;
+            }
+        }
+        lock.lock();
+        busy_ = false;
+        resultReady_ = true;
+        resultOk_ = ok;
+        resultFailure_ = failure;
+        done_.notify_all();
+    }
 }
 
 }  // namespace wisp

@@ -10,15 +10,30 @@
 //
 // A write never damages what is on disk: the new text goes to a temporary file
 // in the same folder, is synced, renamed over the old file, and the folder is
-// synced. Once `flush()`/`endFrame()` returns, its values survive the process
-// being killed at any moment. A damaged or unreadable file is moved aside
-// (renamed with a ".damaged-..." suffix) and play goes on with defaults.
+// synced; the file it replaces stays as the previous generation
+// ("settings.txt.previous"). Once `flush()` returns, or `endFrame()` returns
+// for a store of normal size, its values survive the process being killed at
+// any moment. A store grown large is written by a background thread instead, so
+// no frame waits for the disk; `flush()` waits for it.
+//
+// Reading keeps what it can. A damaged file keeps every well-formed entry, a
+// copy of the original is kept beside it (".damaged-..." suffix) and the lines
+// dropped are logged. A file that cannot be read at all is moved aside and the
+// previous generation is read instead. A file the game may not read (permission
+// denied) is left where it is, untouched: play goes on, and nothing is saved
+// over it. Keys, values and the whole file have size limits (settings_file.h);
+// what passes them is refused with a log line.
 #pragma once
 
 #include "io/settings_file.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace wisp {
 
@@ -51,12 +66,21 @@ public:
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
 
-    /// Writes the changes made since the last write, if any; true when the file holds every value.
+    /// Writes the changes made since the last write, if any, and waits for a write in the
+    /// background; true when the file holds every value.
     bool flush();
-    /// Once per frame from the frame loop: the coalesced write of that frame's changes.
-    bool endFrame() { return flush(); }
+    /// Once per frame from the frame loop: the coalesced write of that frame's changes (handed to
+    /// the background writer when the store is large). False when it could not be written.
+    bool endFrame();
     /// Whether values are waiting to be written.
     bool pending() const { return dirty_; }
+    /// Whether the file is left alone this run (it exists but may not be read).
+    bool readOnly() const { return readOnly_; }
+
+    /// Text beyond this goes to the background writer instead of being written in the frame.
+    static constexpr std::size_t kFrameWriteBytes = 64 * 1024;
+    /// The previous generation of the file at `path`.
+    static std::string previousPath(const std::string& path) { return path + ".previous"; }
     /// Every key and value held now (read from the file on first use).
     const SettingsMap& entries() {
         ensureLoaded();
@@ -64,16 +88,43 @@ public:
     }
 
 private:
+    struct Job {
+        std::string text;
+        bool keepPrevious = false;
+        std::uint64_t serial = 0;
+    };
     void ensureLoaded();
+    bool loadPrevious(std::string* said);
     void set(std::string_view key, char type, std::string text);
-    void moveAside(const std::string& reason);
-    bool write();
+    std::string moveAside();
+    std::string copyAside();
+    Job makeJob();
+    bool writeNow(const Job& job);
+    void report(bool ok, const std::string& failure);
+    bool collectBackground(bool wait);
+    void writerLoop();
 
     std::string path_;
     SettingsMap entries_;
+    std::size_t bytes_ = 0;  // what entries_ takes in the file
     bool loaded_ = false;
     bool dirty_ = false;
     bool lastWriteFailed_ = false;
+    bool readOnly_ = false;
+    bool diskGood_ = false;  // the file on disk is one this store read whole or wrote
+    std::set<std::string, std::less<>> refused_;
+    std::uint64_t serial_ = 0;
+
+    // The background writer; it never logs (the log is the frame thread's), it leaves a result.
+    std::mutex mutex_;
+    std::mutex diskMutex_;  // one write at a time, in order
+    std::condition_variable wake_, done_;
+    std::thread writer_;
+    bool stop_ = false;
+    bool queued_ = false, busy_ = false, resultReady_ = false, resultOk_ = true;
+    Job queuedJob_;
+    std::string resultFailure_;
+    std::uint64_t writtenSerial_ = 0;
 };
 
 }  // namespace wisp

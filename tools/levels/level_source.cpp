@@ -85,6 +85,9 @@ unsigned hashCell(unsigned seed, int x, int y) {
     return h;
 }
 
+// Far beyond any level, and small enough that a map with one layer per row stays loadable.
+constexpr std::size_t kMaxGridSide = 100;
+
 bool parseCoords(const std::string& text, int* a, int* b) {
     char comma = 0;
     std::istringstream in(text);
@@ -108,6 +111,10 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Control bytes would end up in the map's XML, which no reader then accepts.
+        for (char c : line)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
+                return fail("the line holds a control character");
         if (inGrid) {
             if (line == "end") {
                 inGrid = false;
@@ -126,6 +133,8 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
                 if (!isMarker(c) && regionOf(c) == Region::Ground && c != '.' && !decorations().count(c))
                     return fail(std::string("unknown grid letter '") + c + "'");
             }
+            if (line.empty() || line.size() > kMaxGridSide || level.grid.size() >= kMaxGridSide)
+                return fail("a grid is 1 to " + std::to_string(kMaxGridSide) + " tiles wide and high");
             level.grid.push_back(line);
             continue;
         }
@@ -185,7 +194,7 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
     if (level.grid.empty()) return fail("no grid");
     int w = static_cast<int>(level.grid.front().size()), h = static_cast<int>(level.grid.size());
     for (const SourceObject& o : level.objects)
-        if (o.col < 0 || o.row < 0 || o.col + o.width > w || o.row + o.height > h) {
+        if (o.col < 0 || o.row < 0 || long(o.col) + o.width > w || long(o.row) + o.height > h) {
             lineNo = o.line;
             return fail("object " + (o.name.empty() ? o.group : o.name) + " lies outside the grid");
         }

@@ -6,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <thread>
 
 using wisp::SettingsStore;
 namespace fs = std::filesystem;
@@ -105,21 +109,31 @@ TEST(Settings, WritesAreCoalescedToTheEndOfTheFrame) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(Settings, DamagedFileIsMovedAsideAndPlayGoesOn) {
+// Line endings and a byte-order mark are read as an editor reads them; a damaged file keeps
+// every well-formed line, logs what it dropped and keeps a copy of the original; only a file
+// with nothing to keep is moved aside whole.
+TEST(Settings, DamagedFileKeepsItsGoodLinesAndACopyOfTheOriginal) {
     struct Case {
         const char* name;
         std::string text;
-        const char* reason;
+        int scene;           // CurrentScene as read
+        const char* logged;  // nullptr: read as a whole, good file
+        bool movedAside;     // nothing kept: the original moved, not copied
     } cases[] = {
-        {"garbage", "\x89PNG\r\n", "bad first line"},
-        {"empty", "", "empty"},
-        {"no end line", "wobbet-settings 1\ni\tCurrentScene\t3\n", "no end line"},
-        {"cut line", "wobbet-settings 1\ni\tCurrentScene\t3", "cut short"},
-        {"bad escape", "wobbet-settings 1\ns\tk\\q\tv\nend\n", "bad escape"},
-        {"bad int", "wobbet-settings 1\ni\tCurrentScene\tthree\nend\n", "bad value"},
-        {"bad bool", "wobbet-settings 1\nb\tMuteSound\t2\nend\n", "bad value"},
-        {"no tabs", "wobbet-settings 1\nhello\nend\n", "not an entry"},
-        {"after end", "wobbet-settings 1\nend\ni\tx\t1\n", "after the end"},
+        {"windows line endings", "wobbet-settings 1\r\ni\tCurrentScene\t3\r\nend\r\n", 3, nullptr, false},
+        {"old mac line endings", "wobbet-settings 1\ri\tCurrentScene\t3\rend\r", 3, nullptr, false},
+        {"byte-order mark", "\xef\xbb\xbfwobbet-settings 1\ni\tCurrentScene\t3\nend\n", 3, nullptr, false},
+        {"no line break after end", "wobbet-settings 1\ni\tCurrentScene\t3\nend", 3, nullptr, false},
+        {"no end line", "wobbet-settings 1\ni\tCurrentScene\t3\n", 3, "no end line", false},
+        {"cut in a line", "wobbet-settings 1\ni\tCurrentScene\t3\ni\tTotalScore\t12", 3, "cut short", false},
+        {"bad lines among good",
+         "wobbet-settings 1\nhello\ni\tCurrentScene\t3\nb\tMuteSound\t2\ns\tk\\q\tv\nend\n", 3,
+         "dropped 3 lines", false},
+        {"lost first line", "i\tCurrentScene\t3\nend\n", 3, "bad first line", false},
+        {"after end", "wobbet-settings 1\nend\ni\tCurrentScene\t3\n", 3, "after the end", false},
+        {"garbage", "\x89PNG\r\n", 0, "bad first line", true},
+        {"empty", "", 0, "empty", true},
+        {"only a cut line", "wobbet-settings 1\ni\tCurrentScene\t3", 0, "cut short", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,17 +141,179 @@ TEST(Settings, DamagedFileIsMovedAsideAndPlayGoesOn) {
         std::string path = dir.write("settings.txt", c.text);
         wisp::LogCapture log;
         SettingsStore store(path);
-        EXPECT_EQ(store.getInt("CurrentScene"), 0);
+        EXPECT_EQ(store.getInt("CurrentScene"), c.scene);
+        auto copies = damagedCopies(dir.path());
+        if (!c.logged) {
+            EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+            EXPECT_TRUE(copies.empty());
+            continue;
+        }
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(log.contains("is damaged"));
-        EXPECT_TRUE(log.contains(c.reason)) << log.lines()[0];
-        auto copies = damagedCopies(dir.path());
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(*wisp::readFile(copies[0]), c.text);  // kept for a look, not thrown away
-        store.setInt("CurrentScene", 2);
+        EXPECT_EQ(fs::exists(path), !c.movedAside);
+        store.setInt("Other", 2);
         EXPECT_TRUE(store.flush());
-        EXPECT_EQ(SettingsStore(path).getInt("CurrentScene"), 2);
+        wisp::LogCapture again;
+        SettingsStore reread(path);
+        EXPECT_EQ(reread.getInt("CurrentScene"), c.scene) << "written back clean";
+        EXPECT_EQ(reread.getInt("Other"), 2);
+        EXPECT_TRUE(again.lines().empty()) << again.lines()[0];
     }
+}
+
+// The file a write replaces stays as the previous generation, which stands in when the
+// current file cannot be read at all.
+TEST(Settings, UnreadableFileFallsBackToThePreviousGeneration) {
+    TempDir dir;
+    std::string path = dir.file("settings.txt");
+    {
+        SettingsStore store(path);
+        store.setInt("CurrentScene", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("CurrentScene", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(SettingsStore(SettingsStore::previousPath(path)).getInt("CurrentScene"), 1);
+    dir.write("settings.txt", "\x89PNG\r\n\x1a\n");
+    wisp::LogCapture log;
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.getInt("CurrentScene"), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("went back to the previous save")) << log.lines()[0];
+        EXPECT_EQ(damagedCopies(dir.path()).size(), 1u);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(SettingsStore(path).getInt("CurrentScene"), 1) << "the stand-in is saved as the current file";
+    EXPECT_EQ(SettingsStore(SettingsStore::previousPath(path)).getInt("CurrentScene"), 1)
+        << "the damaged file never becomes the previous generation";
+}
+
+// Permission denied is not damage: the file stays where it is, untouched, and nothing is
+// saved over it. Root reads everything, so as root the reader runs as another user.
+TEST(Settings, FileThatMayNotBeReadIsLeftAloneAndNotSavedOver) {
+    TempDir dir;
+    const std::string text = "wobbet-settings 1\ni\tCurrentScene\t7\nend\n";
+    std::string path = dir.write("settings.txt", text);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    bool asRoot = geteuid() == 0;
+    if (!asRoot) fs::permissions(path, fs::perms::none);
+    // Each check the reader fails sets one bit of its exit status.
+    auto reader = [&]() -> int {
+        int failed = 0;
+        wisp::LogCapture log;
+        {
+            SettingsStore store(path);
+            if (store.getInt("CurrentScene") != 0) failed |= 1;
+            if (log.lines().size() != 1 || !log.contains("may not be read") || !log.contains("left as it is"))
+                failed |= 2;
+            store.setInt("CurrentScene", 9);
+            if (store.flush() || store.endFrame()) failed |= 4;
+            if (!store.readOnly()) failed |= 8;
+        }
+        return failed;
+    };
+    int failed = 0;
+    if (asRoot) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            wisp::setLogToStderr(false);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(64);
+            _exit(reader());
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed = WEXITSTATUS(status);
+    } else {
+        failed = reader();
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_NE(failed, 64) << "could not become another user";
+    EXPECT_EQ(failed & 1, 0) << "values read";
+    EXPECT_EQ(failed & 2, 0) << "not reported in one clear line";
+    EXPECT_EQ(failed & 4, 0) << "reported as saved";
+    EXPECT_EQ(failed & 8, 0) << "not marked read-only";
+    ASSERT_TRUE(fs::exists(path)) << "moved away";
+    EXPECT_EQ(*wisp::readFile(path), text) << "saved over";
+    EXPECT_TRUE(damagedCopies(dir.path()).empty());
+}
+
+// Keys, values and the whole store have limits: what passes them is refused in one line per
+// key, and a file beyond the limit is not read.
+TEST(Settings, SizesBeyondTheLimitsAreRefused) {
+    TempDir dir;
+    std::string path = dir.file("settings.txt");
+    {
+        SettingsStore store(path);
+        wisp::LogCapture log;
+        store.setString("big", std::string(wisp::kMaxSettingsValueBytes + 1, 'v'));
+        store.setString("big", std::string(wisp::kMaxSettingsValueBytes + 2, 'v'));
+        store.setInt(std::string(wisp::kMaxSettingsKeyBytes + 1, 'k'), 1);
+        EXPECT_FALSE(store.hasKey("big"));
+        EXPECT_EQ(log.lines().size(), 2u) << "one line per refused key";
+        EXPECT_TRUE(log.contains("'big' (16385 bytes) not stored")) << log.lines()[0];
+        log.clear();
+        std::string value(wisp::kMaxSettingsValueBytes, 'v');
+        int stored = 0;
+        for (int i = 0; i < 100; ++i) {
+            store.setString("slot" + std::to_string(i), value);
+            stored += store.hasKey("slot" + std::to_string(i));
+        }
+        EXPECT_LT(stored, 100);
+        EXPECT_GT(stored, 50);
+        EXPECT_TRUE(log.contains("would pass 1048576 bytes"));
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_LE(fs::file_size(path), wisp::kMaxSettingsFileBytes);
+    EXPECT_TRUE(SettingsStore(path).hasKey("slot0")) << "what the store wrote, it reads back";
+
+    std::string huge = "wobbet-settings 1\n";
+    while (huge.size() <= wisp::kMaxSettingsFileBytes)
+        huge += "s\tpad" + std::to_string(huge.size()) + "\tx\n";
+    dir.write("settings.txt", huge + "end\n");
+    wisp::LogCapture log;
+    SettingsStore store(path);
+    EXPECT_FALSE(store.hasKey("pad18"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("more than the 1048576 a settings file may hold")) << log.lines()[0];
+}
+
+// A large store is written off the frame: here the write would block on a FIFO standing where
+// its temporary file goes, and the frame still ends at once.
+TEST(Settings, LargeWriteNeverHoldsUpTheFrame) {
+    TempDir dir;
+    std::string path = dir.file("settings.txt");
+    SettingsStore store(path);
+    for (int i = 0; i < 10; ++i)
+        store.setString("slot" + std::to_string(i), std::string(wisp::kMaxSettingsValueBytes, 'v'));
+    std::string temp = path + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0);
+    std::atomic<bool> frameEnded{false}, rescued{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !frameEnded; ++i) usleep(50000);
+        rescued = !frameEnded;
+        // Drain the FIFO so the writer, wherever it runs, gets past it.
+        int fd = open(temp.c_str(), O_RDONLY);
+        char buffer[65536];
+        while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) close(fd);
+    });
+    wisp::LogCapture log;
+    store.endFrame();
+    frameEnded = true;
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "the frame waited for the disk";
+    fs::remove(temp);
+    store.flush();
+    EXPECT_TRUE(store.flush()) << "flush writes it, and waits for it";
+    EXPECT_EQ(SettingsStore(path).getString("slot9").size(), wisp::kMaxSettingsValueBytes);
 }
 
 TEST(Settings, UnreadableFileIsMovedAsideToo) {

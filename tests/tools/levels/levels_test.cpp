@@ -111,6 +111,11 @@ TEST(LevelSource, BadSourcesSayWhereAndWhy) {
         {source("...\n", "star at 5,0\n"), "lies outside the grid"},
         {source("...\n", "portal 0 at 1,0\n"), "unknown line 'portal'"},
         {"map a.tmx\ngrid\n...\n", "grid has no 'end'"},
+        // Found by fuzzing: control bytes reached the map's XML, and sizes its int arithmetic.
+        {source("...\n", "gate 0 at 1,0 colour 2\x01\n"), "control character"},
+        {source(std::string(101, '.') + "\n"), "a grid is 1 to 100 tiles wide and high"},
+        {source("\n...\n"), "a grid is 1 to 100 tiles wide and high"},
+        {source("...\n", "star at 1,0 size 2147483647,1\n"), "lies outside the grid"},
     };
     for (const auto& c : cases) {
         std::string error;
