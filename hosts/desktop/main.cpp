@@ -132,7 +132,9 @@ int main(int argc, char** argv) {
     if (level != 0) {
         what = "level " + std::to_string(level);
         app.setFirstScene([levelNumber] {
-            if (levelNumber == 6) return Level_s1_l01::scene();
+            // A level whose map has been made opens through its own class.
+            const LevelRow* row = levelRow(levelNumber);
+            if (row && wisp::AssetLocator::shared().exists(row->tileMap)) return levelSceneFor(levelNumber);
             PlainLevel::Setup setup;
             setup.levelNumber = levelNumber;
             setup.hasBoss = levelNumber == 46;

@@ -31,10 +31,13 @@ ReplayCommand::~ReplayCommand() {
 }
 
 bool ReplayCommand::parse(int argc, char** argv, std::string* error) {
+    bool level = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
-        if (a == "--replay" || a == "--record") {
+        if (a == "--level") {
+            level = true;
+        } else if (a == "--replay" || a == "--record") {
             if (!hasValue) return *error = a + " needs a file", false;
             (a == "--replay" ? replayPath_ : recordPath_) = argv[++i];
         } else if (a == "--no-render") {
@@ -50,6 +53,10 @@ bool ReplayCommand::parse(int argc, char** argv, std::string* error) {
             hasStart_ = true;
         }
     }
+    // --level opens the plain test map for most levels: a journal could not say where it started.
+    if (level && active())
+        return *error = "--level does not mix with --start, --replay or --record (use --start level N)",
+               false;
     return true;
 }
 
