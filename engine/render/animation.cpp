@@ -4,9 +4,68 @@
 #include "core/create.h"
 #include "render/sprite.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace wisp {
+
+std::string frameName(std::string_view pattern, int number) {
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        // %[0][width](d|i|u): the one number.
+        std::size_t j = i + 1;
+        bool zero = j < pattern.size() && pattern[j] == '0';
+        if (zero) ++j;
+        std::size_t widthStart = j;
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) ++j;
+        const bool isNumber =
+            j < pattern.size() && (pattern[j] == 'd' || pattern[j] == 'i' || pattern[j] == 'u');
+        if (filled || !isNumber || j - widthStart > 2) {
+            out += pattern[i];  // not a conversion this function fills: kept as text
+            continue;
+        }
+        const std::size_t width =
+            j > widthStart
+                ? std::strtoul(std::string(pattern.substr(widthStart, j - widthStart)).c_str(), nullptr, 10)
+                : 0;
+        const bool negative = number < 0 && pattern[j] != 'u';
+        const long long magnitude =
+            pattern[j] == 'u' ? static_cast<long long>(static_cast<unsigned>(number)) : std::llabs(number);
+        std::string digits = std::to_string(magnitude);
+        std::size_t shown = digits.size() + (negative ? 1 : 0);
+        std::string pad = shown < width ? std::string(width - shown, zero ? '0' : ' ') : std::string();
+        out += zero ? (negative ? "-" : "") + pad + digits : pad + (negative ? "-" : "") + digits;
+        filled = true;
+        i = j;
+    }
+    return out;
+}
+
+Animation* Animation::createFromPattern(std::string_view pattern, int first, int last, float delay,
+                                        unsigned loops) {
+    Animation* a = create({}, delay, loops);
+    a->addFramesFromPattern(pattern, first, last);
+    return a;
+}
+
+void Animation::addFramesFromPattern(std::string_view pattern, int from, int to) {
+    const int step = from <= to ? 1 : -1;
+    for (int n = from;; n += step) {
+        addSpriteFrameWithName(frameName(pattern, n));
+        if (n == to) break;
+    }
+}
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops) {
     auto* a = new Animation;

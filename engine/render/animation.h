@@ -8,17 +8,27 @@
 // (which also happens when the action is stopped early).
 // A delay of 0 makes the whole animation take no time: it is played within
 // the one frame it is stepped in and leaves its last frame on screen.
+//
+// Most animations are numbered frames of one sheet: `frameName` turns a name
+// pattern and a number into a frame name, and `createFromPattern` builds the
+// animation of a run of them.
 #pragma once
 
 #include "core/action.h"
 #include "render/sprite_frame.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wisp {
 
 class Sprite;
+
+/// `pattern` with its number conversion (`%d`, `%i` or `%u`, with an optional `0` flag and
+/// width, as "%05d") showing `number`, and "%%" as one percent sign. Anything else stays as
+/// written, so a pattern from data can never read past its one number.
+std::string frameName(std::string_view pattern, int number);
 
 class Animation : public Ref {
 public:
@@ -26,11 +36,18 @@ public:
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops = 1);
     /// An empty animation to add frames to (delay 0, one loop).
     static Animation* create() { return create({}, 0, 1); }
+    /// The cached frames `frameName(pattern, n)` for n from `first` to `last` (see addFramesFromPattern),
+    /// `delay` seconds each, played `loops` times.
+    static Animation* createFromPattern(std::string_view pattern, int first, int last, float delay,
+                                        unsigned loops = 1);
 
     /// Appends a frame (null is ignored).
     void addSpriteFrame(SpriteFrame* frame);
     /// Adds the cached frame called `name`; an unknown name is logged and skipped.
     void addSpriteFrameWithName(const std::string& name);
+    /// Adds the cached frames `frameName(pattern, n)` for n from `from` to `to`, both included,
+    /// counting down when `to` is below `from`; unknown names are logged and skipped.
+    void addFramesFromPattern(std::string_view pattern, int from, int to);
     /// The frames in playing order.
     const RefVector<SpriteFrame>& getFrames() const { return frames_; }
     /// How long each frame shows (negative counts as 0).

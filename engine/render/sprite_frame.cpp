@@ -56,7 +56,10 @@ std::size_t SpriteFrameCache::addSpriteFrames(const std::string& sheetName, Text
         SpriteFrame* f = SpriteFrame::create(texture, spec.rect, spec.rotated, spec.offset, spec.sourceSize);
         if (!f) continue;
         addSpriteFrame(f, spec.name, sheetName);
-        for (const std::string& alias : spec.aliases) addSpriteFrame(f, alias, sheetName);
+        for (const std::string& alias : spec.aliases) {
+            addSpriteFrame(f, alias, sheetName);
+            frames_[alias].alias = true;
+        }
         ++added;
     }
     sheets_[sheetName];  // an empty sheet still counts as loaded
@@ -80,6 +83,16 @@ SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) const {
 }
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+
+std::string SpriteFrameCache::nameOf(const SpriteFrame* frame) const {
+    std::string aliasName;
+    for (const auto& [name, entry] : frames_) {
+        if (!frame || entry.frame.get() != frame) continue;
+        if (!entry.alias) return name;
+        if (aliasName.empty()) aliasName = name;
+    }
+    return aliasName;
+}
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& sheetName) const {
     return sheets_.count(sheetName) != 0;

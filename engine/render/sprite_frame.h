@@ -72,6 +72,9 @@ public:
     SpriteFrame* getSpriteFrame(const std::string& name) const;
     /// Whether `name` is known, without logging.
     bool hasSpriteFrame(const std::string& name) const;
+    /// The name `frame` is cached under (its sheet's own name rather than an alias); empty when
+    /// the cache does not hold it. Looks through the whole cache: for tests and tools.
+    std::string nameOf(const SpriteFrame* frame) const;
     /// Whether frames were added under `sheetName` and not removed.
     bool isSheetLoaded(const std::string& sheetName) const;
     /// Removes the frames (and aliases) that `sheetName` brought and that no later sheet replaced.
@@ -86,6 +89,7 @@ private:
     struct Entry {
         RefPtr<SpriteFrame> frame;
         std::string sheet;
+        bool alias = false;
     };
     std::map<std::string, Entry> frames_;  // names and aliases alike
     std::map<std::string, std::vector<std::string>> sheets_;

@@ -8,6 +8,17 @@
 
 namespace fixture_frames {
 
+namespace {
+
+// "<prefix>%05d.png", with any percent sign of the prefix kept as text.
+std::string patternOf(const std::string& prefix) {
+    std::string pattern;
+    for (char c : prefix) pattern += c == '%' ? std::string("%%") : std::string(1, c);
+    return pattern + "%05d.png";
+}
+
+}  // namespace
+
 std::string format(const char* pattern, ...) {
     char buf[256];
     va_list args;
@@ -17,7 +28,7 @@ std::string format(const char* pattern, ...) {
     return buf;
 }
 
-std::string numbered(const std::string& prefix, int n) { return prefix + format("%05d.png", n); }
+std::string numbered(const std::string& prefix, int n) { return prefix + wisp::frameName("%05d.png", n); }
 
 wisp::Animation* animation(float delay) {
     wisp::Animation* a = wisp::Animation::create();
@@ -28,11 +39,7 @@ wisp::Animation* animation(float delay) {
 void addFrame(wisp::Animation* a, const std::string& name) { object_anim::appendFrame(a, name); }
 
 void addRun(wisp::Animation* a, const std::string& prefix, int from, int to) {
-    const int step = from <= to ? 1 : -1;
-    for (int n = from;; n += step) {
-        addFrame(a, numbered(prefix, n));
-        if (n == to) break;
-    }
+    a->addFramesFromPattern(patternOf(prefix), from, to);
 }
 
 void addNumbers(wisp::Animation* a, const std::string& prefix, std::initializer_list<int> numbers) {

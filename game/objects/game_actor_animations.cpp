@@ -2,7 +2,7 @@
 // action and every enemy reaction, with the state each one changes.
 //
 // [SECTIONS]
-//   names        frame-name helpers
+//   clips        the table of every animation, as runs of numbered frames
 //   loop         animateActor, init_animation_set, init_animateSteady
 //   hero poses   ready, hold, throw, jump, landing, no ball
 //   outcomes     win, stage-map poses, hit by a ball, fast way, sea
@@ -16,27 +16,108 @@
 #include "render/animation.h"
 #include "render/sprite.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
-// --- names --------------------------------------------------------------------
+// --- clips ----------------------------------------------------------------------
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-template <class... A>
-std::string fmt(const char* pattern, A... args) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, args...);
-    return buf;
+/// One run of numbered frames: `pattern` with "{face}" and "{kind}" filled in (the facing word,
+/// the character kind), numbers `first`..`last`, the whole run `times` over, each number `each`
+/// times in a row.
+struct Run {
+    const char* pattern;
+    int first, last;
+    int times = 1, each = 1;
+};
+
+/// The runs of one animation, played in order, and its delay per frame.
+struct Clip {
+    std::vector<Run> runs;
+    float delay;
+};
+
+// Every animation of the characters. Names without {face} are shown whatever the facing.
+// clang-format off
+const Clip kHeroWalk         {{{"Char_{face}_%05d.png", 0, 20}}, 0.02f};
+const Clip kFollowerWalk     {{{"follower_{face}_%05d.png", 0, 20}}, 0.02f};
+const Clip kFlyWalk          {{{"enemy{kind}_{face}_%05d.png", 0, 10}}, 0.02f};
+const Clip kEnemyWalk        {{{"enemy{kind}_{face}_%05d.png", 1, 20}}, 0.02f};
+const Clip kHeroIdle         {{{"char_steady%04d.png", 1, 20}}, 0.05f};
+const Clip kFollowerIdle     {{{"follower_steady_%05d.png", 0, 20}}, 0.05f};
+const Clip kEnemyWatch       {{{"enemy{kind}_stop_{face}_%05d.png", 0, 19}}, 0.05f};
+const Clip kEnemyIdleIntro   {{{"enemy{kind}_steady_%05d.png", 0, 16}}, 0.05f};
+const Clip kEnemyIdle        {{{"enemy{kind}_steady_%05d.png", 14, 18, 2}}, 0.05f};
+const Clip kFlyWatch         {{{"enemy{kind}_{face}_%05d.png", 5, 10}}, 0.05f};
+const Clip kFlyIdle          {{{"enemy{kind}_steady_%05d.png", 0, 10}}, 0.05f};
+const Clip kHeroStop         {{{"Char_stop_{face}_%05d.png", 15, 20}}, 0.05f};
+const Clip kFollowerStop     {{{"follower_{face}_%05d.png", 1, 20}}, 0.05f};
+const Clip kHeroWarm         {{{"Char_jump_arrived_%05d.png", 0, 3}, {"Char_ready_throw_down_%05d.png", 0, 3},
+                               {"Char_down_%05d.png", 0, 3}}, 0.02f};
+const Clip kFollowerWarm     {{{"follower_down_%05d.png", 0, 5}}, 0.02f};
+const Clip kFlyWarm          {{{"enemy{kind}_down_%05d.png", 0, 3}}, 0.02f};
+const Clip kEnemyWarm        {{{"enemy{kind}_stop_angry_down_%05d.png", 0, 3},
+                               {"enemy{kind}_discover_ball_down_%05d.png", 0, 3},
+                               {"enemy{kind}_discover_actor_down_%05d.png", 0, 3},
+                               {"enemy{kind}_angry_down_%05d.png", 0, 3}, {"enemy{kind}_down_%05d.png", 0, 3}}, 0.02f};
+const Clip kFire             {{{"fire_%05d.png", 0, 9}}, 0.03f};
+const Clip kReadyThrow       {{{"Char_ready_throw_{face}_%05d.png", 0, 19}}, 0.01f};
+const Clip kHoldThrow        {{{"Char_ready_throw_{face}_%05d.png", 20, 29}}, 0.03f};
+const Clip kHoldThrowLight   {{{"Char_ready_throw_{face}_%05d_light.png", 20, 29}}, 0.03f};
+const Clip kThrow            {{{"Char_throw_{face}_%05d.png", 0, 15}}, 0.015f};
+const Clip kThrowCancelled   {{{"Char_ready_throw_{face}_%05d.png", 60, 73, 1, 2}}, 0.03f};
+const Clip kReadyJump        {{{"Char_ready_jump_{face}_%05d.png", 0, 19}}, 0.01f};
+const Clip kHoldJump         {{{"Char_ready_jump_{face}_%05d.png", 20, 29}}, 0.03f};
+const Clip kHoldJumpLight    {{{"Char_ready_jump_{face}_%05d_light.png", 20, 29}}, 0.03f};
+const Clip kJumpCancelled    {{{"Char_ready_jump_{face}_%05d.png", 60, 73, 1, 2}}, 0.03f};
+const Clip kJump             {{{"Char_jump_{face}_%05d.png", 0, 6}}, 0.03f};
+const Clip kJumpArrived      {{{"Char_jump_arrived_%05d.png", 0, 4}}, 0.05f};
+const Clip kNoBall           {{{"Char_noBullet_%05d.png", 0, 9}}, 0.08f};
+const Clip kFollowerWin      {{{"follower_win_%05d.png", 0, 10}}, 0.04f};
+const Clip kHeroWin          {{{"char_win_%05d.png", 0, 31}}, 0.04f};
+const Clip kWinIntoStageMap  {{{"char_win_%05d.png", 0, 24}, {"char_win_bigmap_in_%05d.png", 25, 34}}, 0.04f};
+const Clip kDisappointed     {{{"char_steady%04d.png", 1, 20}, {"Char_noBullet_%05d.png", 0, 9}}, 0.08f};
+const Clip kHeroHitByBall    {{{"Char_hitBall_%05d.png", 0, 6}, {"Char_hitBall_%05d.png", 6, 17, 3},
+                               {"Char_hitBall_%05d.png", 18, 22}}, 0.03f};
+const Clip kDropToSea        {{{"Char_river_lose_%05d.png", 0, 1, 5}, {"Char_river_lose_%05d.png", 0, 25},
+                               {"Char_river_lose_%05d.png", 25, 25, 5}}, 0.03f};
+const Clip kSuspicious       {{{"enemy{kind}_suspicious_%05d.png", 0, 24}}, 0.05f};
+const Clip kFlySuspicious    {{{"enemy{kind}_suspicious_%05d.png", 0, 21}}, 0.05f};
+const Clip kDiscoverBall     {{{"enemy{kind}_discover_ball_{face}_%05d.png", 0, 19}}, 0.02f};
+const Clip kFlyDiscoverBall  {{{"enemy{kind}_discover_ball_{face}_%05d.png", 0, 11}}, 0.02f};
+const Clip kDiscoverActor    {{{"enemy{kind}_discover_actor_{face}_%05d.png", 0, 19}}, 0.02f};
+const Clip kFlyDiscoverActor {{{"enemy{kind}_discover_actor_{face}_%05d.png", 0, 11}}, 0.02f};
+const Clip kLostBall         {{{"enemy{kind}_outofsight_ball_%05d.png", 0, 17}}, 0.05f};
+const Clip kLostActor        {{{"enemy{kind}_outofsight_actor_%05d.png", 0, 17}}, 0.05f};
+const Clip kEnemyHitByBall   {{{"enemy{kind}_hitBall_%05d.png", 0, 26}, {"enemy{kind}_hitBall_%05d.png", 18, 26, 2}}, 0.03f};
+const Clip kFlyHitByBall     {{{"enemy{kind}_hitBall_%05d.png", 0, 12}, {"enemy{kind}_hitBall_%05d.png", 7, 12, 2}}, 0.03f};
+const Clip kHitByFly         {{{"enemy{kind}_hitEnemy3_%05d.png", 0, 18}}, 0.05f};
+const Clip kCatch            {{{"enemy{kind}_hitChar_%05d.png", 0, 24}, {"enemy{kind}_hitChar_%05d.png", 14, 24, 5}}, 0.03f};
+const Clip kFlyCatch         {{{"enemy{kind}_hitChar_%05d.png", 0, 23}}, 0.05f};
+// clang-format on
+
+/// `pattern` with every "{key}" replaced by `value`.
+std::string filled(std::string pattern, const std::string& key, const std::string& value) {
+    for (std::size_t at = pattern.find(key); at != std::string::npos;
+         at = pattern.find(key, at + value.size()))
+        pattern.replace(at, key.size(), value);
+    return pattern;
 }
 
-/// Appends name(n) for n = from..to, `times` times over, each number `each` times in a row.
-template <class F>
-void add(Names& out, int from, int to, F name, int times = 1, int each = 1) {
-    for (int t = 0; t < times; ++t)
-        for (int n = from; n <= to; ++n)
-            for (int e = 0; e < each; ++e) out.push_back(name(n));
+/// The frame names of `clip` for a character of `kind` facing `face`.
+Names namesOf(const Clip& clip, const std::string& face = {}, int kind = 0) {
+    Names out;
+    for (const Run& run : clip.runs) {
+        const std::string pattern =
+            filled(filled(run.pattern, "{face}", face), "{kind}", std::to_string(kind));
+        for (int t = 0; t < run.times; ++t)
+            for (int n = run.first; n <= run.last; ++n)
+                for (int e = 0; e < run.each; ++e) out.push_back(wisp::frameName(pattern, n));
+    }
+    return out;
 }
 
 bool muted() { return progress::getBool(progress::key::MuteSound); }
@@ -66,7 +147,6 @@ void GameActor::animateActor() {
     if (wisp::Node* e = effectSprite(); e && e->isVisible()) e->setVisible(false);
     const bool moving = lastVelocity.length() != 0 || !waypoints.empty();
     const std::string w = faceWord(isEnemy() && chaseActorState >= 1);
-    const char* word = w.c_str();
     const int k = actorKind;
     const bool fly = k == kKindFlyEnemy;
     const bool ground = isEnemy() && !fly;
@@ -77,7 +157,7 @@ void GameActor::animateActor() {
         return d;
     };
 
-    Names names;
+    const Clip* clip = nullptr;
     float delay = 0;
     if (moving) {
         if (!muted()) {
@@ -90,35 +170,31 @@ void GameActor::animateActor() {
         stopLoopCount = 0;
         delay = passDelay(0.02f);
         if (k == kKindHero)
-            add(names, 0, 20, [&](int n) { return fmt("Char_%s_%05d.png", word, n); });
+            clip = &kHeroWalk;
         else if (k == kKindFollower)
-            add(names, 0, 20, [&](int n) { return fmt("follower_%s_%05d.png", word, n); });
+            clip = &kFollowerWalk;
         else if (fly)
-            add(names, 0, 10, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
+            clip = &kFlyWalk;
         else if (ground)
-            add(names, 1, 20, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
+            clip = &kEnemyWalk;
     } else if (idleMode) {
         delay = passDelay(0.05f);
         const bool chasing = chaseActorState > 0 || chaseBallTag > 0;
-        auto steady = [&](int n) { return fmt("enemy%d_steady_%05d.png", k, n); };
         if (k == kKindHero) {
-            add(names, 1, 20, [](int n) { return fmt("char_steady%04d.png", n); });
+            clip = &kHeroIdle;
         } else if (k == kKindFollower) {
-            add(names, 0, 20, [](int n) { return fmt("follower_steady_%05d.png", n); });
+            clip = &kFollowerIdle;
         } else if (ground) {
             if (chasing) {
-                add(names, 0, 19, [&](int n) { return fmt("enemy%d_stop_%s_%05d.png", k, word, n); });
+                clip = &kEnemyWatch;
             } else if (!idleIntroDone) {
-                add(names, 0, 16, steady);
+                clip = &kEnemyIdleIntro;
                 idleIntroDone = true;
             } else {
-                add(names, 14, 18, steady, 2);
+                clip = &kEnemyIdle;
             }
         } else if (fly) {
-            if (chasing)
-                add(names, 5, 10, [&](int n) { return fmt("enemy%d_%s_%05d.png", k, word, n); });
-            else
-                add(names, 0, 10, steady);
+            clip = chasing ? &kFlyWatch : &kFlyIdle;
         }
     } else {
         // Just stopped: the stopping set a number of times, then idle.
@@ -126,10 +202,10 @@ void GameActor::animateActor() {
         delay = passDelay(0.05f);
         int limit = 0;
         if (k == kKindHero) {
-            add(names, 15, 20, [&](int n) { return fmt("Char_stop_%s_%05d.png", word, n); });
+            clip = &kHeroStop;
             limit = 15;
         } else if (k == kKindFollower) {
-            add(names, 1, 20, [&](int n) { return fmt("follower_%s_%05d.png", word, n); });
+            clip = &kFollowerStop;
             limit = 5;
         }
         if (stopLoopCount > limit) {
@@ -144,27 +220,19 @@ void GameActor::animateActor() {
         }
     }
     if (wisp::Sprite* b = bodySprite()) b->stopActionByTag(kLoopActionTag);
-    runOnBody({frames(names, delay), call(&GameActor::animateActor)}, kLoopActionTag);
+    // The loop's own delay: the first pass after a reset takes no time.
+    runOnBody({frames(clip ? namesOf(*clip, w, k) : Names{}, delay), call(&GameActor::animateActor)},
+              kLoopActionTag);
 }
 
 void GameActor::init_animation_set() {
-    Names names;
     const int k = actorKind;
-    auto warm = [&](const std::string& prefix, int last) {
-        add(names, 0, last, [&](int n) { return fmt("%s%05d.png", prefix.c_str(), n); });
-    };
-    if (k == kKindHero) {
-        for (const char* p : {"Char_jump_arrived_", "Char_ready_throw_down_", "Char_down_"}) warm(p, 3);
-    } else if (k == kKindFollower) {
-        warm("follower_down_", 5);
-    } else if (k == kKindFlyEnemy) {
-        warm(fmt("enemy%d_down_", k), 3);
-    } else if (isEnemy()) {
-        for (const char* p : {"enemy%d_stop_angry_down_", "enemy%d_discover_ball_down_",
-                              "enemy%d_discover_actor_down_", "enemy%d_angry_down_", "enemy%d_down_"})
-            warm(fmt(p, k), 3);
-    }
-    runOnBody({frames(names, 0.02f), call(&GameActor::animateActor)});
+    const Clip* clip = k == kKindHero       ? &kHeroWarm
+                       : k == kKindFollower ? &kFollowerWarm
+                       : k == kKindFlyEnemy ? &kFlyWarm
+                       : isEnemy()          ? &kEnemyWarm
+                                            : nullptr;
+    runOnBody({frames(clip ? namesOf(*clip, {}, k) : Names{}, 0.02f), call(&GameActor::animateActor)});
 }
 
 void GameActor::init_animateSteady() {
@@ -191,25 +259,19 @@ void GameActor::animateReadyShoot(bool showFire) {
             placeEffect();
             e->setVisible(true);
             e->stopAllActions();
-            Names fire;
-            add(fire, 0, 9, [](int n) { return fmt("fire_%05d.png", n); });
-            if (wisp::Action* a = wisp::RepeatForever::create(frames(fire, 0.03f))) e->runAction(a);
+            if (wisp::Action* a = wisp::RepeatForever::create(frames(namesOf(kFire), kFire.delay)))
+                e->runAction(a);
         }
     }
-    Names names;
-    add(names, 0, 19, [&](int n) { return fmt("Char_ready_throw_%s_%05d.png", w.c_str(), n); });
-    runOnBody({frames(names, 0.01f), call(&GameActor::animateHoldReadyShoot)});
+    runOnBody({frames(namesOf(kReadyThrow, w), kReadyThrow.delay), call(&GameActor::animateHoldReadyShoot)});
 }
 
 void GameActor::animateHoldReadyShoot() {
     if (showFireEffect) placeEffect();
     const std::string w = faceWord(false);
-    const char* pattern =
-        holdCount >= 4 ? "Char_ready_throw_%s_%05d_light.png" : "Char_ready_throw_%s_%05d.png";
+    const Clip& clip = holdCount >= 4 ? kHoldThrowLight : kHoldThrow;
     ++holdCount;
-    Names names;
-    add(names, 20, 29, [&](int n) { return fmt(pattern, w.c_str(), n); });
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateHoldReadyShoot)});
+    runOnBody({frames(namesOf(clip, w), clip.delay), call(&GameActor::animateHoldReadyShoot)});
 }
 
 void GameActor::animateThrowShoot() {
@@ -221,9 +283,7 @@ void GameActor::animateThrowShoot() {
     canMove = true;
     hideEffect(true);
     const std::string w = faceWord(false);
-    Names names;
-    add(names, 0, 15, [&](int n) { return fmt("Char_throw_%s_%05d.png", w.c_str(), n); });
-    runOnBody({frames(names, 0.015f), call(&GameActor::animateThrowShootCompleted)});
+    runOnBody({frames(namesOf(kThrow, w), kThrow.delay), call(&GameActor::animateThrowShootCompleted)});
 }
 
 void GameActor::animateThrowShootInComplete() {
@@ -235,10 +295,8 @@ void GameActor::animateThrowShootInComplete() {
     canMove = true;
     hideEffect(true);
     const std::string w = faceWord(false);
-    Names names;
-    add(
-        names, 60, 73, [&](int n) { return fmt("Char_ready_throw_%s_%05d.png", w.c_str(), n); }, 1, 2);
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateThrowShootCompleted)});
+    runOnBody({frames(namesOf(kThrowCancelled, w), kThrowCancelled.delay),
+               call(&GameActor::animateThrowShootCompleted)});
 }
 
 void GameActor::animateThrowShootCompleted() {
@@ -260,20 +318,15 @@ void GameActor::animateReadyJump() {
     canMove = false;
     stopVelocity();
     const std::string w = faceWord(false);
-    Names names;
-    add(names, 0, 19, [&](int n) { return fmt("Char_ready_jump_%s_%05d.png", w.c_str(), n); });
-    runOnBody({frames(names, 0.01f), call(&GameActor::animateHoldReadyJump)});
+    runOnBody({frames(namesOf(kReadyJump, w), kReadyJump.delay), call(&GameActor::animateHoldReadyJump)});
 }
 
 void GameActor::animateHoldReadyJump() {
     canMove = false;
     const std::string w = faceWord(false);
-    const char* pattern =
-        holdCount >= 4 ? "Char_ready_jump_%s_%05d_light.png" : "Char_ready_jump_%s_%05d.png";
+    const Clip& clip = holdCount >= 4 ? kHoldJumpLight : kHoldJump;
     ++holdCount;
-    Names names;
-    add(names, 20, 29, [&](int n) { return fmt(pattern, w.c_str(), n); });
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateHoldReadyJump)});
+    runOnBody({frames(namesOf(clip, w), clip.delay), call(&GameActor::animateHoldReadyJump)});
 }
 
 void GameActor::animateJumpInComplete() {
@@ -285,10 +338,8 @@ void GameActor::animateJumpInComplete() {
     canMove = true;
     hideEffect(false);
     const std::string w = faceWord(false);
-    Names names;
-    add(
-        names, 60, 73, [&](int n) { return fmt("Char_ready_jump_%s_%05d.png", w.c_str(), n); }, 1, 2);
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateJumpCompleted)});
+    runOnBody(
+        {frames(namesOf(kJumpCancelled, w), kJumpCancelled.delay), call(&GameActor::animateJumpCompleted)});
 }
 
 void GameActor::animateJumpCompleted() {
@@ -310,9 +361,7 @@ void GameActor::animateJump() {
     removeAllWaypoints();
     stopVelocity();
     const std::string w = faceWord(false);
-    Names names;
-    add(names, 0, 6, [&](int n) { return fmt("Char_jump_%s_%05d.png", w.c_str(), n); });
-    runForeverOnBody(names, 0.03f);
+    runForeverOnBody(namesOf(kJump, w), kJump.delay);
 }
 
 void GameActor::animateJumpArrived() {
@@ -324,9 +373,8 @@ void GameActor::animateJumpArrived() {
     playSound(ActorSound::JumpArrived, kSoundJumpArrived);
     if (sprite) sprite->setVisible(true);
     faceWord(false);
-    Names names;
-    add(names, 0, 4, [](int n) { return fmt("Char_jump_arrived_%05d.png", n); });
-    runOnBody({frames(names, 0.05f), call(&GameActor::animateJumpArrivedCompleted)});
+    runOnBody(
+        {frames(namesOf(kJumpArrived), kJumpArrived.delay), call(&GameActor::animateJumpArrivedCompleted)});
 }
 
 void GameActor::animateJumpArrivedCompleted() {
@@ -351,9 +399,7 @@ void GameActor::animateNoBullet() {
     stopVelocity();
     hideEffect(true);
     faceWord(false);
-    Names names;
-    add(names, 0, 9, [](int n) { return fmt("Char_noBullet_%05d.png", n); });
-    runOnBody({frames(names, 0.08f), call(&GameActor::animateNoBulletCompleted)});
+    runOnBody({frames(namesOf(kNoBall), kNoBall.delay), call(&GameActor::animateNoBulletCompleted)});
 }
 
 void GameActor::animateNoBulletCompleted() {
@@ -370,14 +416,11 @@ void GameActor::animateWin() {
     stopVelocity();
     hideEffect(false);
     faceWord(false);
-    Names names;
     if (actorKind == kKindFollower) {
-        add(names, 0, 10, [](int n) { return fmt("follower_win_%05d.png", n); });
-        runForeverOnBody(names, 0.04f);
+        runForeverOnBody(namesOf(kFollowerWin), kFollowerWin.delay);
         return;
     }
-    add(names, 0, 31, [](int n) { return fmt("char_win_%05d.png", n); });
-    runOnBody({frames(names, 0.04f)});
+    runOnBody({frames(namesOf(kHeroWin), kHeroWin.delay)});
     if (sprite)
         sprite->runAction(
             wisp::Sequence::create({wisp::Delay::create(1.08f), call(&GameActor::animateWinCompleted)}));
@@ -396,10 +439,7 @@ void GameActor::animateWin_bigmap_in() {
     stopWalkSound();
     stopVelocity();
     faceWord(false);
-    Names names;
-    add(names, 0, 24, [](int n) { return fmt("char_win_%05d.png", n); });
-    add(names, 25, 34, [](int n) { return fmt("char_win_bigmap_in_%05d.png", n); });
-    runOnBody({frames(names, 0.04f)});
+    runOnBody({frames(namesOf(kWinIntoStageMap), kWinIntoStageMap.delay)});
 }
 
 void GameActor::animateDisappointedLoop() {
@@ -409,10 +449,7 @@ void GameActor::animateDisappointedLoop() {
     stopVelocity();
     hideEffect(true);
     faceWord(false);
-    Names names;
-    add(names, 1, 20, [](int n) { return fmt("char_steady%04d.png", n); });
-    add(names, 0, 9, [](int n) { return fmt("Char_noBullet_%05d.png", n); });
-    runForeverOnBody(names, 0.08f);
+    runForeverOnBody(namesOf(kDisappointed), kDisappointed.delay);
 }
 
 void GameActor::animateActorHitBall() {
@@ -425,12 +462,8 @@ void GameActor::animateActorHitBall() {
     if (sprite) sprite->setVisible(true);
     stopVelocity();
     faceWord(false);
-    Names names;
-    auto hit = [](int n) { return fmt("Char_hitBall_%05d.png", n); };
-    add(names, 0, 6, hit);
-    add(names, 6, 17, hit, 3);
-    add(names, 18, 22, hit);
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateActorHitBallCompleted)});
+    runOnBody({frames(namesOf(kHeroHitByBall), kHeroHitByBall.delay),
+               call(&GameActor::animateActorHitBallCompleted)});
 }
 
 void GameActor::animateActorHitBallCompleted() {
@@ -465,12 +498,7 @@ void GameActor::animateDropToSea() {
     removeAllWaypoints();
     stopVelocity();
     faceWord(false);
-    Names names;
-    auto lose = [](int n) { return fmt("Char_river_lose_%05d.png", n); };
-    add(names, 0, 1, lose, 5);
-    add(names, 0, 25, lose);
-    add(names, 25, 25, lose, 5);
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateDropToSeaCompleted)});
+    runOnBody({frames(namesOf(kDropToSea), kDropToSea.delay), call(&GameActor::animateDropToSeaCompleted)});
 }
 
 void GameActor::animateDropToSeaCompleted() {
@@ -491,11 +519,9 @@ void GameActor::animateSuspicious() {
     suspicious = true;
     playSound(ActorSound::Suspicious, kSoundSuspicious);
     faceWord(false);
-    const int k = actorKind;
-    Names names;
-    add(names, 0, k == kKindFlyEnemy ? 21 : 24,
-        [k](int n) { return fmt("enemy%d_suspicious_%05d.png", k, n); });
-    runOnBody({frames(names, 0.05f), call(&GameActor::animateSuspiciousCompleted)});
+    const Clip& clip = actorKind == kKindFlyEnemy ? kFlySuspicious : kSuspicious;
+    runOnBody(
+        {frames(namesOf(clip, {}, actorKind), clip.delay), call(&GameActor::animateSuspiciousCompleted)});
 }
 
 void GameActor::animateSuspiciousCompleted() {
@@ -527,11 +553,8 @@ void GameActor::animateDiscoverBall(wisp::Vec2 point, int delayUnits, int ballTa
     idleIntroDone = false;
     animationReset = true;
     const std::string w = faceWord(false);
-    const int k = actorKind;
-    Names names;
-    add(names, 0, k == kKindFlyEnemy ? 11 : 19,
-        [&](int n) { return fmt("enemy%d_discover_ball_%s_%05d.png", k, w.c_str(), n); });
-    runOnBody({frames(names, 0.02f), call(&GameActor::animateDiscoverCompleted),
+    const Clip& clip = actorKind == kKindFlyEnemy ? kFlyDiscoverBall : kDiscoverBall;
+    runOnBody({frames(namesOf(clip, w, actorKind), clip.delay), call(&GameActor::animateDiscoverCompleted),
                wisp::Delay::create(static_cast<float>(delayUnits) * 0.5f),
                call(&GameActor::animateDiscoverCompleted_enableMoving)});
 }
@@ -556,13 +579,10 @@ void GameActor::animateDiscoverActor(wisp::Vec2 point, int delayUnits) {
     idleIntroDone = false;
     animationReset = true;
     const std::string w = faceWord(false);
-    const int k = actorKind;
-    Names names;
-    add(names, 0, k == kKindFlyEnemy ? 11 : 19,
-        [&](int n) { return fmt("enemy%d_discover_actor_%s_%05d.png", k, w.c_str(), n); });
+    const Clip& clip = actorKind == kKindFlyEnemy ? kFlyDiscoverActor : kDiscoverActor;
     // The fast enemy takes it in twice as quickly.
-    const float delay = k == kKindFastEnemy ? 0.01f : 0.02f;
-    runOnBody({frames(names, delay), call(&GameActor::animateDiscoverCompleted),
+    const float delay = actorKind == kKindFastEnemy ? clip.delay / 2 : clip.delay;
+    runOnBody({frames(namesOf(clip, w, actorKind), delay), call(&GameActor::animateDiscoverCompleted),
                wisp::Delay::create(static_cast<float>(delayUnits) * 0.5f),
                call(&GameActor::animateDiscoverCompleted_enableMoving)});
 }
@@ -596,10 +616,8 @@ void GameActor::animateLostOfSightBall(wisp::Vec2 point) {
     stopVelocity();
     removeAllWaypoints();
     faceWord(false);
-    const int k = actorKind;
-    Names names;
-    add(names, 0, 17, [k](int n) { return fmt("enemy%d_outofsight_ball_%05d.png", k, n); });
-    runOnBody({frames(names, 0.05f), call(&GameActor::animateLostOfSightCompleted)});
+    runOnBody({frames(namesOf(kLostBall, {}, actorKind), kLostBall.delay),
+               call(&GameActor::animateLostOfSightCompleted)});
 }
 
 void GameActor::animateLostOfSightActor(wisp::Vec2 point) {
@@ -623,10 +641,8 @@ void GameActor::animateLostOfSightActor(wisp::Vec2 point) {
         return;
     }
     faceWord(false);
-    const int k = actorKind;
-    Names names;
-    add(names, 0, 17, [k](int n) { return fmt("enemy%d_outofsight_actor_%05d.png", k, n); });
-    runOnBody({frames(names, 0.05f), call(&GameActor::animateLostOfSightCompleted)});
+    runOnBody({frames(namesOf(kLostActor, {}, actorKind), kLostActor.delay),
+               call(&GameActor::animateLostOfSightCompleted)});
 }
 
 void GameActor::animateLostOfSightCompleted() {
@@ -652,17 +668,9 @@ void GameActor::animateEnemyHitBall() {
     removeAllWaypoints();
     stopVelocity();
     faceWord(false);
-    const int k = actorKind;
-    auto hit = [k](int n) { return fmt("enemy%d_hitBall_%05d.png", k, n); };
-    Names names;
-    if (k == kKindFlyEnemy) {
-        add(names, 0, 12, hit);
-        add(names, 7, 12, hit, 2);
-    } else {
-        add(names, 0, 26, hit);
-        add(names, 18, 26, hit, 2);
-    }
-    runOnBody({frames(names, 0.03f), call(&GameActor::animateEnemyHitBallCompleted)});
+    const Clip& clip = actorKind == kKindFlyEnemy ? kFlyHitByBall : kEnemyHitByBall;
+    runOnBody(
+        {frames(namesOf(clip, {}, actorKind), clip.delay), call(&GameActor::animateEnemyHitBallCompleted)});
 }
 
 void GameActor::animateEnemyHitBallCompleted() {
@@ -693,10 +701,8 @@ void GameActor::animateHitFlies() {
     stopVelocity();
     removeAllWaypoints();
     faceWord(false);
-    const int k = actorKind;
-    Names names;
-    add(names, 0, 18, [k](int n) { return fmt("enemy%d_hitEnemy3_%05d.png", k, n); });
-    runOnBody({frames(names, 0.05f), call(&GameActor::animateHitFliesCompleted)});
+    runOnBody({frames(namesOf(kHitByFly, {}, actorKind), kHitByFly.delay),
+               call(&GameActor::animateHitFliesCompleted)});
 }
 
 void GameActor::animateHitFliesCompleted() {
@@ -722,14 +728,6 @@ void GameActor::animateKillActor() {
     chaseActorState = -1;
     if (sprite) sprite->setVisible(true);
     faceWord(false);
-    const int k = actorKind;
-    auto hit = [k](int n) { return fmt("enemy%d_hitChar_%05d.png", k, n); };
-    Names names;
-    if (k == kKindFlyEnemy) {
-        add(names, 0, 23, hit);
-    } else {
-        add(names, 0, 24, hit);
-        add(names, 14, 24, hit, 5);
-    }
-    runOnBody({frames(names, k == kKindFlyEnemy ? 0.05f : 0.03f)});
+    const Clip& clip = actorKind == kKindFlyEnemy ? kFlyCatch : kCatch;
+    runOnBody({frames(namesOf(clip, {}, actorKind), clip.delay)});
 }

@@ -32,7 +32,8 @@ void GameBall::animateBall() {
     if (hitBoss) return;
     wisp::Sprite* ball = ballSprite();
     if (!ball) return;
-    wisp::Animate* roll = wisp::Animate::create(object_anim::frames("Ball_%05d.png", 0, 8, kFrameDelay));
+    wisp::Animate* roll =
+        wisp::Animate::create(wisp::Animation::createFromPattern("Ball_%05d.png", 0, 8, kFrameDelay));
     if (!roll) return;  // no frames: a loop of nothing would never end
     ball->runAction(wisp::Sequence::create({roll, wisp::CallFunc::create([this] { animateBall(); })}));
 }
@@ -44,14 +45,14 @@ void GameBall::animateStop() {
     wisp::Sprite* ball = ballSprite();
     if (!ball) return;
     ball->stopAllActions();
-    object_anim::play(ball, object_anim::frames("Ball_falling_%05d.png", 0, 13, kFrameDelay));
+    object_anim::play(ball, wisp::Animation::createFromPattern("Ball_falling_%05d.png", 0, 13, kFrameDelay));
 }
 
 void GameBall::animateCompleted() {
     wisp::Sprite* ball = ballSprite();
     if (!ball) return;
     ball->stopAllActions();
-    object_anim::play(ball, object_anim::frames("Ball_melt_%05d.png", 0, 18, 0.01f));
+    object_anim::play(ball, wisp::Animation::createFromPattern("Ball_melt_%05d.png", 0, 18, 0.01f));
 }
 
 void GameBall::animateDropToSea() {
@@ -81,9 +82,9 @@ void GameBall::animateHitBoss_Success() {
     if (!ball) return;
     ball->stopAllActions();
     wisp::Animation* a = wisp::Animation::create();
-    object_anim::appendFrames(a, "boss_melt_ball_%05d.png", 0, 6);
-    object_anim::appendFrame(a, object_anim::frameName("boss_melt_ball_%05d.png", 6), 7);
-    object_anim::appendFrames(a, "boss_melt_ball_%05d.png", 7, 10);
+    a->addFramesFromPattern("boss_melt_ball_%05d.png", 0, 6);
+    object_anim::appendFrame(a, wisp::frameName("boss_melt_ball_%05d.png", 6), 7);
+    a->addFramesFromPattern("boss_melt_ball_%05d.png", 7, 10);
     a->setDelayPerUnit(kFrameDelay);
     object_anim::play(ball, a);
 }
@@ -98,7 +99,7 @@ void GameBall::animateHitBoss_Fail() {
     if (!ball) return;
     ball->stopAllActions();
     wisp::Animation* a = wisp::Animation::create();
-    object_anim::appendFrames(a, "boss_hit_ball_%05d.png", 0, 5);
+    a->addFramesFromPattern("boss_hit_ball_%05d.png", 0, 5);
     object_anim::appendFrame(a, "boss_melt_ball_00010.png");
     a->setDelayPerUnit(kFrameDelay);
     object_anim::play(ball, a);

@@ -18,7 +18,7 @@ void GamePointer::animatePointer() {
     wisp::Sprite* child = object_anim::heldChild(sprite, root_);
     if (!child) return;
     wisp::Animation* a = wisp::Animation::create();
-    object_anim::appendFrames(a, "char_pointer%04d.png", 1, 10);
+    a->addFramesFromPattern("char_pointer%04d.png", 1, 10);
     object_anim::appendFrame(a, "char_pointer0010.png", 2);
     a->setDelayPerUnit(0.021f);
     object_anim::play(child, a);

@@ -22,7 +22,8 @@ void GamePowerObj::animatePowerObj() {
     if (!child) return;
     const char* pattern = variant == 0 ? "senseArea_power_typeA_%05d.png" : "senseArea_power_typeB_%05d.png";
     frameDelay = (variant == 0 ? 0.03f : 0.04f) + static_cast<float>(object_anim::randomRemainder()) * 0.01f;
-    wisp::Animate* loop = wisp::Animate::create(object_anim::frames(pattern, 0, 5, frameDelay));
+    wisp::Animate* loop =
+        wisp::Animate::create(wisp::Animation::createFromPattern(pattern, 0, 5, frameDelay));
     if (loop) child->runAction(wisp::RepeatForever::create(loop));
 }
 

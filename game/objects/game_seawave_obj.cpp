@@ -22,7 +22,8 @@ void GameSeawaveObj::animatePowerObj() {
     if (!child) return;
     const char* pattern = variant == 0 ? "wave5_%05d.png" : "wave6_%05d.png";
     frameDelay = 0.07f + static_cast<float>(object_anim::randomRemainder()) * 0.01f;
-    wisp::Animate* loop = wisp::Animate::create(object_anim::frames(pattern, 0, 50, frameDelay));
+    wisp::Animate* loop =
+        wisp::Animate::create(wisp::Animation::createFromPattern(pattern, 0, 50, frameDelay));
     if (loop) child->runAction(wisp::RepeatForever::create(loop));
 }
 

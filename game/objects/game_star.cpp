@@ -34,7 +34,7 @@ void GameStar::animateAte() {
     wisp::Sprite* star = starSprite();
     if (!star) return;
     star->stopAllActions();
-    object_anim::play(star, object_anim::frames("stars_%05d.png", 2, 20, 0.03f));
+    object_anim::play(star, wisp::Animation::createFromPattern("stars_%05d.png", 2, 20, 0.03f));
 }
 
 void GameStar::animateBroken() {
@@ -43,7 +43,7 @@ void GameStar::animateBroken() {
     wisp::Sprite* star = starSprite();
     if (!star) return;
     star->stopAllActions();
-    object_anim::play(star, object_anim::frames("stars_broken_%05d.png", 0, 5, 0.03f));
+    object_anim::play(star, wisp::Animation::createFromPattern("stars_broken_%05d.png", 0, 5, 0.03f));
 }
 
 void GameStar::pause() {

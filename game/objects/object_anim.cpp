@@ -7,31 +7,10 @@
 
 namespace object_anim {
 
-std::string frameName(const char* pattern, int number) {
-    char buf[128];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(buf, sizeof buf, pattern, number);
-#pragma GCC diagnostic pop
-    return buf;
-}
-
 void appendFrame(wisp::Animation* animation, const std::string& name, int times) {
     wisp::SpriteFrame* frame = wisp::SpriteFrameCache::shared().getSpriteFrame(name);
     if (!frame) return;
     for (int i = 0; i < times; ++i) animation->addSpriteFrame(frame);
-}
-
-void appendFrames(wisp::Animation* animation, const char* pattern, int first, int last) {
-    for (int n = first; n <= last; ++n) appendFrame(animation, frameName(pattern, n));
-}
-
-wisp::Animation* frames(const char* pattern, int first, int last, float delay, unsigned loops) {
-    wisp::Animation* a = wisp::Animation::create();
-    appendFrames(a, pattern, first, last);
-    a->setDelayPerUnit(delay);
-    a->setLoops(loops);
-    return a;
 }
 
 wisp::Action* play(wisp::Sprite* sprite, wisp::Animation* animation) {

@@ -1,8 +1,8 @@
-// Frame animations of level objects, built the one way every object needs:
-// frame names from a printf pattern and a zero-padded number, a fixed delay
-// per frame and a loop count, frames looked up in the sprite-frame cache.
-// A name the cache does not know is logged by the cache and skipped, so a
-// missing sheet shows nothing instead of crashing.
+// What level objects share on top of the engine's pattern animations
+// (wisp::Animation::createFromPattern): a frame repeated, playing once, the
+// animated child of a visual root, and tearing a root down. A name the cache
+// does not know is logged by the cache and skipped, so a missing sheet shows
+// nothing instead of crashing.
 #pragma once
 
 #include "core/node.h"
@@ -11,14 +11,8 @@
 
 namespace object_anim {
 
-/// The frame name `pattern` (one integer conversion) gives for `number`.
-std::string frameName(const char* pattern, int number);
-/// Appends the cached frames `pattern` first..last (inclusive) to `animation`.
-void appendFrames(wisp::Animation* animation, const char* pattern, int first, int last);
 /// Appends the cached frame `name` `times` times.
 void appendFrame(wisp::Animation* animation, const std::string& name, int times = 1);
-/// A new animation of frames `pattern` first..last, `delay` s each, played `loops` times.
-wisp::Animation* frames(const char* pattern, int first, int last, float delay, unsigned loops = 1);
 
 /// Runs `animation` once on `sprite`; nothing (and null) when either is missing or it has no frames.
 wisp::Action* play(wisp::Sprite* sprite, wisp::Animation* animation);

@@ -89,13 +89,6 @@ std::string indexedName(const char* pattern, int i) {
     return buf;
 }
 
-wisp::Animation* framesOf(const char* pattern, int first, int last, float delay) {
-    wisp::Animation* a = wisp::Animation::create();
-    for (int n = first; n <= last; ++n) a->addSpriteFrameWithName(indexedName(pattern, n));
-    a->setDelayPerUnit(delay);
-    return a;
-}
-
 wisp::Animation* oneFrame(const std::string& name, float delay) {
     wisp::Animation* a = wisp::Animation::create();
     a->addSpriteFrameWithName(name);
@@ -115,7 +108,7 @@ void playForever(wisp::Sprite* s, wisp::Animation* a) {
 
 SimpleAnimObject* makeIndicator(int tag) {
     SimpleAnimObject* indicator = SimpleAnimObject::create();
-    playForever(indicator, framesOf("levelIndicator%04d.png", 1, 5, 0.04f));
+    playForever(indicator, wisp::Animation::createFromPattern("levelIndicator%04d.png", 1, 5, 0.04f));
     indicator->setTag(tag);
     indicator->setOpacity(0);
     indicator->setRotation(0);

@@ -43,8 +43,6 @@ void addCircleFixture(GameObject* o, float radius);
 void setFixture(GameObject* o, bool sensor, uint16_t category, uint16_t mask, float friction,
                 float restitution, float density);
 
-/// The frames `pattern` first..last (one integer conversion), `delay` s each, one loop.
-wisp::Animation* framesOf(const char* pattern, int first, int last, float delay);
 /// A one-frame animation of `name`.
 wisp::Animation* oneFrame(const std::string& name, float delay);
 /// Plays `a` once on `s` (it stays on its last frame); nothing when either is empty.

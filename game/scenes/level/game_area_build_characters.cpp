@@ -83,7 +83,7 @@ void GameArea2D::addActor() {
 
     if (levelNumber >= 6 && levelNumber <= 11) {
         hasHintArrow = true;
-        wisp::Animation* a = build::framesOf("hintsArrow_%04d.png", 1, 17, 0.03f);
+        wisp::Animation* a = wisp::Animation::createFromPattern("hintsArrow_%04d.png", 1, 17, 0.03f);
         for (int i = 0; i < 5; ++i) a->addSpriteFrameWithName("hintsArrow_0017.png");
         SimpleAnimObject* arrow = SimpleAnimObject::create();
         arrow->setPosition(200, 200);

@@ -44,19 +44,9 @@ constexpr const char* kFullStar = "stars_00000.png";
 constexpr const char* kEmptyStar = "stars_empty.png";
 constexpr float kPtm = kPointsPerMetre;
 
-std::string format(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
 /// The five frames of a button, 0.04 s each, ending on the last.
 wisp::Animation* buttonFrames(const char* pattern) {
-    wisp::Animation* a = wisp::Animation::create();
-    for (int i = 1; i <= 5; ++i) a->addSpriteFrameWithName(format(pattern, i));
-    a->setDelayPerUnit(0.04f);
-    a->setRestoreOriginalFrame(false);
-    return a;
+    return wisp::Animation::createFromPattern(pattern, 1, 5, 0.04f);
 }
 
 /// One frame held, applied by running it.

@@ -52,7 +52,7 @@ void ExtrasScreen::addCloseButton() {
     closeButton = SimpleAnimObject::create();
     closeButtonShadow = SimpleAnimObject::create();
     for (SimpleAnimObject* b : {closeButton.get(), closeButtonShadow.get()}) {
-        wisp::Animation* a = screen_parts::frameAnimation("levelCloseBtn%04d.png", 1, 5, 0.04f);
+        wisp::Animation* a = wisp::Animation::createFromPattern("levelCloseBtn%04d.png", 1, 5, 0.04f);
         if (!a->getFrames().empty()) b->setSpriteFrame(a->getFrames().front());
         b->setOpacity(0);
         b->setScale(0);

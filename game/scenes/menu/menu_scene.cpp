@@ -214,10 +214,10 @@ void MenuScene::addBackground() {
     addChild(titleFront.get(), 899);
 
     titleAnimation = SimpleAnimObject::create();
-    wisp::Animation* title = screen_parts::frameAnimation("menuTitle%04d.png", 1, 33, 0.03f);
+    wisp::Animation* title = wisp::Animation::createFromPattern("menuTitle%04d.png", 1, 33, 0.03f);
     // The title plays once in full, then its opening twice more.
-    screen_parts::appendFrames(title, "menuTitle%04d.png", 1, 14);
-    screen_parts::appendFrames(title, "menuTitle%04d.png", 1, 14);
+    title->addFramesFromPattern("menuTitle%04d.png", 1, 14);
+    title->addFramesFromPattern("menuTitle%04d.png", 1, 14);
     if (!title->getFrames().empty()) titleAnimation->setSpriteFrame(title->getFrames().front());
     titleAnimation->setPosition(240, kTitleFrontY + titleFront->getContentSize().height / 2 - 2 + lift);
     titleAnimation->setOpacity(0);
@@ -274,7 +274,7 @@ wisp::Sprite* MenuScene::addImageItem(const std::string& image, int tag, wisp::V
 
 wisp::Sprite* MenuScene::addAnimatedItem(const char* pattern, int frames, int tag, wisp::Vec2 place) {
     SimpleAnimObject* button = SimpleAnimObject::create();
-    wisp::Animation* a = screen_parts::frameAnimation(pattern, 1, frames, 0.03f);
+    wisp::Animation* a = wisp::Animation::createFromPattern(pattern, 1, frames, 0.03f);
     if (!a->getFrames().empty()) button->setSpriteFrame(a->getFrames().front());
     addMenuItem(button, tag, place);
     button->runAction(screen_parts::loopForever(a));

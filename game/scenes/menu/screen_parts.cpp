@@ -13,25 +13,6 @@
 
 namespace screen_parts {
 
-std::string frameName(const char* pattern, int n) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
-void appendFrames(wisp::Animation* animation, const char* pattern, int first, int last) {
-    auto& cache = wisp::SpriteFrameCache::shared();
-    for (int i = first; i <= last; ++i)
-        animation->addSpriteFrame(cache.getSpriteFrame(frameName(pattern, i)));
-}
-
-wisp::Animation* frameAnimation(const char* pattern, int first, int last, float delay) {
-    wisp::Animation* a = wisp::Animation::create();
-    appendFrames(a, pattern, first, last);
-    a->setDelayPerUnit(delay);
-    return a;
-}
-
 wisp::Action* loopForever(wisp::Animation* animation) {
     // An animation without frames takes no time; repeating it would spin every frame for nothing.
     if (animation->getFrames().empty()) return wisp::Delay::create(0);

@@ -1,5 +1,5 @@
-// Small pieces the menu and the extras screens share: frame animations from
-// printf patterns, full-screen covers, and sounds that respect the mute switch.
+// Small pieces the menu and the extras screens share: a frame animation
+// looped for ever, full-screen covers, and sounds that respect the mute switch.
 #pragma once
 
 #include "base/geometry.h"
@@ -14,12 +14,6 @@ class Action;
 
 namespace screen_parts {
 
-/// `pattern` (one %d-style field) formatted with `n`.
-std::string frameName(const char* pattern, int n);
-/// Appends frames `first`..`last` of `pattern` from the sprite-frame cache (unknown names skipped).
-void appendFrames(wisp::Animation* animation, const char* pattern, int first, int last);
-/// An animation of frames `first`..`last` of `pattern`, `delay` seconds each.
-wisp::Animation* frameAnimation(const char* pattern, int first, int last, float delay);
 /// The animation run for ever, as an action.
 wisp::Action* loopForever(wisp::Animation* animation);
 /// A full-screen rectangle in `color`, centred on the screen.

@@ -256,6 +256,68 @@ TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
                                                frames[2], before}));
 }
 
+TEST(FrameName, FillsTheOneNumberAndKeepsEverythingElseAsText) {
+    struct Case {
+        const char* pattern;
+        int number;
+        const char* name;
+    } cases[] = {
+        {"Ball_%05d.png", 7, "Ball_00007.png"},
+        {"char_steady%04d.png", 12, "char_steady0012.png"},
+        {"levelBtn%04d.png", 123456, "levelBtn123456.png"},  // wider than the width
+        {"%05d", -3, "-0003"},
+        {"%3d|", 5, "  5|"},
+        {"%i and %u", -1, "-1 and %u"},  // one number only
+        {"%u", -1, "4294967295"},
+        {"100%%_%d", 2, "100%_2"},
+        {"%s_%05d.png", 1, "%s_00001.png"},  // no text conversion reads past the number
+        {"%999d", 1, "%999d"},               // nor a width from data that would fill memory
+        {"no number", 9, "no number"},
+        {"ends in %", 1, "ends in %"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frameName(c.pattern, c.number), c.name) << c.pattern;
+}
+
+TEST_F(RenderTest, PatternAnimationsCountEitherWayAndSkipUnknownFrames) {
+    Texture* t = TextureCache::shared().addImage("numbered", solid(40, 10, kRed));
+    SpriteFrameCache& cache = SpriteFrameCache::shared();
+    std::vector<FrameSpec> specs;
+    for (int i = 0; i < 4; ++i)
+        specs.push_back({frameName("walk_%05d.png", i),
+                         Rect(static_cast<float>(10 * i), 0, 10, 10),
+                         false,
+                         {},
+                         Size(10, 10),
+                         i == 2 ? std::vector<std::string>{"walk_same.png"} : std::vector<std::string>{}});
+    cache.addSpriteFrames("numbered.plist", t, specs);
+
+    auto namesIn = [&](const Animation* a) {
+        std::vector<std::string> out;
+        for (const SpriteFrame* f : a->getFrames()) out.push_back(cache.nameOf(f));
+        return out;
+    };
+    LogCapture log;
+    Animation* up = Animation::createFromPattern("walk_%05d.png", 1, 5, 0.25f, 3);
+    EXPECT_EQ(namesIn(up), (std::vector<std::string>{"walk_00001.png", "walk_00002.png", "walk_00003.png"}));
+    EXPECT_EQ(log.count("walk_00004.png") + log.count("walk_00005.png"), 2) << "each unknown name said once";
+    EXPECT_EQ(up->getDelayPerUnit(), 0.25f);
+    EXPECT_EQ(up->getLoops(), 3u);
+    EXPECT_FALSE(up->getRestoreOriginalFrame());
+
+    Animation* down = Animation::create();
+    down->addFramesFromPattern("walk_%05d.png", 2, 0);
+    down->addFramesFromPattern("walk_%05d.png", 3, 3);
+    EXPECT_EQ(namesIn(down), (std::vector<std::string>{"walk_00002.png", "walk_00001.png", "walk_00000.png",
+                                                       "walk_00003.png"}));
+
+    EXPECT_EQ(cache.nameOf(cache.getSpriteFrame("walk_same.png")), "walk_00002.png")
+        << "its own name, not the alias";
+    SpriteFrame* loose = SpriteFrame::create(t, Rect(0, 0, 1, 1));
+    EXPECT_EQ(cache.nameOf(loose), "");
+    EXPECT_EQ(cache.nameOf(nullptr), "");
+    cache.removeSpriteFrames("numbered.plist");
+}
+
 struct LineLayer : Layer {
     void draw(RenderQueue& q) override { q.drawLine({100, 100}, {300, 100}, 4, {255, 255, 255, 255}); }
 };

@@ -68,15 +68,11 @@ public:
         }
     }
 
-    /// Loads a kind's sheets and remembers every frame's name for `shown`.
+    /// Loads a kind's sheets.
     void loadSheets(int kind) {
         auto& cache = wisp::SpriteFrameCache::shared();
-        for (const std::string& sheet : sheetsOf(kind)) {
+        for (const std::string& sheet : sheetsOf(kind))
             ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
-            auto parsed = wisp::loadSpriteSheetAsset(sheet);
-            ASSERT_TRUE(parsed.has_value()) << sheet;
-            for (const auto& f : parsed->frames) names_[cache.getSpriteFrame(f.name)] = f.name;
-        }
     }
 
     /// A character as the level builds one: root sprite, body sprite (tag 0), the hero's effect
@@ -113,8 +109,7 @@ public:
     std::string shown(GameActor* a) {
         wisp::Sprite* b = a->bodySprite();
         if (!b || !b->getSpriteFrame()) return "";
-        auto it = names_.find(b->getSpriteFrame());
-        return it == names_.end() ? "?" : it->second;
+        return nameOr(b->getSpriteFrame(), "?");
     }
 
     /// The sheets store identical pictures once under several names, so frames are compared by
@@ -122,8 +117,7 @@ public:
     std::string canon(const std::string& name) {
         auto& cache = wisp::SpriteFrameCache::shared();
         if (!cache.hasSpriteFrame(name)) return "missing " + name;
-        auto it = names_.find(cache.getSpriteFrame(name));
-        return it == names_.end() ? "?" : it->second;
+        return nameOr(cache.getSpriteFrame(name), "?");
     }
 
     /// Canonical names with consecutive repeats merged, as `watch` reports them.
@@ -169,5 +163,9 @@ public:
     wisp::Scene* scene_ = nullptr;
     b2World world_{b2Vec2(0, 0)};
     std::vector<wisp::RefPtr<GameActor>> actors_;
-    std::map<const wisp::SpriteFrame*, std::string> names_;
+    /// The cache's name of `frame`, or `otherwise` when it holds none.
+    static std::string nameOr(const wisp::SpriteFrame* frame, const char* otherwise) {
+        std::string name = wisp::SpriteFrameCache::shared().nameOf(frame);
+        return name.empty() ? otherwise : name;
+    }
 };

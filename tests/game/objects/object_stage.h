@@ -32,7 +32,7 @@ inline wisp::HeadlessOptions quiet() {
 /// The names a frame pattern gives for first..last, and two such lists end to end.
 inline std::vector<std::string> range(const char* pattern, int first, int last) {
     std::vector<std::string> out;
-    for (int n = first; n <= last; ++n) out.push_back(object_anim::frameName(pattern, n));
+    for (int n = first; n <= last; ++n) out.push_back(wisp::frameName(pattern, n));
     return out;
 }
 
@@ -52,24 +52,6 @@ protected:
              {"SpriteSheet/ball_spritesheet.plist", "SpriteSheet/fastway_star_spritesheet.plist",
               "SpriteSheet/game_menu.plist"})
             ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
-        for (auto [pattern, first, last] :
-             std::vector<std::tuple<const char*, int, int>>{{"Ball_%05d.png", 0, 8},
-                                                            {"Ball_falling_%05d.png", 0, 13},
-                                                            {"Ball_melt_%05d.png", 0, 18},
-                                                            {"boss_hit_ball_%05d.png", 0, 5},
-                                                            {"boss_melt_ball_%05d.png", 0, 10},
-                                                            {"stars_%05d.png", 0, 20},
-                                                            {"stars_broken_%05d.png", 0, 5},
-                                                            {"senseArea_power_typeA_%05d.png", 0, 5},
-                                                            {"senseArea_power_typeB_%05d.png", 0, 5},
-                                                            {"wave5_%05d.png", 0, 50},
-                                                            {"wave6_%05d.png", 0, 50},
-                                                            {"char_pointer%04d.png", 1, 10}}) {
-            for (int n = first; n <= last; ++n) {
-                std::string name = object_anim::frameName(pattern, n);
-                names_.emplace(cache.getSpriteFrame(name), name);
-            }
-        }
         scene_ = wisp::Scene::create();
         wisp::Director::shared().runWithScene(scene_);
     }
@@ -94,8 +76,7 @@ protected:
 
     /// Name of the frame `s` shows, "" for none or one of no known animation.
     std::string shown(wisp::Sprite* s) const {
-        auto it = names_.find(s ? s->getSpriteFrame() : nullptr);
-        return it == names_.end() ? "" : it->second;
+        return s ? wisp::SpriteFrameCache::shared().nameOf(s->getSpriteFrame()) : "";
     }
 
     /// Runs `frames` frames and gives each distinct frame shown in turn with how many frames it stayed.
@@ -122,9 +103,6 @@ protected:
     wisp::HeadlessRunner runner_{quiet()};
     wisp::RecordingAudio* audio_ = nullptr;
     wisp::Scene* scene_ = nullptr;
-
-private:
-    std::map<wisp::SpriteFrame*, std::string> names_;
 };
 
 }  // namespace objects1_test
