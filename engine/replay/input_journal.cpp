@@ -228,6 +228,11 @@ bool parseJournal(std::string_view text, Journal* out, JournalError* error) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find('\0') != std::string_view::npos) return fail("holds a NUL byte: not a text file");
+        // Raw control bytes would not survive a write and a read (a trailing CR is taken as a
+        // line ending); values that need them are escaped.
+        for (char c : line)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
+                return fail("holds a control byte: not a text file");
         auto words = splitWords(line);
         if (!sawMagic) {
             if (words.size() == 2 && words[0] == "wobbet-journal" && words[1] != "1")

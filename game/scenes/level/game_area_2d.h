@@ -240,6 +240,8 @@ public:
     void refuseLevelWithoutHero();
     /// Sound slot that keeps the win sound's id.
     static constexpr std::size_t kWinSoundSlot = 13;
+    /// Records on `a` and `b` that they began to touch (called by the contact listener during the step).
+    void handleCollisionWithObj(GameObject* a, GameObject* b);
     void worldCollision();
     void worldLineOfSightNSoundListener(float dt);
     /// Called by the drawing layer after it drew.

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"not a journal", "hello\n1 began 0 1 1\nend 1\n", 1, "not an input journal"},
         Damaged{"newer version", "wobbet-journal 2\nend 0\n", 1, "version \"2\" is not known"},
         Damaged{"binary garbage", std::string("wobbet-journal 1\n\x7f\x45LF\0\x01", 23), 2, "NUL byte"},
+        // Found by fuzzing: a raw CR in a token lost one CR on every write and read.
+        Damaged{"control byte", kHead + "expect outcome=won\r\r\nend 0\n", 3, "control byte"},
         Damaged{"garbage line", kHead + "3 began 0 1 1\nzzz qqq\nend 5\n", 4, "expected a frame number"},
         Damaged{"unknown event", kHead + "3 jump 0 1 1\nend 5\n", 3, "unknown event \"jump\""},
         Damaged{"frames going backwards", kHead + "9 began 0 1 1\n4 ended 0 1 1\nend 9\n", 4, "goes back"},

@@ -119,7 +119,8 @@ TEST_F(NavWalk, PlayTimeCountsOnlyWhilePlayIsNotHalted) {
 }
 
 TEST_F(NavWalk, WhileTheAimIsHeldEnemiesWalkButTheHeroStandsOnHisRoute) {
-    NavLevel* level = play({"..........", "..........", ".........."});
+    // The hedge keeps the enemy from seeing the hero: it walks its own route.
+    NavLevel* level = play({"..........", "##########", ".........."});
     GameActor* hero = level->addActor(GameActor::kKindHero, centreOf(0, 0));
     GameActor* enemy = level->addActor(GameActor::kKindNormalEnemy, centreOf(0, 2));
     hero->addWaypoint(GameWaypoint::create(centreOf(9, 0), 1.0f));
