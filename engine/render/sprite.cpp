@@ -1,5 +1,7 @@
 #include "render/sprite.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "core/create.h"
 #include "core/director.h"
@@ -66,7 +68,10 @@ void Sprite::clearPicture() {
 
 void Sprite::setTextureRect(Rect rect) {
     if (frame_) {
-        frame_ = SpriteFrame::create(frame_->getTexture(), rect);
+        float scale = Director::shared().getContentScaleFactor();
+        Rect pixels(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
+                    rect.size.height * scale);
+        frame_ = SpriteFrame::create(frame_->getTexture(), pixels);
         buildQuad();
     } else {
         setContentSize(rect.size);
@@ -90,7 +95,10 @@ void Sprite::buildQuad() {
 
     Size tex = frame_->getTexture()->getPixelSize();
     float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
-    auto uv = [&](float px, float py) { return Vec2(px / tex.width, py / tex.height); };
+    // A region larger than its texture stretches the edge texels, as a clamped texture would.
+    auto uv = [&](float px, float py) {
+        return Vec2(std::clamp(px / tex.width, 0.0f, 1.0f), std::clamp(py / tex.height, 0.0f, 1.0f));
+    };
     if (frame_->isRotated()) {
         // Stored turned clockwise: the picture's left column is the region's top row.
         uvs_[0] = uv(x, y);

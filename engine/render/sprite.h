@@ -46,7 +46,8 @@ public:
     SpriteFrame* getSpriteFrame() const { return frame_; }
     /// The texture drawn from, or null.
     Texture* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
-    /// Textured: shows this part of the texture (pixels). Untextured: the rectangle's size in points.
+    /// Shows this part of the texture, in points (texture pixels / content scale); a part larger
+    /// than the texture stretches its edges. Untextured: the rectangle's size in points.
     void setTextureRect(Rect rect);
     /// Mirrors the picture left to right inside its box.
     void setFlipX(bool flip) { flipX_ = flip; }

@@ -411,6 +411,20 @@ wisp::Node* LevelScene::panelNodes(int i) const {
     return nodes[i];
 }
 
+// The stars sit in the gap the blanks leave between "Strawberry:" and "Score:". Our font's
+// words are wider than the gap was drawn for, so the first star moves right of the label's
+// measured end instead of covering its last letters.
+float LevelScene::firstStarX() {
+    constexpr float kLayoutX = 112.0f, kLabelX = 20.0f, kScale = 0.85f, kStarScale = 0.7f, kGap = 3.0f;
+    wisp::Label* probe = wisp::Label::create("Strawberry:", kFont, 16, wisp::TextAlign::Left);
+    if (!probe) return kLayoutX;
+    float halfStar = 14.0f;
+    if (wisp::SpriteFrame* f = wisp::SpriteFrameCache::shared().getSpriteFrame(kFullStar))
+        halfStar =
+            f->getOriginalSize().width / wisp::Director::shared().getContentScaleFactor() * kStarScale / 2;
+    return std::max(kLayoutX, kLabelX + probe->getContentSize().width * kScale + halfStar + kGap);
+}
+
 void LevelScene::addMenu_Stars() {
     char title[256];
     std::snprintf(title, sizeof title, "Level %d. %s", levelOfStand(currentStand),
@@ -435,8 +449,9 @@ void LevelScene::addMenu_Stars() {
     scoreShadow = makeLabel(blankScore, 16, {0, 0, 0});
     scoreShadow->setPosition(scoreLabel->getPosition() + wisp::Vec2(1, -1));
 
+    const float firstStar = firstStarX();
     for (int i = 0; i < 3; ++i) {
-        const wisp::Vec2 at(112.0f + 30.0f * static_cast<float>(i), 246);
+        const wisp::Vec2 at(firstStar + 30.0f * static_cast<float>(i), 246);
         for (bool shadow : {false, true}) {
             SimpleAnimObject* s = SimpleAnimObject::create();
             wisp::Animation* a = oneFrame(kFullStar, 0.04f);
@@ -688,7 +703,10 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
         wisp::Sprite* s = stands[static_cast<std::size_t>(touchedStand)];
         if (near && idle && s->isVisible()) {
             const int tag = s->getTag();
-            if (tag == kEntryTag && stage != 1) {
+            // Stage 1's entry is the bonus gate: it opens once the bonus stage is unlocked.
+            const bool entryOpen = stage != 1 || progress::getBool(key::UnlockBonus);
+            if (tag == kEntryTag && !entryOpen) showLockedEntry();
+            if (tag == kEntryTag && entryOpen) {
                 saveAuthData(0, stage, 11);
                 setTouchEnabled(false);
                 playEffect(kIndex01);
@@ -702,7 +720,6 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
                 nextScene();
                 return finish();
             }
-            // Stage 1's entry stand leads nowhere; it only springs back.
             if (tag != kEntryTag && standSelectable[static_cast<std::size_t>(touchedStand)]) {
                 saveAuthData(0, stage, currentStand);
                 setTouchEnabled(false);
@@ -728,6 +745,16 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
     routeHero(nearest, target, 1.1f);
     hero->stopRunning();
     finish();
+}
+
+void LevelScene::showLockedEntry() {
+    playEffect(kIndex02);
+    wisp::Node* gate = getChildByTag(kLockedGateTag);
+    if (!gate || gate->getNumberOfRunningActions() > 0) return;
+    // A short shake says "locked" where silence would say "broken".
+    gate->runAction(
+        wisp::Sequence::create({wisp::MoveBy::create(0.05f, {4, 0}), wisp::MoveBy::create(0.1f, {-8, 0}),
+                                wisp::MoveBy::create(0.1f, {8, 0}), wisp::MoveBy::create(0.05f, {-4, 0})}));
 }
 
 void LevelScene::startLevel() {

@@ -40,6 +40,8 @@ public:
     // Stand tags.
     static constexpr int kEntryTag = 10;
     static constexpr int kExitTag = 21;
+    /// Tag of stage 1's locked bonus gate picture (drawn until the bonus stage is unlocked).
+    static constexpr int kLockedGateTag = 1;
     static constexpr int kBossTag = 22;
     static constexpr int kBossStand = 12;
     static constexpr int kCoverTag = 900;
@@ -145,6 +147,10 @@ private:
     std::string titleOf(int stand) const;
     std::string bossTitle(bool firstDisplay) const;
     void startLevel();
+    /// The entry is shut: a locked sound and a shake of the gate.
+    void showLockedEntry();
+    /// Where the panel's first star goes: the layout's place, or right of the measured "Strawberry:".
+    static float firstStarX();
     void scaleButtons(float scale, float seconds);
     void playEffect(const char* file);
     wisp::Node* panelNodes(int i) const;

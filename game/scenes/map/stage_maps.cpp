@@ -120,7 +120,9 @@ void StageMapScene::addBgImg() {
 }
 
 void StageMapScene::addStand() {
-    if (stage == 1) addPicture(this, "levelSceneBg_1-no-Bonus.png", {60, 230}, 1.0f, 1);
+    // The background shows the bonus gate open; this picture shuts it until the bonus is unlocked.
+    if (stage == 1 && !progress::getBool(key::UnlockBonus))
+        addPicture(this, "levelSceneBg_1-no-Bonus.png", {60, 230}, 1.0f, kLockedGateTag);
     for (const StandSpec& s : spec.stands) {
         const wisp::Vec2 at(s.x, s.y);
         wisp::Sprite* stand = nullptr;

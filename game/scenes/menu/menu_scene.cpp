@@ -481,14 +481,15 @@ void MenuScene::expandCornerMenu() {
     extend->setTag(-kTagExtend);
     extend->setFlipY(true);
     wisp::Vec2 e = extend->getPosition();
-    for (int tag : {kTagSpeaker, kTagAbout}) {
+    // The extras item goes below the other two: without it the extras page could not be reached.
+    int slot = 0;
+    for (int tag : {kTagSpeaker, kTagAbout, kTagExtra}) {
         wisp::Sprite* s = itemByTag(tag);
         if (!s) continue;
         s->setVisible(true);
         s->stopAllActions();
         s->runAction(wisp::FadeTo::create(0.5f, 255));
-        s->runAction(
-            wisp::MoveTo::create(0.2f, {e.x, e.y - 45 - 40 * static_cast<float>(tag - kTagSpeaker)}));
+        s->runAction(wisp::MoveTo::create(0.2f, {e.x, e.y - 45 - 40 * static_cast<float>(slot++)}));
     }
 }
 
@@ -498,7 +499,7 @@ void MenuScene::collapseCornerMenu() {
     if (!extend) return;
     extend->setTag(kTagExtend);
     extend->setFlipY(false);
-    for (int tag : {kTagSpeaker, kTagAbout}) {
+    for (int tag : {kTagSpeaker, kTagAbout, kTagExtra}) {
         wisp::Sprite* s = itemByTag(tag);
         if (!s) continue;
         s->stopAllActions();
@@ -527,6 +528,24 @@ void MenuScene::openAboutPage() {
     }
     slideCounter = 0;
     aboutOpen = true;
+}
+
+void MenuScene::openExtrasPage() {
+    playClick();
+    collapseCornerMenu();
+    if (wisp::Sprite* extend = itemByTag(kTagExtend)) extend->setVisible(false);
+    if (wisp::Sprite* close = itemByTag(kTagClose)) close->setVisible(true);
+    titleFront->runAction(wisp::MoveBy::create(0.2f, {0, 320}));
+    titleAnimation->runAction(wisp::MoveBy::create(0.2f, {0, 640}));
+    if (wisp::Sprite* play = itemByTag(kTagPlay))
+        play->runAction(wisp::MoveTo::create(0.3f, {play->getPosition().x, -320}));
+    for (int i = 0; i < kExtrasCount; ++i) {
+        wisp::Sprite* s = itemByTag(kTagExtrasFirst + i);
+        if (!s) continue;
+        s->setOpacity(0);
+        s->setVisible(true);
+        s->runAction(wisp::Sequence::create({wisp::Delay::create(0.1f), wisp::FadeTo::create(0.2f, 255)}));
+    }
 }
 
 void MenuScene::closePage() {
@@ -623,7 +642,7 @@ void MenuScene::mainMenuOptions(wisp::Node* sender) {
             leaveForStageMap(true);
             break;
         case kTagExtra:
-            playClick();
+            openExtrasPage();
             break;
         case kTagRank:
             playClick();

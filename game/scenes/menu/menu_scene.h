@@ -112,6 +112,8 @@ private:
     void expandCornerMenu();
     void collapseCornerMenu();
     void openAboutPage();
+    /// The extras page (items 40 to 45), opened from the corner menu's extras item.
+    void openExtrasPage();
     void closePage();
     void leaveForStageMap(bool directPlay);
     void leaveForExtrasScreen(int tag);

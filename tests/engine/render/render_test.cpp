@@ -134,6 +134,26 @@ TEST_F(RenderTest, RotatedTrimmedFrameIsDrawnUprightAtItsUntrimmedPlace) {
     EXPECT_EQ(f.at(400 + 16, 432), kGreen);
 }
 
+// A full-screen cover cut from a tiny texture: the region is in points and, being larger than
+// the texture, stretches it instead of shrinking to half size or vanishing.
+TEST_F(RenderTest, ATextureRegionLargerThanItsTextureCoversItsWholeSizeInPoints) {
+    Texture* tex = TextureCache::shared().addImage("test/blank8.png", solid(8, 8, {255, 255, 255, 255}));
+    ASSERT_NE(tex, nullptr);
+    Sprite* under = Sprite::create(Rect(0, 0, 480, 320), {0, 0, 255});
+    under->setPosition(240, 160);
+    scene_->addChild(under);
+    Sprite* cover = Sprite::createWithTexture(tex);
+    ASSERT_NE(cover, nullptr);
+    cover->setPosition(240, 160);
+    cover->setTextureRect(Rect(0, 0, 480, 320));
+    cover->setColor({255, 0, 0});
+    scene_->addChild(cover);
+    EXPECT_EQ(cover->getContentSize(), Size(480, 320));
+    runner_->runFrames(1);
+    for (Vec2 p : {Vec2(2, 2), Vec2(240, 160), Vec2(478, 318), Vec2(10, 300)})
+        EXPECT_EQ(runner_->pixelAt(p), kRed) << p.x << ", " << p.y;
+}
+
 TEST_F(RenderTest, OpacityAndColourCascadeDownTheTree) {
     Node* parent = Node::create();
     parent->setOpacity(128);

@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(Clamping, StoredStands,
                                            StoredStand{11, 11, 21},  // the last entry tagged 21
                                            StoredStand{99, 21, 21}, StoredStand{-3, 21, 21}));
 
+TEST_F(StageMapTest, TheBlackCoverHidesTheWholeMapUntilItFades) {
+    wisp::Scene* scene = stageMapSceneFor(1);
+    wisp::Director::shared().runWithScene(scene);
+    runner_->runFrames(2);
+    for (float x : {4.0f, 120.0f, 240.0f, 360.0f, 476.0f})
+        for (float y : {4.0f, 160.0f, 316.0f})
+            EXPECT_EQ(runner_->pixelAt({x, y}), (wisp::Color4B{0, 0, 0, 255})) << x << ", " << y;
+}
+
 TEST_F(StageMapTest, TappingAnUnlockedStandWalksThroughEveryPointBetween) {
     unlock(1);
     unlock(2);
@@ -225,6 +234,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"BonusStandFive", 5, 5, 46, 0, 0, "Level 46. Busy Friday", "-"},
                       PanelCase{"Boss", 4, 12, 41, 1, 300, LevelScene::kBossTitle, "300"}),
     [](const ::testing::TestParamInfo<PanelCase>& p) { return std::string(p.param.name); });
+
+// The three stars fit between the end of "Strawberry:" and the start of "Score:" as drawn.
+TEST_F(StageMapTest, ThePanelsStarsOverlapNeitherWordOfTheScoreLine) {
+    unlock(1, 3, 1200);
+    progress::setInt(key::CurrentLevel, 1);
+    LevelScene* map = open(1);
+    auto width = [](const std::string& text) {
+        wisp::Label* l = wisp::Label::create(text, "ArialRoundedMTBold", 16, wisp::TextAlign::Left);
+        return l->getContentSize().width * 0.85f;
+    };
+    const float x = map->scoreLabel->getPosition().x;
+    const float labelEnd = x + width("Strawberry:");
+    const float scoreStart = x + width("Strawberry:" + std::string(30, ' '));
+    for (std::size_t i = 0; i < 3; ++i) {
+        SimpleAnimObject* star = map->starIcons[i];
+        const float half = star->getContentSize().width * star->getScaleX() / 2;
+        EXPECT_GT(star->getPosition().x - half, labelEnd) << i;
+        EXPECT_LT(star->getPosition().x + half, scoreStart) << i;
+    }
+}
 
 TEST_F(StageMapTest, APanelWithoutARecordCreatesItLocked) {
     progress::setInt(key::CurrentLevel, 4);
@@ -370,14 +399,67 @@ INSTANTIATE_TEST_SUITE_P(
                       MovieCase{"None", 2, false, true, false, {}, nullptr}),
     [](const ::testing::TestParamInfo<MovieCase>& p) { return std::string(p.param.name); });
 
-TEST_F(StageMapTest, StageOnesEntryLeadsNowhere) {
+TEST_F(StageMapTest, StageOnesLockedBonusGateShakesAndLeadsNowhere) {
     progress::setInt(key::CurrentLevel, 0);
     LevelScene* map = open(1);
+    wisp::Node* gate = map->getChildByTag(LevelScene::kLockedGateTag);
+    ASSERT_NE(gate, nullptr);
+    const wisp::Vec2 rest = gate->getPosition();
     runner_->tap(map->heroPosition());
+    EXPECT_GT(gate->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(effectsPlayed("Media/mp3/soundfx/index/index_02.mp3"), 1);
     runner_->runFrames(120);
     EXPECT_TRUE(went_.empty());
     EXPECT_TRUE(map->isTouchEnabled());
+    EXPECT_EQ(gate->getPosition(), rest);  // the shake ends where it began
 }
+
+TEST_F(StageMapTest, StageOnesBonusGateOpensOnceTheBonusIsUnlocked) {
+    progress::setBool(key::UnlockBonus, true);
+    progress::setInt(key::CurrentLevel, 0);
+    LevelScene* map = open(1);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kLockedGateTag), nullptr);  // the open gate shows
+    runner_->tap(map->heroPosition());
+    runner_->runFrames(120);
+    ASSERT_EQ(went_.size(), 1u);
+    EXPECT_EQ(went_[0], "map 5");
+}
+
+// A stage's exit stays shut until the stage's last level is open.
+struct ExitLockCase {
+    const char* name;
+    int stage;
+    int lastLevel;
+    bool unlocked;
+};
+
+class ExitLocks : public StageMapTest, public ::testing::WithParamInterface<ExitLockCase> {};
+
+TEST_P(ExitLocks, TheHeroWalksToTheExitOnlyWhenItIsOpen) {
+    const ExitLockCase& c = GetParam();
+    for (int level = c.lastLevel - 9; level < c.lastLevel; ++level) unlock(level);
+    if (c.unlocked) unlock(c.lastLevel);
+    progress::setInt(key::CurrentLevel, 9);
+    LevelScene* map = open(c.stage);
+    wisp::Sprite* exit = nullptr;
+    for (wisp::Sprite* s : map->stands)
+        if (s->getTag() == LevelScene::kExitTag) exit = s;
+    ASSERT_NE(exit, nullptr);
+    runner_->tap(exit->getPosition());
+    runUntilIdle(map);
+    runner_->runFrames(30);
+    EXPECT_EQ(distance(map->heroPosition(), exit->getPosition()) < 25.0f, c.unlocked);
+    EXPECT_TRUE(went_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ExitLocks,
+                         ::testing::Values(ExitLockCase{"StageOneLocked", 1, 10, false},
+                                           ExitLockCase{"StageOneOpen", 1, 10, true},
+                                           ExitLockCase{"StageThreeLocked", 3, 30, false},
+                                           ExitLockCase{"StageThreeOpen", 3, 30, true}),
+                         [](const ::testing::TestParamInfo<ExitLockCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(StageMapTest, ArrivingFromTheNextStageStandsOnTheLastEntryWithThePanelHidden) {
     progress::setBool(key::IsFromMenuScene, false);

@@ -17,6 +17,7 @@ constexpr wisp::Vec2 kCorner{48, 260};
 constexpr wisp::Vec2 kPlay{240, 66};
 constexpr wisp::Vec2 kSpeaker{48, 215};  // corner menu expanded
 constexpr wisp::Vec2 kAbout{48, 175};
+constexpr wisp::Vec2 kExtraItem{48, 135};
 constexpr std::size_t kItemCount = 29;
 constexpr const char* kTheme = "Media/mp3/wobbetfinal.mp3";
 
@@ -275,6 +276,34 @@ TEST_F(MenuScreen, ClosingTheExtrasPageBringsBackTheTitleWithTheCornerMenuOpen) 
     EXPECT_EQ(runningRecipeScene(), menu);
     tap(kPlay);
     EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(MenuScreen, TheCornerMenusExtrasItemOpensTheExtrasPage) {
+    initialisedStore(true);
+    MenuScene* menu = showBuiltMenu();
+    tap(kCorner);
+    runSeconds(0.6f);
+    wisp::Sprite* extra = menu->itemByTag(MenuScene::kTagExtra);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->getPosition(), kExtraItem);
+    EXPECT_EQ(extra->getOpacity(), 255);
+
+    tap(kExtraItem);
+    runSeconds(0.6f);
+    for (int i = 0; i < MenuScene::kExtrasCount; ++i) {
+        wisp::Sprite* item = menu->itemByTag(MenuScene::kTagExtrasFirst + i);
+        EXPECT_TRUE(item->isVisible()) << i;
+        EXPECT_EQ(item->getOpacity(), 255) << i;
+    }
+    EXPECT_TRUE(menu->itemByTag(MenuScene::kTagClose)->isVisible());
+    EXPECT_EQ(menu->itemByTag(MenuScene::kTagPlay)->getPosition().y, -320);
+    EXPECT_EQ(extra->getOpacity(), 0);  // the corner menu folded away
+
+    // Closing brings the title back, as for a page opened from the extras screens.
+    tap(kCorner);
+    runSeconds(0.6f);
+    EXPECT_EQ(menu->getTitleFront()->getPosition(), wisp::Vec2(240, 142));
+    EXPECT_EQ(menu->itemByTag(MenuScene::kTagExtrasFirst)->getOpacity(), 0);
 }
 
 TEST_F(MenuScreen, OpenMovieItemsReplayTheirMovieAndLockedOnesDoNothing) {
