@@ -211,9 +211,32 @@ TEST_F(LevelMenu, ALaterStartShowsTheInstructionOnlyWhileTheRecordStillAsksForIt
     }
 }
 
+TEST_F(LevelMenu, TheSecondLevelsFirstInstructionHidesThePauseAndZoomButtonsAndClosingLeavesThemHidden) {
+    PlainLevel::Setup setup;
+    setup.levelNumber = 7;  // its first instruction is step 4
+    wisp::Scene* scene = PlainLevel::scene(setup);
+    auto* level = dynamic_cast<PlainLevel*>(scene->getChildByTag(0));
+    wisp::Director::shared().runWithScene(scene);
+    ASSERT_TRUE(runner_->runUntil([&] { return level->levelMenu != nullptr; }, 200));
+    EXPECT_TRUE(runner_->log().contains("Level 2 > 1st Instruction: Two Figuare"));
+    seconds(1.75f);
+    EXPECT_NE(level->levelMenu->getChildByTag(Menu::kInstructionTag), nullptr);
+    for (wisp::Sprite* s :
+         {level->pauseButton, level->pauseButtonShadow, level->zoomButton, level->zoomButtonShadow}) {
+        EXPECT_FALSE(s->isVisible());
+        EXPECT_EQ(s->getOpacity(), 0);
+    }
+    seconds(0.7f);
+    level->levelMenu->showMenu(false);
+    seconds(0.5f);
+    EXPECT_FALSE(level->pauseButton->isVisible());
+}
+
 TEST_F(LevelMenu, ThePauseMenuDimsAndHaltsTheLevelAndResumeBringsPlayBack) {
     Level_s1_l01* level = playing();
-    Menu& menu = openMenu(*level);
+    runner_->tap(level->pauseButton->getPosition());  // the pause button in the top left corner
+    seconds(0.2f);
+    Menu& menu = *level->levelMenu;
     EXPECT_TRUE(level->playHalted);
     EXPECT_FALSE(level->isTouchEnabled());
     EXPECT_EQ(level->frontCover->getOpacity(), 216);
