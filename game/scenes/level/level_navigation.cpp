@@ -97,6 +97,7 @@ void LevelNavigation::build() {
                 (*grid)[static_cast<std::size_t>(x)].pushBack(AStarNode::create(centre));
         }
     }
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) AStarNode::numberGrid(*grid);
 
     // Eight links per node, diagonals included, in a fixed order (searches break ties by it).
     static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
@@ -174,12 +175,6 @@ float followerAngleByFacing(const GameActor* hero) {
     return body && body->isFlipX() ? 47.5f : 137.5f;
 }
 
-std::vector<wisp::Vec2> pointsOfPath(const wisp::RefVector<ObjectValue>& path) {
-    std::vector<wisp::Vec2> points;
-    for (const ObjectValue* v : path) points.push_back(v->point);
-    return points;
-}
-
 }  // namespace
 
 void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
@@ -234,7 +229,7 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
         level_.tapPointer->animatePointer();
     }
 
-    wisp::RefVector<ObjectValue> path;
+    std::vector<wisp::Vec2> path;
     bool search = false;
     if (mode == 1) search = goalNode->active;
     if (mode == 2 || mode == 5) search = !actor->actorLandRouteFailed;
@@ -243,7 +238,7 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
 
     const float factor = actor->actorKind == GameActor::kKindHero ? 1.0f : 1.2f;
     if (!path.empty() && !actor->ballRouteTimerSet && !actor->actorRouteTimerSet) {
-        buildRouteFromPath(mode, actor, pointsOfPath(path), d, factor);
+        buildRouteFromPath(mode, actor, path, d, factor);
         return;
     }
 
@@ -387,9 +382,9 @@ void LevelNavigation::planTapWithoutPath(GameActor* actor, AStarNode* startNode,
             findPathActions_viaRiver(10, actor, nullptr, nullptr, d);
         return;
     }
-    wisp::RefVector<ObjectValue> path = AStarPathNode::findPathFromNodeToNode(startNode, goalCell);
+    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(startNode, goalCell);
     if (!path.empty()) {
-        buildRouteFromPath(1, actor, pointsOfPath(path), goalCell->position, factor);
+        buildRouteFromPath(1, actor, path, goalCell->position, factor);
         return;
     }
     if (findPathActions_viaRiver(1, actor, nullptr, nullptr, d) == 0)
@@ -500,9 +495,8 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
         });
     }
 
-    wisp::RefVector<ObjectValue> result = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
-    if (result.empty()) return 1;
-    const std::vector<wisp::Vec2> path = pointsOfPath(result);
+    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
+    if (path.empty()) return 1;
     const bool withFollower = mode == 1 && level_.hasFollower && level_.follower;
     actor->removeAllWaypoints();
     if (withFollower) level_.follower->removeAllWaypoints();
