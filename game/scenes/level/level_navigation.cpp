@@ -21,6 +21,26 @@ bool polygonContains(const GameObject* o, b2Body* body, b2Vec2 p) {
     return false;
 }
 
+// Bounds of what polygonContains tests: the kept polygon, else the polygon fixtures.
+bool polygonBounds(const GameObject* o, b2Body* body, b2AABB& box) {
+    if (o->polygonShape) {
+        o->polygonShape->ComputeAABB(&box, body->GetTransform(), 0);
+        return true;
+    }
+    bool any = false;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_polygon) continue;
+        b2AABB b;
+        f->GetShape()->ComputeAABB(&b, body->GetTransform(), 0);
+        if (any)
+            box.Combine(b);
+        else
+            box = b;
+        any = true;
+    }
+    return any;
+}
+
 template <class List>
 bool ownsBody(const List& list, const b2Body* body) {
     for (const auto* o : list)
@@ -78,7 +98,7 @@ void LevelNavigation::clear() {
     bridgeCells.clear();
 }
 
-void LevelNavigation::build() {
+void LevelNavigation::build(Blocking blocking) {
     for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
     gateCells.assign(level_.gates.size(), {});
     bridgeCells.assign(level_.bridges.size(), {});
@@ -114,34 +134,77 @@ void LevelNavigation::build() {
     }
 
     if (!level_.world) return;
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            AStarNode* walk = walkGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            AStarNode* fly = flyGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
-            for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
-                GameObject* o = objectOfBody(body);
-                if (!o || !polygonContains(o, body, p)) continue;
-                bool underGate = false;
-                for (std::size_t i = 0; i < level_.gates.size(); ++i)
-                    if (level_.gates[i]->body == body) {
-                        gateCells[i].pushBack(walk);
-                        underGate = true;
-                    }
-                for (std::size_t i = 0; i < level_.bridges.size(); ++i)
-                    if (level_.bridges[i]->body == body) {
-                        bridgeCells[i].pushBack(walk);
-                        underGate = true;
-                    }
-                walk->active = false;
-                if (underGate) continue;  // links stay: opening only sets `active` again
-                walk->unlinkAll();
-                if (ownsBody(level_.seaAreas, body)) continue;  // fliers cross the sea
-                fly->active = false;
-                fly->unlinkAll();
+    // What one body does to the cell it covers.
+    auto block = [&](AStarNode* walk, AStarNode* fly, b2Body* body) {
+        bool underGate = false;
+        for (std::size_t i = 0; i < level_.gates.size(); ++i)
+            if (level_.gates[i]->body == body) {
+                gateCells[i].pushBack(walk);
+                underGate = true;
             }
-        }
+        for (std::size_t i = 0; i < level_.bridges.size(); ++i)
+            if (level_.bridges[i]->body == body) {
+                bridgeCells[i].pushBack(walk);
+                underGate = true;
+            }
+        walk->active = false;
+        if (underGate) return;  // links stay: opening only sets `active` again
+        walk->unlinkAll();
+        if (ownsBody(level_.seaAreas, body)) return;  // fliers cross the sea
+        fly->active = false;
+        fly->unlinkAll();
+    };
+    auto bodyCovers = [](b2Body* body, const AStarNode* walk) {
+        const GameObject* o = objectOfBody(body);
+        b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
+        return o && polygonContains(o, body, p);
+    };
+    auto node = [](const AStarGrid& grid, int x, int y) {
+        return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    };
+
+    if (blocking == Blocking::EveryCell) {
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext())
+                    if (bodyCovers(body, node(walkGrid, x, y)))
+                        block(node(walkGrid, x, y), node(flyGrid, x, y), body);
+        return;
     }
+
+    // Each body against the cells under its bounding box; the hits are then applied in the
+    // cell-by-cell order (cells column by column, bodies in world order), as unlinking and the
+    // gate and bridge cell lists depend on it.
+    std::vector<b2Body*> bodies;
+    struct Hit {
+        int cell, body;
+        bool operator<(const Hit& o) const { return cell != o.cell ? cell < o.cell : body < o.body; }
+    };
+    std::vector<Hit> hits;
+    // First and last cell index whose centre may lie in [lo, hi] metres, one cell of margin.
+    auto span = [](float lo, float hi, float size, int count) {
+        auto at = [&](float v) {
+            return std::clamp(v * kPointsPerMetre / size - 0.5f, -2.0f, float(count) + 1);
+        };
+        return std::pair<int, int>{std::max(static_cast<int>(std::floor(at(lo))) - 1, 0),
+                                   std::min(static_cast<int>(std::ceil(at(hi))) + 1, count - 1)};
+    };
+    for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
+        const int ordinal = static_cast<int>(bodies.size());
+        bodies.push_back(body);
+        const GameObject* o = objectOfBody(body);
+        b2AABB box;
+        if (!o || !polygonBounds(o, body, box)) continue;
+        const auto [x0, x1] = span(box.lowerBound.x, box.upperBound.x, cell.x, w);
+        const auto [y0, y1] = span(box.lowerBound.y, box.upperBound.y, cell.y, h);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (bodyCovers(body, node(walkGrid, x, y))) hits.push_back({x * h + y, ordinal});
+    }
+    std::sort(hits.begin(), hits.end());
+    for (const Hit& hit : hits)
+        block(node(walkGrid, hit.cell / h, hit.cell % h), node(flyGrid, hit.cell / h, hit.cell % h),
+              bodies[static_cast<std::size_t>(hit.body)]);
 }
 
 // --- route planning ---------------------------------------------------------------
