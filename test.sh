@@ -2,12 +2,13 @@
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh          the default (optimised) build
 #   ./test.sh asan     the address + undefined-behaviour sanitizer build
+# Warnings are errors when WOBBET_WERROR=ON (as .ci/run sets it) or CI=true.
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=${1:-default}
 bash scripts/install-deps.sh
-extra=()
-[ "${CI:-}" = "true" ] && extra+=(-DWOBBET_WERROR=ON)
-cmake --preset "$preset" "${extra[@]}" >/dev/null
+werror=${WOBBET_WERROR:-OFF}
+[ "${CI:-}" = "true" ] && werror=ON
+cmake --preset "$preset" -DWOBBET_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"

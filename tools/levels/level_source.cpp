@@ -250,8 +250,9 @@ std::string regionTile(Region r, const LevelSource& level, int x, int y, std::st
     return v == 0 ? base + "_alt1" : v == 1 ? base + "_alt2" : base;
 }
 
-// Rectangles covering the cells of one region: runs along rows, merged downwards.
-std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const char* group) {
+// Rectangles covering the cells of one region: runs along rows, merged downwards,
+// each at most `maxSide` cells on a side.
+std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const char* group, int maxSide) {
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     std::vector<std::vector<bool>> used(size_t(h), std::vector<bool>(size_t(w), false));
     std::vector<SourceObject> boxes;
@@ -262,9 +263,9 @@ std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const 
         for (int x = 0; x < w; ++x) {
             if (!is(x, y)) continue;
             int x1 = x;
-            while (x1 + 1 < w && is(x1 + 1, y)) ++x1;
+            while (x1 + 1 < w && x1 + 1 - x < maxSide && is(x1 + 1, y)) ++x1;
             int y1 = y;
-            for (bool grow = true; grow && y1 + 1 < h;) {
+            for (bool grow = true; grow && y1 + 1 < h && y1 + 1 - y < maxSide;) {
                 for (int k = x; k <= x1; ++k) grow = grow && is(k, y1 + 1);
                 if (grow) ++y1;
             }
@@ -327,8 +328,13 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
     }
 
     // Object groups in a fixed order; walls and sea come from the grid, plus explicit ones.
-    std::vector<SourceObject> objects = regionBoxes(level, Region::Wall, "Walls");
-    for (const SourceObject& sea : regionBoxes(level, Region::Water, "SeaAreas")) objects.push_back(sea);
+    // The game makes a wall of N tiles 1.05 N metres long (its wall rule counts 80 map
+    // pixels to the metre, our tiles are 84); up to nine
+    // tiles the overhang stays under half a tile, so it never covers the centre of
+    // the cell beside it, which would block that cell for walking.
+    std::vector<SourceObject> objects = regionBoxes(level, Region::Wall, "Walls", 9);
+    for (const SourceObject& sea : regionBoxes(level, Region::Water, "SeaAreas", 1 << 20))
+        objects.push_back(sea);
     for (const SourceObject& o : level.objects) objects.push_back(o);
     std::vector<std::string> groups;
     for (const SourceObject& o : objects)

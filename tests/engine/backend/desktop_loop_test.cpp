@@ -1,7 +1,7 @@
 // The desktop loop end to end on SDL's dummy video driver: real SDL events in, the
 // game-facing effects out.
-#include "audio/recording_audio.h"
 #include "backend/desktop_loop.h"
+#include "audio/recording_audio.h"
 #include "backend/mixer/mixer_audio.h"
 #include "core/director.h"
 #include "core/layer.h"

@@ -1,5 +1,5 @@
-#include "object_stage.h"
 #include "objects/game_ball.h"
+#include "object_stage.h"
 
 #include <cmath>
 

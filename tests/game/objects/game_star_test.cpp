@@ -1,5 +1,5 @@
-#include "object_stage.h"
 #include "objects/game_star.h"
+#include "object_stage.h"
 
 namespace objects1_test {
 namespace {

@@ -74,6 +74,24 @@ TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
     EXPECT_EQ(sea->objects[0].width, 2 * 84);
 }
 
+// The game makes walls 5% longer than their rectangles; long runs are split so the
+// overhang never reaches the centre of the cell beside a wall (blocking it).
+TEST(LevelSource, LongWallsAreSplitSoTheirOverhangStaysInsideTheirCell) {
+    std::string grid;
+    for (int row = 0; row < 12; ++row)
+        grid += (row % 3 == 2 ? std::string(21, '.') : std::string(21, '#')) + "\n";
+    auto map = compile(source(grid));
+    const auto* walls = map.objectGroup("Walls");
+    ASSERT_NE(walls, nullptr);
+    double area = 0;
+    for (const auto& o : walls->objects) {
+        EXPECT_LE(o.width, 9 * 84);
+        EXPECT_LE(o.height, 9 * 84);
+        area += o.width * o.height;
+    }
+    EXPECT_EQ(area, 8 * 21 * 84 * 84);  // every wall cell, each once
+}
+
 TEST(LevelSource, RegionTilesFollowTheirNeighbours) {
     auto map = compile(source("......\n.,,,,.\n.,,,,.\n.,,,,.\n......\n"));
     const auto& g = map.layers.at(0);
