@@ -135,4 +135,23 @@ void Settings1000WritesAndCommit(benchmark::State& state) {
 }
 BENCHMARK(Settings1000WritesAndCommit)->Unit(benchmark::kMillisecond);
 
+// A store grown near its size limit: one change, then the frame's commit, which hands the
+// write to the background writer instead of writing and syncing a megabyte in the frame.
+void SettingsFullStoreFrameCommit(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "wobbet-bench-settings-full").string();
+    std::filesystem::create_directories(dir);
+    {
+        wisp::SettingsStore store(dir + "/settings.txt");
+        std::string value(wisp::kMaxSettingsValueBytes, 'v');
+        for (int i = 0; i < 60; ++i) store.setString("slot" + std::to_string(i), value);
+        int round = 0;
+        for (auto _ : state) {
+            store.setInt("round", ++round);
+            if (!store.endFrame()) state.SkipWithError("commit failed");
+        }
+    }  // the store's end waits for the last write
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(SettingsFullStoreFrameCommit)->Unit(benchmark::kMillisecond);
+
 }  // namespace

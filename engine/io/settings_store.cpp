@@ -346,8 +346,15 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
     set(key, 's', std::string(value));
 }
 
-SettingsStore::Job SettingsStore::makeJob() {
-    Job job{formatSettingsText(entries_), diskGood_, ++serial_};
+SettingsStore::Job SettingsStore::makeJob(bool inBackground) {
+    Job job;
+    // A copy costs the frame far less than escaping a large store's text.
+    if (inBackground)
+        job.entries = entries_;
+    else
+        job.text = formatSettingsText(entries_);
+    job.keepPrevious = diskGood_;
+    job.serial = ++serial_;
     dirty_ = false;
     return job;
 }
@@ -356,7 +363,7 @@ bool SettingsStore::flush() {
     bool ok = collectBackground(true);
     if (!dirty_) return ok;
     if (readOnly_) return false;
-    Job job = makeJob();
+    Job job = makeJob(false);
     return writeNow(job);
 }
 
@@ -365,11 +372,11 @@ bool SettingsStore::endFrame() {
     if (!dirty_) return ok;
     if (readOnly_) return false;
     if (bytes_ <= kFrameWriteBytes) {
-        Job job = makeJob();
+        Job job = makeJob(false);
         return writeNow(job);
     }
-    // Large: the newest text replaces any still queued, and the frame goes on.
-    Job job = makeJob();
+    // Large: the newest values replace any still queued, and the frame goes on.
+    Job job = makeJob(true);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queuedJob_ = std::move(job);
@@ -441,6 +448,7 @@ void SettingsStore::writerLoop() {
             std::lock_guard<std::mutex> disk(diskMutex_);
             // A later write from the frame thread already holds newer values.
             if (job.serial > writtenSerial_) {
+                if (job.text.empty()) job.text = formatSettingsText(job.entries);
                 ok = writeText(path_, job.text, job.keepPrevious, &failure);
                 if (ok) writtenSerial_ = job.serial;
             }

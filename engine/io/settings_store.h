@@ -89,7 +89,8 @@ public:
 
 private:
     struct Job {
-        std::string text;
+        std::string text;     // the file's text, or empty: the writer formats `entries`
+        SettingsMap entries;  // a copy, for the background writer
         bool keepPrevious = false;
         std::uint64_t serial = 0;
     };
@@ -98,7 +99,7 @@ private:
     void set(std::string_view key, char type, std::string text);
     std::string moveAside();
     std::string copyAside();
-    Job makeJob();
+    Job makeJob(bool inBackground);
     bool writeNow(const Job& job);
     void report(bool ok, const std::string& failure);
     bool collectBackground(bool wait);

@@ -22,21 +22,45 @@ std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)
 /// The frame name "<prefix><n as %05d>.png".
 std::string numbered(const std::string& prefix, int n);
 
-/// An empty animation of `delay` seconds per frame, played once.
-wisp::Animation* animation(float delay);
-/// Appends the cached frame `name`.
-void addFrame(wisp::Animation* a, const std::string& name);
-/// Appends "<prefix>%05d.png" from `from` to `to`, counting up or down.
-void addRun(wisp::Animation* a, const std::string& prefix, int from, int to);
-/// Appends "<prefix>%05d.png" for each number, in order.
-void addNumbers(wisp::Animation* a, const std::string& prefix, std::initializer_list<int> numbers);
+/// Frames asked for by name, in order, `delay` seconds each, played once. A name the
+/// sprite-frame cache does not know (a missing sheet or frame) is left out and logged once; its
+/// time is kept, so whatever follows the frames still comes when they would have ended.
+class Frames {
+public:
+    explicit Frames(float delay);
+    /// Asks for the frame `name`.
+    void add(const std::string& name);
+    /// The frames found.
+    wisp::Animation* animation() const { return animation_.get(); }
+    /// Frames asked for, found or not.
+    int asked() const { return asked_; }
+    /// Seconds all the frames asked for take.
+    float duration() const { return delay_ * static_cast<float>(asked_); }
+    /// Shows the frames found and lasts `duration`; null when nothing was asked for.
+    wisp::Action* action() const;
+
+private:
+    wisp::RefPtr<wisp::Animation> animation_;
+    float delay_;
+    int asked_ = 0;
+};
+
+/// No frames yet, `delay` seconds per frame, played once.
+Frames animation(float delay);
+/// Asks for the cached frame `name`.
+void addFrame(Frames& a, const std::string& name);
+/// Asks for "<prefix>%05d.png" from `from` to `to`, counting up or down.
+void addRun(Frames& a, const std::string& prefix, int from, int to);
+/// Asks for "<prefix>%05d.png" for each number, in order.
+void addNumbers(Frames& a, const std::string& prefix, std::initializer_list<int> numbers);
 
 using object_anim::animatedChild;
 /// The child with `tag` of `root`, if it is a sprite.
 wisp::Sprite* spriteChild(wisp::Node* root, int tag);
 
-/// Plays `a` once on `s`, then calls `then` (when given). Nothing when either is missing or `a` is empty.
-void play(wisp::Sprite* s, wisp::Animation* a, std::function<void()> then = {});
+/// Plays `a` once on `s`, then calls `then` (when given), also when none of its frames were found.
+/// Nothing without a sprite.
+void play(wisp::Sprite* s, const Frames& a, std::function<void()> then = {});
 /// The idle display: `frameName` twice at 0.05 s, once, which leaves it on screen.
 void showStill(wisp::Sprite* s, const std::string& frameName);
 

@@ -105,9 +105,9 @@ wisp::Sprite* GameBoss::wound(int i) { return spriteChild(root_.hold(sprite), kF
 
 const char* GameBoss::facingWord() const { return facing == 6 || facing == 8 ? "down_right" : "down"; }
 
-void GameBoss::placeWounds(bool watchingLoop) {
-    const WoundPlaces& places = facing == 6    ? kWoundsDownRight
-                                : facing == 8  ? kWoundsDownLeft
+void GameBoss::placeWounds(int towards, bool watchingLoop) {
+    const WoundPlaces& places = towards == 6   ? kWoundsDownRight
+                                : towards == 8 ? kWoundsDownLeft
                                 : watchingLoop ? kWoundsDownLoop
                                                : kWoundsDown;
     const float s = wisp::Director::shared().getContentScaleFactor();
@@ -129,7 +129,7 @@ void GameBoss::stopAndHideWounds() {
     }
 }
 
-void GameBoss::playBody(wisp::Animation* a, bool mirrored, std::function<void()> then) {
+void GameBoss::playBody(const Frames& a, bool mirrored, std::function<void()> then) {
     wisp::Sprite* b = bodySprite();
     if (!b) return;
     b->stopAllActions();
@@ -137,9 +137,8 @@ void GameBoss::playBody(wisp::Animation* a, bool mirrored, std::function<void()>
     play(b, a, std::move(then));
 }
 
-wisp::Animation* GameBoss::discoverFrames(std::initializer_list<std::pair<int, int>> runs,
-                                          float delay) const {
-    wisp::Animation* a = animation(delay);
+Frames GameBoss::discoverFrames(std::initializer_list<std::pair<int, int>> runs, float delay) const {
+    Frames a = animation(delay);
     const std::string prefix = format("boss_discover_%s_", facingWord());
     for (auto [from, to] : runs) addRun(a, prefix, from, to);
     return a;
@@ -148,16 +147,16 @@ wisp::Animation* GameBoss::discoverFrames(std::initializer_list<std::pair<int, i
 void GameBoss::init_animation_set() {
     if (wisp::Sprite* b = bodySprite()) {
         // One quick pass over the first frames of every sheet, so no sheet is cold when it is needed.
-        wisp::Animation* warm = animation(0.02f);
+        Frames warm = animation(0.02f);
         for (const char* prefix : {"boss_steady_", "boss_discover_down_", "boss_shock_",
                                    "boss_discover_down_right_", "boss_hit_char_down_", "boss_hand_"})
             addRun(warm, prefix, 0, 3);
         play(b, warm, [this] { animateBoss(); });
     }
     for (int i = 0; i < kWoundCount; ++i) {
-        wisp::Animation* pulse = animation(0.1f);
+        Frames pulse = animation(0.1f);
         addNumbers(pulse, "boss_hurt_", {1, 2, 3, 4, 5, 3, 2, 1, 0, 1, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0});
-        woundAnimations[i] = pulse;
+        woundAnimations[i] = pulse.animation();
         if (wisp::Sprite* w = wound(i)) {
             play(w, pulse);
             w->setScale(0.6f);
@@ -166,11 +165,11 @@ void GameBoss::init_animation_set() {
 }
 
 void GameBoss::animateBoss() {
-    wisp::Animation* a = animation(animationReset ? 0.0f : 0.07f);
+    Frames a = animation(animationReset ? 0.0f : 0.07f);
     animationReset = false;
     addRun(a, "boss_steady_", 0, 19);
     playBody(a, false, [this] { animateBoss(); });
-    placeWounds(false);
+    placeWounds(7, false);  // the idle art is the down-facing art, whichever way it faced last
     for (int i = 0; i < kWoundCount; ++i) {
         wisp::Sprite* w = wound(i);
         wisp::Animate* pulse = w ? wisp::Animate::create(woundAnimations[i].get()) : nullptr;
@@ -185,7 +184,7 @@ void GameBoss::animateDiscoverActor(float dt) {
     if (watchTime == 0 && !shocking_) {
         playBody(discoverFrames({{0, 19}, {19, 10}}, 0.06f), facing == 8,
                  [this] { animateDiscoverActorLoop(); });
-        placeWounds(false);
+        placeWounds(facing, false);
         stopWounds();
         discoverSound = playEffect(kDiscoverSound);
         stopEffect(shockSound);
@@ -202,7 +201,7 @@ void GameBoss::animateDiscoverActorLoop() {
     if (huntOver || dead_) return;
     playBody(discoverFrames({{10, 19}, {19, 10}}, 0.06f), facing == 8,
              [this] { animateDiscoverActorLoop(); });
-    placeWounds(true);
+    placeWounds(facing, true);
 }
 
 void GameBoss::animateLostOfSightActor() {
@@ -216,7 +215,7 @@ void GameBoss::animateLostOfSightActor() {
     watchTime = 0;
     if (shocking_) return;  // the shock ends in the idle loop anyway
     playBody(discoverFrames({{13, 0}}, 0.04f), facing == 8, [this] { animateLostOfSightActorComplete(); });
-    placeWounds(false);
+    placeWounds(facing, false);
 }
 
 void GameBoss::animateLostOfSightActorComplete() {
@@ -243,7 +242,7 @@ void GameBoss::animateShock_Success() {
     shockSound = playEffect(kShockSound);
     stopAndHideWounds();
     shocking_ = true;
-    wisp::Animation* a = animation(0.04f);
+    Frames a = animation(0.04f);
     addRun(a, "boss_shock_", 0, 8);
     playBody(a, false, [this] { animateShock_Completed(); });
 }
@@ -254,7 +253,7 @@ void GameBoss::animateShock_Fail() {
     shockFailSound = playEffect(kShockFailSound);
     stopEffect(shockSound);
     shocking_ = true;
-    wisp::Animation* a = animation(0.04f);
+    Frames a = animation(0.04f);
     addRun(a, "boss_shock_fail_", 0, 8);
     playBody(a, false, [this] { animateShock_Completed(); });
     stopAndHideWounds();
@@ -279,7 +278,7 @@ void GameBoss::animateKillActor() {
     huntOver = true;
     shocking_ = false;
     strikeSound = playEffect(kStrikeSound);
-    wisp::Animation* a = animation(0.04f);
+    Frames a = animation(0.04f);
     const std::string prefix = "boss_hit_char_down_";
     addRun(a, prefix, 0, 12);
     addRun(a, prefix, 12, 10);
@@ -301,12 +300,12 @@ void GameBoss::animateDie() {
     killedSound = playEffect(kKilledSound);
     wisp::Sprite* b = bodySprite();
     if (b) {
-        wisp::Animation* a = animation(0.04f);
+        Frames a = animation(0.04f);
         addRun(a, "boss_shock_", 0, 5);
         addRun(a, "boss_shock_", 5, 0);
         b->stopAllActions();
         b->setFlipX(false);
-        if (wisp::Animate* shudder = wisp::Animate::create(a))
+        if (wisp::Animate* shudder = wisp::Animate::create(a.animation()))
             b->runAction(wisp::RepeatForever::create(shudder));
     }
     stopAndHideWounds();

@@ -83,14 +83,14 @@ private:
     wisp::Sprite* wound(int i);
     /// "down_right" for facings 6 and 8, "down" otherwise.
     const char* facingWord() const;
-    /// Puts the wounds where `facing` (or its watching loop) places them.
-    void placeWounds(bool watchingLoop);
+    /// Puts the wounds where facing `towards` (or its watching loop) places them.
+    void placeWounds(int towards, bool watchingLoop);
     void stopWounds();
     void stopAndHideWounds();
     /// Replaces what the body plays with `a` (once, then `then`), mirrored or not.
-    void playBody(wisp::Animation* a, bool mirrored, std::function<void()> then);
+    void playBody(const fixture_frames::Frames& a, bool mirrored, std::function<void()> then);
     /// The body frames "boss_discover_<facing word>_" runs `from`..`to`, at `delay` s.
-    wisp::Animation* discoverFrames(std::initializer_list<std::pair<int, int>> runs, float delay) const;
+    fixture_frames::Frames discoverFrames(std::initializer_list<std::pair<int, int>> runs, float delay) const;
 
     fixture_frames::HeldRoot root_;
     bool shocking_ = false;  // a shock is playing

@@ -25,7 +25,7 @@ void GameFastWay::animateFastWayStartPoint_Open() {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
     s->stopAllActions();
-    wisp::Animation* a = animation(0.02f);
+    Frames a = animation(0.02f);
     addRun(a, prefix(false), 0, 10);
     addFrame(a, numbered(prefix(false), 0));
     play(s, a);
@@ -35,10 +35,10 @@ void GameFastWay::animateFastWayEndPoint_Open() {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
     s->stopAllActions();
-    wisp::Animation* a = animation(0.02f);
+    Frames a = animation(0.02f);
     addRun(a, prefix(true), 0, 10);
     addFrame(a, numbered(prefix(true), 0));
-    if (wisp::Animate* open = wisp::Animate::create(a))
+    if (wisp::Action* open = a.action())
         s->runAction(wisp::Sequence::create({wisp::Delay::create(0.24f), open}));
 }
 

@@ -27,7 +27,7 @@ GameHand::~GameHand() {
 void GameHand::init_animation_set() {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
-    wisp::Animation* warm = animation(0.01f);
+    Frames warm = animation(0.01f);
     for (const char* reach : kReaches) addRun(warm, reach, 0, 5);
     play(s, warm, [this] { animateHand(); });
 }
@@ -43,7 +43,7 @@ void GameHand::animateKillActor(int type) {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
     s->stopAllActions();  // a warm-up still running would hide the strike
-    wisp::Animation* a = animation(0.04f);
+    Frames a = animation(0.04f);
     if (type >= 0 && type < 4) addRun(a, kReaches[type], 0, 5);
     play(s, a);
 }

@@ -18,7 +18,7 @@ void GameTrap::animateTrap() {
 }
 
 void GameTrap::animateActorDropping() {
-    wisp::Animation* a = animation(0.05f);
+    Frames a = animation(0.05f);
     addRun(a, "trap_actor_", 0, 15);
     addFrame(a, "trap_transparents.png");
     play(root_.child(sprite), a);
@@ -28,7 +28,7 @@ void GameTrap::animateEnemiesDropping(int kind) {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
     s->stopAllActions();
-    wisp::Animation* a = animation(0.05f);
+    Frames a = animation(0.05f);
     addRun(a, format("trap_enemy%d_", kind), 1, 5);
     addRun(a, "trap_actor_", 6, 15);
     addFrame(a, "trap_transparents.png");

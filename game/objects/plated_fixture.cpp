@@ -17,7 +17,7 @@ void PlatedFixture::press(const char* prefix) {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
     s->stopAllActions();
-    wisp::Animation* a = animation(0.03f);
+    Frames a = animation(0.03f);
     addRun(a, format(prefix, colorType), 0, 5);
     play(s, a);
 }
@@ -30,7 +30,7 @@ void PlatedFixture::open(const char* prefix, int lastFrame) {
     wisp::Sprite* s = root_.child(sprite);
     if (!s) return;
     s->stopAllActions();
-    wisp::Animation* a = animation(0.05f);
+    Frames a = animation(0.05f);
     addRun(a, format(prefix, colorType), 0, lastFrame);
     play(s, a);
 }

@@ -20,7 +20,6 @@
 #include "replay_command.h"
 #include "sample_screen.h"
 #include "scenes/catalogue/level_s1_l01.h"
-#include "scenes/level/plain_level.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,8 +36,8 @@ constexpr const char* kUsage =
     "       wobbet --sample [--headless ...]\n"
     "       wobbet [--headless] [--start boot|menu|map N|level N] [--replay FILE] [--record FILE]\n"
     "              [--no-render] [--screenshot PATH] [--frames N]\n"
-    "  --level N   open level N (1 to 51, as the stage maps count them) directly;\n"
-    "              levels without a map yet use the plain test map\n"
+    "  --level N   open level N (1 to 51, as the stage maps count them) directly, through\n"
+    "              its level class (as --start level N)\n"
     "  --start     open a screen directly (level N through its level class); --replay plays a\n"
     "              journal or gesture script, --record writes a journal (docs/replays.md)\n";
 
@@ -131,15 +130,13 @@ int main(int argc, char** argv) {
     std::string what = "the main menu";
     if (level != 0) {
         what = "level " + std::to_string(level);
-        app.setFirstScene([levelNumber] {
-            // A level whose map has been made opens through its own class.
-            const LevelRow* row = levelRow(levelNumber);
-            if (row && wisp::AssetLocator::shared().exists(row->tileMap)) return levelSceneFor(levelNumber);
-            PlainLevel::Setup setup;
-            setup.levelNumber = levelNumber;
-            setup.hasBoss = levelNumber == 46;
-            return PlainLevel::scene(setup);
-        });
+        // Through the level's own class, as a stand starts it: its map, flags and quit target.
+        // A level whose map is missing says so and goes back to its stage map.
+        if (const LevelRow* row = levelRow(levelNumber);
+            row && !wisp::AssetLocator::shared().exists(row->tileMap))
+            std::fprintf(stderr, "wobbet: level %d has no map (%s); opening its stage map\n", level,
+                         row->tileMap);
+        app.setFirstScene([levelNumber] { return levelSceneFor(levelNumber); });
     }
     if (replayCommand.active()) {
         if (auto first = replayCommand.firstScene()) app.setFirstScene(first);

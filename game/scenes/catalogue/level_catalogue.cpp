@@ -111,7 +111,14 @@ CatalogueLevel::CatalogueLevel(const LevelRow& row) : row_(row) {
 void CatalogueLevel::runScene() {
     setTouchEnabled(false);
     tiledMap = wisp::TileMapNode::create(row_.tileMap);
-    if (!tiledMap) wisp::logLine("%s: tile map %s could not be loaded", row_.className, row_.tileMap);
+    if (!tiledMap) {
+        // Nothing to play on: say which map is missing and go back where the level came from,
+        // rather than leaving the player under the black cover.
+        wisp::logLine("%s: tile map %s could not be loaded; back to stage map %d", row_.className,
+                      row_.tileMap, row_.stage);
+        replaceWith(navigation::stageMapScene(row_.stage));
+        return;
+    }
     setTiledMapAntiAlias();
     setGameAreaSize();
     GameArea2D::runScene();

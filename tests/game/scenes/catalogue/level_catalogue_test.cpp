@@ -4,6 +4,7 @@
 
 #include "scenes/catalogue/level_classes.h"
 
+#include <deque>
 #include <set>
 
 namespace stagemap_test {
@@ -66,20 +67,59 @@ protected:
     }
 };
 
+// A level class over a row of the test's own, to point a stage at any map.
+class RowLevel : public CatalogueLevel {
+public:
+    static wisp::Scene* sceneFor(const LevelRow& row) {
+        auto* level = new RowLevel(row);
+        return RecipeScene::sceneWith(wisp::finishCreate(level, level->init()));
+    }
+
+private:
+    explicit RowLevel(const LevelRow& row) : CatalogueLevel(row) {}
+    wisp::Scene* freshScene() const override { return nullptr; }
+};
+
+// The real row of a level on level 1's map, for levels whose own maps are not made yet.
+class RowLeaving : public LevelLeaving {
+protected:
+    CatalogueLevel* startRow(int levelNumber) {
+        static std::deque<LevelRow> rows;
+        rows.push_back(*levelRow(levelNumber));
+        rows.back().tileMap = "Tilemaps/Scene_1_free/z1_01.tmx";
+        wisp::Director::shared().runWithScene(RowLevel::sceneFor(rows.back()));
+        runner_->runFrames(90);
+        return dynamic_cast<CatalogueLevel*>(wisp::Director::shared().getRunningScene()->getChildByTag(0));
+    }
+};
+
 TEST_F(LevelLeaving, QuitLeadsToTheStageMapOfTheRow) {
-    auto* level = start<Level_s2_l03>();
+    static const LevelRow row{"Level_s2_l03", 2,     18,    "Tilemaps/Scene_1_free/z1_01.tmx",
+                              false,          false, false, nullptr};
+    wisp::Director::shared().runWithScene(RowLevel::sceneFor(row));
+    runner_->runFrames(90);
+    auto* level = dynamic_cast<RowLevel*>(wisp::Director::shared().getRunningScene()->getChildByTag(0));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->levelNumber, 18);
     EXPECT_FALSE(level->hasFollower);
-    EXPECT_EQ(level->tiledMap, nullptr);  // no map for it yet: the level still runs
-    EXPECT_TRUE(
-        runner_->log().contains("Level_s2_l03: tile map Tilemaps/Scene_2/z2_03.tmx could not be loaded"));
+    EXPECT_NE(level->tiledMap, nullptr);
+    EXPECT_TRUE(went_.empty());
     level->menu_quit();
     EXPECT_EQ(went_, std::vector<std::string>{"map 2"});
 }
 
-TEST_F(LevelLeaving, TheBossLevelsMenuQuitsToStageFourButWinningLeadsToStageOne) {
-    auto* level = start<Level_s4_l11>();
+TEST_F(LevelLeaving, ALevelWhoseMapIsMissingSaysWhichAndGoesBackToItsStageMap) {
+    static const LevelRow row{"Level_s3_l04", 3,    29,    "Tilemaps/Scene_3/no_such_map.tmx",
+                              true,           true, false, nullptr};
+    wisp::Director::shared().runWithScene(RowLevel::sceneFor(row));
+    runner_->runFrames(90);
+    EXPECT_TRUE(runner_->log().contains(
+        "Level_s3_l04: tile map Tilemaps/Scene_3/no_such_map.tmx could not be loaded; back to stage map 3"));
+    EXPECT_EQ(went_, std::vector<std::string>{"map 3"});
+}
+
+TEST_F(RowLeaving, TheBossLevelsMenuQuitsToStageFourButWinningLeadsToStageOne) {
+    auto* level = startRow(46);
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->hasBoss);
     level->menu_quit();
@@ -89,8 +129,8 @@ TEST_F(LevelLeaving, TheBossLevelsMenuQuitsToStageFourButWinningLeadsToStageOne)
     EXPECT_FALSE(progress::getBool(key::IsFromBonusComplete));
 }
 
-TEST_F(LevelLeaving, WinningTheLastBonusLevelLeadsToStageOne) {
-    auto* level = start<Level_s5_l10>();
+TEST_F(RowLeaving, WinningTheLastBonusLevelLeadsToStageOne) {
+    auto* level = startRow(56);
     ASSERT_NE(level, nullptr);
     level->menu_quit_level_1();
     EXPECT_EQ(went_, std::vector<std::string>{"map 1"});
