@@ -47,8 +47,8 @@ struct HeadlessOptions {
     std::string assetRoot;
     /// Keep log lines off stderr (they are still captured).
     bool quiet = false;
-    /// Draw every frame; off: frames only update (textures still load, so play is the same), and a
-    /// screenshot shows the last frame drawn, if any.
+    /// Draw every frame; off: frames only update and image files are only measured, not decoded
+    /// (sizes, and so play, are the same; screenshots show nothing).
     bool render = true;
 };
 

@@ -34,6 +34,16 @@ Texture* Texture::create(const Image& image, const std::string& name) {
     return t;
 }
 
+Texture* Texture::createSized(int width, int height, const std::string& name) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* t = new Texture;
+    t->width_ = width;
+    t->height_ = height;
+    t->name_ = name;
+    t->autorelease();
+    return t;
+}
+
 Texture::~Texture() {
     // A device that has gone away took its textures with it.
     GraphicsDevice* device = Director::shared().device();
@@ -66,8 +76,19 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     std::optional<std::string> path = resolve(name);
     if (!path) return nullptr;  // the locator said why
-    Image image;
     std::string error;
+    if (!Director::shared().isDrawing()) {
+        int w = 0, h = 0;
+        if (!device->readImageSize(*path, &w, &h, &error)) {
+            logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
+                    error.empty() ? "unreadable" : error.c_str());
+            return nullptr;
+        }
+        Texture* t = Texture::createSized(w, h, name);
+        if (t) textures_[name] = t;
+        return t;
+    }
+    Image image;
     if (!device->loadImage(*path, image, &error)) {
         logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
                 error.empty() ? "unreadable" : error.c_str());

@@ -10,7 +10,9 @@
 // map cannot make the game open a file outside the asset folder, nor one in
 // the working directory. Loading needs the director's device; without one,
 // or when the name is refused or the file missing or unreadable, the cache
-// gives null with one log line.
+// gives null with one log line. While the director does not draw, files are
+// only measured, not decoded: such a texture has its size and no pixels (it
+// draws as nothing), which is all a frame that is never drawn needs.
 #pragma once
 
 #include "base/ref.h"
@@ -26,6 +28,8 @@ class Texture : public Ref {
 public:
     /// A texture from pixels on the director's device; null (logged) without a device.
     static Texture* create(const Image& image, const std::string& name = "");
+    /// A texture of this size with no pixels in any device (see above).
+    static Texture* createSized(int width, int height, const std::string& name);
     ~Texture() override;
 
     /// Width in pixels.

@@ -238,16 +238,12 @@ void GameArea2D::addDrawLayer() {
 
 void GameArea2D::reorderAllChilds() {
     if (!tiledMap) return;
-    auto count = [](const auto& list) { return static_cast<int>(list.size()); };
+    // The map's own children are its tile layers, added before any object; whatever else the
+    // map holds (characters, fixtures, markers of any level) is not counted.
     int mapChildren = static_cast<int>(tiledMap->getChildrenCount());
-    tileLayerCount = mapChildren - 2 - int(hasFollower) - int(extraMapChild) - int(hasHintArrow) -
-                     2 * int(hasBoss) - count(enemies) - count(traps) - count(sprungTraps) -
-                     count(enemyIndicators) - count(trapIndicators) - count(enemyBadges) - count(trapBadges) -
-                     count(collectedStars) - count(stars) - count(gates) - count(openedGates) -
-                     count(bridges) - count(openedBridges) - count(gatePlates) - count(pressedGatePlates) -
-                     count(bridgePlates) - count(pressedBridgePlates) - count(balls) - count(spentBalls) -
-                     count(powerObjects) - count(seawaveObjects) - count(jumpToAreas) -
-                     count(jumpPointAreas) - 2 * count(fastWayStarts);
+    tileLayerCount = 0;
+    for (wisp::Node* child : tiledMap->getChildren())
+        if (dynamic_cast<wisp::TileLayerNode*>(child)) ++tileLayerCount;
 
     // Objects sort among the map rows by the height of their reference point.
     auto place = [this](GameObject* o, float lift) {
@@ -329,6 +325,8 @@ void GameArea2D::update(float dt) {
     checkCameraBounds();
     processZoomStep();
     cameraFollowActor();
+    // The camera moved the finger's point in the level and the ready pose counted its loops.
+    updateShootGuideline();
 }
 
 void GameArea2D::enableTouch() { setTouchEnabled(true); }

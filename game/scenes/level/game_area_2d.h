@@ -247,6 +247,38 @@ public:
     /// Called by the drawing layer after it drew.
     void drawLayer(wisp::RenderQueue& queue);
 
+    // --- touch input and aiming (game_area_touch.cpp) ---------------------
+    void onTouchesBegan(const std::vector<wisp::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<wisp::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<wisp::Touch*>& touches) override;
+    /// The system took the touches away: they end without a walk or a shot, and an aim is dropped.
+    void onTouchesCancelled(const std::vector<wisp::Touch*>& touches) override;
+    /// Works out the aim from the finger (pull, launch target, markers, facing, aim zoom); called by
+    /// the touch handlers and once per frame, so a throw never uses a stale target.
+    void updateShootGuideline();
+    /// Draws the aim worked out last (rubber band and dashed launch line).
+    void drawShootGuideline(wisp::RenderQueue& queue);
+    /// Throws a ball at the target marker, or plays the no-ball shrug when `maxBalls` are alive.
+    void tapWithFireBall();
+    /// A new ball at `point` (game points), not yet in the map or the ball list.
+    GameBall* addFireBallAtPoint(wisp::Vec2 point);
+    /// Jumps at the target marker when the aim was armed in a jump area.
+    void tapWithJump();
+    /// Sets `jumpAreaTag`, `jumpPointTag` and `onPowerArea` from the area under the hero.
+    void tapOnJumpPowerArea();
+    static float distanceP1(wisp::Vec2 a, wisp::Vec2 b);
+    /// The tutorial steps a walking tap at game point `game` (screen point `screen`) advances.
+    void checkTutorialTap(wisp::Vec2 game, wisp::Vec2 screen);
+    /// Whether the hero can take input: built, with body and sprite, and shown.
+    bool heroPresent() const;
+    /// What the aim shows, in game points; `shown` while an aim is drawn.
+    struct ShootGuide {
+        bool shown = false;
+        wisp::Vec2 bandFrom, bandTo, dashFrom, dashTo, target, pull;
+    };
+    ShootGuide shootGuide;
+    wisp::SoundId clickSoundId = 0;
+
     // --- state (declaration order is the level's contract) ---------------
     int statTotalScore = 0;
     int statStageScore = 0;

@@ -12,10 +12,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace playback;
 
 namespace {
+
+// A journal recorder that also calls `onPress` as each press arrives, before the level sees it.
+class WatchingRecorder : public wisp::JournalRecorder {
+public:
+    WatchingRecorder(wisp::Journal& journal, std::function<void()> onPress)
+        : JournalRecorder(journal), onPress_(std::move(onPress)) {}
+    void touches(wisp::TouchPhase phase, const std::vector<wisp::TouchInput>& touches) override {
+        if (phase == wisp::TouchPhase::Began) onPress_();
+        JournalRecorder::touches(phase, touches);
+    }
+
+private:
+    std::function<void()> onPress_;
+};
 
 // Level 1 through its catalogue class, as `--start level 1` opens it.
 class LevelSession : public ::testing::Test {
@@ -99,7 +116,20 @@ TEST_F(LevelSession, GesturesLandWhereTheirPointsSay) {
         "twotap\n");
     start();
     wisp::Journal seen;
-    wisp::JournalRecorder recorder(seen);
+    // The level walks, throws and zooms as the gestures come, so where a level point lies on the
+    // screen is taken as each press arrives.
+    struct Press {
+        wisp::Vec2 tapPoint, hero, pullEnd;
+    };
+    std::vector<Press> presses;
+    WatchingRecorder recorder(seen, [&] {
+        GameArea2D* level = runningLevel();
+        if (!level || !level->hero || !level->hero->body) return;
+        b2Vec2 h = level->hero->body->GetPosition();
+        wisp::Vec2 hero(h.x * kPointsPerMetre, h.y * kPointsPerMetre);
+        presses.push_back({level->convertGameCoord({300, 200}), level->convertGameCoord(hero),
+                           level->convertGameCoord({hero.x - 40, hero.y + 12})});
+    });
     Session session(&file);
     runner_->play(session, 100000);
     ASSERT_FALSE(session.failed()) << session.failure();
@@ -114,18 +144,16 @@ TEST_F(LevelSession, GesturesLandWhereTheirPointsSay) {
     for (const auto& e : seen.events)
         if (e.kind == wisp::InputKind::Began) began.push_back(e);
     ASSERT_EQ(began.size(), 5u);
-    // The camera does not move while the level ignores touches, so the points convert as now.
-    EXPECT_TRUE(near(began[0].touches[0].location, level->convertGameCoord({300, 200})));
+    ASSERT_EQ(presses.size(), 5u);
+    EXPECT_TRUE(near(began[0].touches[0].location, presses[0].tapPoint));
     EXPECT_TRUE(near(began[1].touches[0].location, {10, 20}));
-    b2Vec2 h = level->hero->body->GetPosition();
-    wisp::Vec2 hero(h.x * kPointsPerMetre, h.y * kPointsPerMetre);
-    EXPECT_TRUE(near(began[2].touches[0].location, level->convertGameCoord(hero)));
+    EXPECT_TRUE(near(began[2].touches[0].location, presses[2].hero));
     // The pull ends at hero + vector, in level points.
     const wisp::InputEvent* pullEnd = nullptr;
     for (const auto& e : seen.events)
         if (e.kind == wisp::InputKind::Ended && e.frame > began[2].frame && !pullEnd) pullEnd = &e;
     ASSERT_NE(pullEnd, nullptr);
-    EXPECT_TRUE(near(pullEnd->touches[0].location, level->convertGameCoord({hero.x - 40, hero.y + 12})));
+    EXPECT_TRUE(near(pullEnd->touches[0].location, presses[2].pullEnd));
     // The pinch: two fingers about its centre, 80 points apart, ending 140 apart.
     ASSERT_EQ(began[3].touches.size(), 2u);
     EXPECT_TRUE(near(began[3].touches[0].location, {160, 100}));

@@ -277,16 +277,14 @@ TEST_F(LevelScene, QueuedActionsRunOnceAfterTheStepInQueueOrder) {
     EXPECT_TRUE(level->queuedActions.empty());
 }
 
-TEST_F(LevelScene, LayerCountSubtractsOnlyTheObjectsThatExistAndEnemiesGetAShuffledOrder) {
+TEST_F(LevelScene, LayerCountIsTheMapsTileLayersWhateverElseItHoldsAndEnemiesGetAShuffledOrder) {
     WatchedLevel* level = show({});
     runUntilBuilt(level);
     const int layers = 14;  // the map's Ground and one layer per row (13)
     auto addToMap = [&]<class Object>(wisp::RefVector<Object>& list, int n) {
         for (int i = 0; i < n; ++i) list.pushBack(addBoxObject<Object>(*level, {1.0f + float(i), 5.0f}));
     };
-    // Two map children every level has (hero and tap pointer), then lists of several kinds.
-    wisp::RefVector<GameObject> always;
-    addToMap(always, 2);
+    // Objects of several kinds in the map beside its layers: none of them counts as a layer.
     addToMap(level->stars, 3);
     addToMap(level->traps, 2);
     addToMap(level->enemies, 4);
