@@ -1,5 +1,7 @@
 #include "tmx/tile_map_node.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "core/create.h"
 #include "core/director.h"
@@ -9,6 +11,22 @@
 #include <utility>
 
 namespace wisp {
+
+namespace {
+// Texels the sampled region stays inside a tile's own rectangle.
+constexpr float kInset = 0.5f;
+}  // namespace
+
+Rect TileLayerNode::sampledRegion(std::size_t i) const {
+    const Quad& q = quads_.at(i);
+    Size tex = q.texture->getPixelSize();
+    float x0 = q.uvs[0].x, x1 = q.uvs[0].x, y0 = q.uvs[0].y, y1 = q.uvs[0].y;
+    for (const Vec2& uv : q.uvs) {
+        x0 = std::min(x0, uv.x), x1 = std::max(x1, uv.x);
+        y0 = std::min(y0, uv.y), y1 = std::max(y1, uv.y);
+    }
+    return Rect(x0 * tex.width, y0 * tex.height, (x1 - x0) * tex.width, (y1 - y0) * tex.height);
+}
 
 void TileLayerNode::setAntiAlias(bool linear) {
     for (const auto& t : textures_) t->setFilter(linear ? TextureFilter::Linear : TextureFilter::Nearest);
@@ -86,8 +104,10 @@ bool TileMapNode::build() {
                     if (flips & tmx::FlipVertical) v = 1 - v;
                     if (flips & tmx::FlipHorizontal) u = 1 - u;
                     if (flips & tmx::FlipDiagonal) std::swap(u, v);
-                    q.uvs[i] = Vec2((img->rect.origin.x + u * w) / texSize.width,
-                                    (img->rect.origin.y + v * h) / texSize.height);
+                    // Edges sample half a texel inside the tile, so linear filtering never
+                    // blends in the neighbouring tile of the atlas (seams on a scaled map).
+                    q.uvs[i] = Vec2((img->rect.origin.x + kInset + u * (w - 2 * kInset)) / texSize.width,
+                                    (img->rect.origin.y + kInset + v * (h - 2 * kInset)) / texSize.height);
                 }
                 node->quads_.push_back(q);
             }

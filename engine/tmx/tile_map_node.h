@@ -24,6 +24,8 @@ public:
     const tmx::TileLayer& layer() const { return *layer_; }
     /// Quads drawn per frame (cells with a tile).
     std::size_t quadCount() const { return quads_.size(); }
+    /// The part of its texture quad `i` samples, in texture pixels (y down).
+    Rect sampledRegion(std::size_t i) const;
 
     void draw(RenderQueue& queue) override;
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -87,6 +88,27 @@ TEST_F(TileMapNodeTest, LayersBecomeChildrenWithTheirTiles) {
     EXPECT_EQ(runner_->pixelAt({40, 120}), clear);       // the empty middle row
     EXPECT_NE(runner_->pixelAt({300, 40}), clear);       // the flipped decoration
     EXPECT_EQ(runner_->pixelAt({40, 40}), clear);
+}
+
+// Under linear filtering a quad that samples up to its tile's very edge blends in the next
+// tile of the atlas: thin seams along every tile border of a scaled map.
+TEST_F(TileMapNodeTest, EveryTileSamplesHalfATexelInsideItsOwnRectangle) {
+    auto* map = wisp::TileMapNode::create("Tilemaps/Scene_test/map.tmx");
+    ASSERT_NE(map, nullptr);
+    for (const char* name : {"Ground", "Decor"}) {
+        wisp::TileLayerNode* layer = map->layerNamed(name);
+        ASSERT_NE(layer, nullptr);
+        for (std::size_t i = 0; i < layer->quadCount(); ++i) {
+            SCOPED_TRACE(std::string(name) + " quad " + std::to_string(i));
+            wisp::Rect r = layer->sampledRegion(i);
+            // Tiles are 84 pixels on an 84-pixel grid of the atlas.
+            float cellX = std::floor(r.origin.x / 84) * 84, cellY = std::floor(r.origin.y / 84) * 84;
+            EXPECT_NEAR(r.origin.x - cellX, 0.5f, 1e-3f);
+            EXPECT_NEAR(r.origin.y - cellY, 0.5f, 1e-3f);
+            EXPECT_NEAR(r.size.width, 83.0f, 1e-3f);
+            EXPECT_NEAR(r.size.height, 83.0f, 1e-3f);
+        }
+    }
 }
 
 TEST_F(TileMapNodeTest, AMissingMapGivesNull) {

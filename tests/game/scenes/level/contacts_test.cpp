@@ -176,7 +176,8 @@ TEST_F(Contacts, ACaughtHeroIsGoneAtOnceAndNobodyLooksForHimInThatFrame) {
     blink->canMove = witness->canMove = false;
     place(blink, tile(15, 8));
     place(witness, tile(8, 1));
-    GameActor* hero = level->hero.get();
+    // Held here: the level lets go of the caught hero, and the test still reads him.
+    const wisp::RefPtr<GameActor> hero(level->hero);
     // The witness could see the hero from where it stands in the frame of the catch, if anyone
     // still looked for him then.
     witness->canMove = true;
@@ -243,7 +244,7 @@ TEST_F(Contacts, AFastWayMovesABallAndTheHeroToItsExit) {
 
 TEST_F(Contacts, AFlyingEnemyTouchingABlinkingOneIsRemoved) {
     MapLevel* level = build("field");
-    GameActor* fly = enemyOfKind(GameActor::kKindFlyEnemy);
+    const wisp::RefPtr<GameActor> fly(enemyOfKind(GameActor::kKindFlyEnemy));  // held past its removal
     GameActor* blink = enemyOfKind(GameActor::kKindBlinkEnemy);
     ASSERT_TRUE(fly && blink);
     for (GameActor* e : level->enemies) e->canMove = false;
