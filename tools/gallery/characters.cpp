@@ -1,14 +1,14 @@
-// character_gallery [OUT_DIR]: plays every character's animations on the
-// headless runner and writes screenshots, for checking the art and the
-// animation catalogue by eye.
+// The characters: every character walking in all eight directions, the
+// enemies chasing, the hero's poses and every enemy reaction.
 //
 //   walk_*.png       rows: hero, follower, normal, fast, fly, blink enemy;
 //                    columns: directions 1 (left) to 8 (down-left)
+//   chase_*.png      rows: normal, fast, fly, blink enemy chasing; columns: directions
 //   hero_*.png       the hero's poses, left to right, top to bottom, in the
 //                    order printed to stdout
 //   reactions_*.png  rows: normal, fast, fly, blink enemy; columns: the
 //                    reactions, in the order printed to stdout
-// Each set is shot at a few moments (the suffix is the frame number).
+#include "gallery.h"
 #include "objects/game_actor.h"
 
 #include "audio/audio_service.h"
@@ -42,18 +42,16 @@ const char* const kSheets[] = {
 
 using Op = std::function<void(GameActor*)>;
 
-struct Gallery {
-    Gallery(wisp::HeadlessRunner& r, std::string o) : runner(r), out(std::move(o)) {}
-    wisp::HeadlessRunner& runner;
-    std::string out;
-    wisp::Scene* scene = nullptr;
+// The characters of one set, on the gallery's stage.
+struct Cast {
+    Gallery& g;
     std::vector<wisp::RefPtr<GameActor>> actors;
-    int failures = 0;
 
-    void clear() {
-        for (auto& a : actors) a->stopRunning();
-        actors.clear();
-        scene->removeAllChildren();
+    explicit Cast(Gallery& gallery) : g(gallery) {
+        g.beforeClear.push_back([this] {
+            for (auto& a : actors) a->stopRunning();
+            actors.clear();
+        });
     }
 
     GameActor* place(int kind, wisp::Vec2 at) {
@@ -66,61 +64,32 @@ struct Gallery {
         wisp::Sprite* effect = wisp::Sprite::create();
         effect->setVisible(false);
         root->addChild(effect, 0, 1);
-        scene->addChild(root);
+        g.scene->addChild(root);
         a->sprite = root;
         a->preloadSoundFX();
         a->animationReset = false;
         return a;
     }
-
-    void shoot(const std::string& set, const std::vector<int>& frames) {
-        int at = 0;
-        for (int f : frames) {
-            runner.runFrames(f - at);
-            at = f;
-            std::string path = out + "/" + set + "_" + std::to_string(f) + ".png";
-            if (!runner.screenshot(path)) {
-                std::fprintf(stderr, "%s: %s\n", path.c_str(), runner.error().c_str());
-                ++failures;
-            } else {
-                std::printf("wrote %s\n", path.c_str());
-            }
-        }
-        clear();
-    }
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "gallery";
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-
-    wisp::HeadlessOptions options;
-    options.quiet = true;
-    wisp::HeadlessRunner runner(options);
-    if (!runner.hasDevice()) {
-        std::fprintf(stderr, "character_gallery: no off-screen device: %s\n", runner.error().c_str());
-        return 1;
-    }
+void shootCharacters(Gallery& g) {
     for (const char* sheet : kSheets) {
         if (!wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
-            std::fprintf(stderr, "character_gallery: cannot load %s (is WOBBET_ASSETS set?)\n", sheet);
-            return 1;
+            std::fprintf(stderr, "gallery: cannot load %s (is WOBBET_ASSETS set?)\n", sheet);
+            ++g.failures;
+            return;
         }
     }
-    wisp::Director::shared().setClearColor({92, 132, 96, 255});
-    Gallery g(runner, out);
-    g.scene = wisp::Scene::create();
-    wisp::Director::shared().runWithScene(g.scene);
+    Cast c(g);
 
     // Walking: six kinds by eight directions.
     const int kinds[] = {GameActor::kKindHero,      GameActor::kKindFollower, GameActor::kKindNormalEnemy,
                          GameActor::kKindFastEnemy, GameActor::kKindFlyEnemy, GameActor::kKindBlinkEnemy};
     for (int row = 0; row < 6; ++row)
         for (int d = 1; d <= 8; ++d) {
-            GameActor* a = g.place(kinds[row], {30.0f + 60 * (d - 1), 290.0f - 52 * row});
+            GameActor* a = c.place(kinds[row], {30.0f + 60 * (d - 1), 290.0f - 52 * row});
             a->direction = d;
             a->lastVelocity = GameActor::getNormalVectorFromDirection(d);
             a->animateActor();
@@ -130,7 +99,7 @@ int main(int argc, char** argv) {
     // Chasing: the angry walk of the enemies, and how they stand while chasing.
     for (int row = 0; row < 4; ++row)
         for (int d = 1; d <= 8; ++d) {
-            GameActor* a = g.place(kinds[row + 2], {30.0f + 60 * (d - 1), 290.0f - 52 * row});
+            GameActor* a = c.place(kinds[row + 2], {30.0f + 60 * (d - 1), 290.0f - 52 * row});
             a->direction = d;
             a->chaseActorState = 1;
             a->lastVelocity = d % 2 ? GameActor::getNormalVectorFromDirection(d) : wisp::Vec2(0, 0);
@@ -170,7 +139,7 @@ int main(int argc, char** argv) {
     std::printf("hero poses:");
     for (std::size_t i = 0; i < heroOps.size(); ++i) {
         std::printf(" %zu %s;", i + 1, heroOps[i].name);
-        GameActor* a = g.place(GameActor::kKindHero, {40.0f + 80 * (i % 6), 280.0f - 90 * (i / 6)});
+        GameActor* a = c.place(GameActor::kKindHero, {40.0f + 80 * (i % 6), 280.0f - 90 * (i / 6)});
         a->direction = i % 2 ? GameActor::kDownRight : GameActor::kDown;
         heroOps[i].op(a);
     }
@@ -208,12 +177,12 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (int row = 0; row < 4; ++row)
         for (std::size_t i = 0; i < enemyOps.size(); ++i) {
-            GameActor* a = g.place(kinds[row + 2], {30.0f + 60 * i, 280.0f - 75 * row});
+            GameActor* a = c.place(kinds[row + 2], {30.0f + 60 * i, 280.0f - 75 * row});
             a->direction = GameActor::kDownRight;
             enemyOps[i].op(a);
         }
     g.shoot("reactions", {6, 15, 30, 60});
 
     wisp::audio().stopAllEffects();
-    return g.failures ? 1 : 0;
+    g.beforeClear.clear();
 }
