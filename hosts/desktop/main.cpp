@@ -1,6 +1,6 @@
 // The desktop program: the game in a window, or headless for screenshots.
 //
-//   wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]
+//   wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE] [--language LOCALE]
 //   wobbet --headless [--screenshot PATH] [--frames N] [--level N]
 //   wobbet --sample    (the engine's sample screen instead of the game)
 //   wobbet [--headless] [--start WHERE] [--replay FILE] [--record FILE]   (replay_command.h)
@@ -20,6 +20,7 @@
 #include "replay_command.h"
 #include "sample_screen.h"
 #include "scenes/catalogue/level_s1_l01.h"
+#include "scenes/language.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE]\n"
+    "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE] [--language LOCALE]\n"
     "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
     "       wobbet --sample [--headless ...]\n"
     "       wobbet [--headless] [--start boot|menu|map N|level N] [--replay FILE] [--record FILE]\n"
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "  --level N   open level N (1 to 51, as the stage maps count them) directly, through\n"
     "              its level class (as --start level N)\n"
     "  --start     open a screen directly (level N through its level class); --replay plays a\n"
-    "              journal or gesture script, --record writes a journal (docs/replays.md)\n";
+    "              journal or gesture script, --record writes a journal (docs/replays.md)\n"
+    "  --language L  the locale whose texts to show (zh_TW, zh_CN, ko, ja, en...; default: LANG)\n";
 
 int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
             level = std::atoi(argv[++i]);
         else if (a == "--fullscreen")
             window.fullscreen = true;
+        else if (a == "--language" && hasValue)
+            language::setLocale(argv[++i]);
         else if (a == "--help") {
             std::printf("%s", kUsage);
             return 0;

@@ -1,14 +1,13 @@
-// Level 1 from the main menu as a player reaches it: PLAY, walk to level 1's
-// stand, start it; then its end. A win comes back to the stage map with the
-// level's stars and score on the panel, level 2's stand open, the record in
-// the settings file and the scores in the desktop host's records file; a
-// loss starts level 1 again.
+// Level 1 from the main menu as a player plays it, by the two scripts beside
+// this file: PLAY, walk to level 1's stand, start it, then win or lose it. A
+// win comes back to the stage map with the level's stars and score on the
+// panel, level 2's stand open, the record in the settings file and the scores
+// in the desktop host's records file; a loss starts level 1 again.
 #include "app/game_application.h"
 #include "backend/headless_runner.h"
 #include "core/director.h"
 #include "desktop/desktop_host.h"
 #include "io/settings_store.h"
-#include "objects/game_star.h"
 #include "platform/host.h"
 #include "playback/screens.h"
 #include "playback/session.h"
@@ -30,22 +29,6 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-
-// From the menu's play button to level 1 taking touches.
-constexpr const char* kToLevelOne = R"(wobbet-script 1
-start menu
-wait until ready
-tap screen 240 66
-wait 1
-tap screen 240 80
-wait until screen map-1 max 5
-wait until ready max 10
-tap screen 135 185
-wait 2
-tap screen 135 185
-wait until screen level-1 max 10
-wait until ready max 10
-)";
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path);
@@ -71,23 +54,22 @@ protected:
         runner_.reset();
     }
 
-    /// Plays a gesture script to its end; false when it timed out or a gesture failed.
-    bool play(const std::string& text) {
+    /// Plays a gesture script beside this file to its end; its closing line, or empty when it timed
+    /// out, a gesture failed or its expectations do not hold.
+    std::string play(const std::string& name) {
         playback::ReplayFile file;
         std::string error;
-        if (!playback::parseReplayText(text, "script", &file, &error)) {
+        if (!playback::loadReplayFile(std::string(WOBBET_REPLAY_DIR) + "/" + name, &file, &error)) {
             ADD_FAILURE() << error;
-            return false;
+            return "";
         }
         playback::Session session(&file);
         runner_->play(session, 120 * kFramesPerSecond);
+        const std::string line = session.closingLine(wisp::Director::shared().getFrameCount(), false);
+        std::string why;
         if (session.failed()) ADD_FAILURE() << session.failure();
-        return !session.failed();
-    }
-    bool runUntilScreen(const std::string& name, float seconds) {
-        return runner_->runUntil(
-            [&] { return playback::runningScreenName() == name && playback::runningScreenReady(); },
-            static_cast<int>(seconds * kFramesPerSecond));
+        if (!playback::meetsExpectations(file.header().expect, line, &why)) ADD_FAILURE() << why;
+        return session.failed() || !why.empty() ? "" : line;
     }
 
     TempDir dir_;
@@ -98,55 +80,40 @@ protected:
 };
 
 TEST_F(LevelOneFromTheMenu, AWinShowsItsRecordOnTheMapAndOpensLevelTwo) {
-    ASSERT_TRUE(play(kToLevelOne));
-    GameArea2D* level = playback::runningLevel();
-    ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->stars.size(), 3u);
-    // Every star eaten and the last enemy gone, as the collision step leaves them.
-    for (GameStar* star : level->stars) {
-        star->eaten = true;
-        level->collectedStars.pushBack(star);
-    }
-    level->gameWin();
-    const LevelOutcome won = level->outcome;
-    ASSERT_EQ(won.kind, LevelOutcome::Kind::Won);
-    EXPECT_EQ(won.stars, 3);
-
-    ASSERT_TRUE(runUntilScreen("map-1", 12.0f));
+    ASSERT_FALSE(play("level1_won_from_the_menu.script").empty());
+    const progress::LevelRecordKeys one(1);
+    const int score = progress::getInt(one.score);
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(progress::getInt(one.stars), 3);
     runner_->runFrames(kFramesPerSecond);
     auto* map = dynamic_cast<LevelScene*>(runningRecipeScene());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->currentStand, 1);
     EXPECT_EQ(map->titleLabel->getString(), "Level 1. Give me back my ticket");
-    EXPECT_NE(map->scoreLabel->getString().find("Score: " + std::to_string(won.score)), std::string::npos)
+    EXPECT_NE(map->scoreLabel->getString().find("Score: " + std::to_string(score)), std::string::npos)
         << map->scoreLabel->getString();
     for (auto* shadow : map->starShadows) EXPECT_TRUE(shadow->isVisible());
     EXPECT_TRUE(map->standSelectable[static_cast<std::size_t>(map->lastStandWithTag(12))]);
     EXPECT_FALSE(map->standSelectable[static_cast<std::size_t>(map->lastStandWithTag(13))]);
     ASSERT_NE(map->recordsLabel, nullptr);
     EXPECT_EQ(map->recordsLabel->getString(),
-              "Total score: " + std::to_string(won.score) + "    Achievements: 0 of 14");
+              "Total score: " + std::to_string(score) + "    Achievements: 0 of 14");
 
     wisp::SettingsStore::shared().flush();
     const std::string settings = fileText(dir_.file("settings.txt"));
-    EXPECT_NE(settings.find("i\tlevel_01_AuthData__score\t" + std::to_string(won.score) + "\n"),
+    EXPECT_NE(settings.find("i\tlevel_01_AuthData__score\t" + std::to_string(score) + "\n"),
               std::string::npos);
     EXPECT_NE(settings.find("i\tlevel_01_AuthData__stars\t3\n"), std::string::npos);
     EXPECT_NE(settings.find("b\tlevel_02_AuthData__lock\t1\n"), std::string::npos);
     const std::string records = fileText(platform::DesktopHost::recordsPath(dir_.path()));
-    EXPECT_NE(records.find("score 1 " + std::to_string(won.score) + "\n"), std::string::npos) << records;
-    EXPECT_NE(records.find("score 0 " + std::to_string(won.score) + "\n"), std::string::npos) << records;
+    EXPECT_NE(records.find("score 1 " + std::to_string(score) + "\n"), std::string::npos) << records;
+    EXPECT_NE(records.find("score 0 " + std::to_string(score) + "\n"), std::string::npos) << records;
 }
 
 TEST_F(LevelOneFromTheMenu, ALossStartsTheLevelAgain) {
-    ASSERT_TRUE(play(kToLevelOne));
-    GameArea2D* lost = playback::runningLevel();
-    ASSERT_NE(lost, nullptr);
-    lost->gameOver("caught");
-    ASSERT_TRUE(runner_->runUntil([] { return playback::runningScreenName() == "transition"; },
-                                  3 * kFramesPerSecond));
-    ASSERT_TRUE(runUntilScreen("level-1", 8.0f));
+    ASSERT_FALSE(play("level1_lost_starts_again.script").empty());
     GameArea2D* again = playback::runningLevel();
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->outcome.kind, LevelOutcome::Kind::None);
     EXPECT_FALSE(again->playHalted);
     EXPECT_EQ(progress::getInt(progress::LevelRecordKeys(1).score), 0);

@@ -1,5 +1,8 @@
 #include "scenes/map/stage_maps.h"
 
+#include "scenes/language.h"
+#include "scenes/map/stage_titles.h"
+
 #include "base/log.h"
 #include "core/action.h"
 #include "core/create.h"
@@ -32,7 +35,6 @@ struct StageSpec {
     const char* exitImage;    // null: the stage has no exit stand
     const char* hiddenImage;  // hidden path points are never drawn
     std::vector<StandSpec> stands;
-    std::vector<const char*> titles;
 };
 
 namespace {
@@ -49,40 +51,29 @@ const std::array<StageSpec, 5> kStages{{
       {13, 80, 123, 0.7f}, {-28, 105, 107}, {14, 135, 98, 0.75f}, {-29, 154, 85}, {15, 167, 70, 0.75f},
       {-30, 194, 78}, {16, 225, 83, 0.8f}, {-31, 257, 61}, {17, 280, 45, 0.85f}, {-32, 311, 59},
       {18, 328, 71, 0.8f}, {-33, 345, 95}, {19, 363, 106, 0.75f}, {-34, 365, 131}, {20, 368, 157, 0.7f},
-      {21, 395, 194, 0.8f, L::Invisible}, {21, 393, 184, 0.8f}},
-     {"Give me back my ticket", "Pave my Choco-way", "Look over there!", "Hide and seek", "Flying without wings",
-      "Chocolate Courier", "Attack on Dream Her!", "Grassy power-up", "Mind the doors please", "Prison break"}},
+      {21, 395, 194, 0.8f, L::Invisible}, {21, 393, 184, 0.8f}}},
     {2, false, "levelSceneBg_2.png", "levelStandNext_level2_prev.png", "levelStandNext_level2.png", "levelStand.png",
      {{10, 96, 200, 0.8f}, {11, 124, 166, 0.7f}, {-26, 153, 175}, {12, 170, 183, 0.7f}, {-27, 198, 183},
       {13, 223, 175, 0.75f}, {-28, 224, 151}, {14, 210, 132, 0.8f}, {-29, 189, 118}, {15, 170, 92, 0.8f},
       {-30, 180, 67}, {16, 200, 60, 0.85f}, {-31, 240, 61}, {17, 270, 75, 0.85f}, {-32, 284, 97},
       {18, 296, 119, 0.75f}, {-33, 305, 138}, {19, 331, 148, 0.75f}, {-34, 362, 146}, {20, 377, 128, 0.75f},
-      {21, 386, 88, 0.8f}},
-     {"Little red brick town", "Speed of light", "Beware of the needle", "Crossroad", "Break through the town center",
-      "You jump, I jump", "Follow the paw-print", "Jump but not fly", "Head-on!", "Oh my..."}},
+      {21, 386, 88, 0.8f}}},
     {3, false, "levelSceneBg_3.png", "levelStandNext_level3_prev.png", "levelStandNext_level3.png", "levelStand.png",
      {{10, 85, 162, 0.85f}, {11, 95, 117, 0.8f}, {-26, 108, 91}, {12, 127, 78, 0.85f}, {-27, 165, 83},
       {13, 188, 79, 0.8f}, {-28, 205, 104}, {14, 218, 129, 0.8f}, {-29, 208, 153}, {-30, 199, 178},
       {15, 202, 188, 0.7f}, {-31, 235, 185}, {16, 263, 170, 0.75f}, {-32, 284, 148}, {17, 300, 126, 0.8f},
       {-33, 316, 98}, {18, 328, 78, 0.8f}, {-34, 336, 52}, {19, 366, 48, 0.8f}, {-35, 390, 69},
-      {20, 387, 86, 0.8f}, {21, 362, 132, 0.8f}},
-     {"Welcome to the jungle", "Watch your steps", "Be Quiet!", "Lay Low", "Somebody's watching...",
-      "Dangerous Greenery", "Hidden Paths", "No place for cats", "Don't mess with Cats!", "Oneshot G.G."}},
+      {20, 387, 86, 0.8f}, {21, 362, 132, 0.8f}}},
     {4, true, "levelSceneBg_4.png", "levelStandNext_level2.png", nullptr, "levelStand.png",
      {{10, 116, 108, 0.8f, L::FlippedBoth}, {-26, 119, 82}, {-27, 142, 59}, {11, 155, 57, 0.85f}, {-28, 195, 56},
       {12, 223, 56, 0.85f}, {-29, 252, 70}, {13, 268, 88, 0.85f}, {-30, 259, 116}, {14, 256, 143, 0.85f},
       {-31, 237, 170}, {15, 236, 197, 0.85f}, {-32, 252, 221}, {16, 271, 224, 0.75f}, {-33, 302, 217},
       {17, 324, 199, 0.8f}, {-34, 347, 175}, {18, 354, 148, 0.85f}, {-35, 368, 126}, {19, 389, 106, 0.85f},
-      {-36, 415, 119}, {20, 413, 149, 0.9f}, {-37, 410, 175}, {22, 407, 196, 0.85f}},
-     {"Payback air check", "Flying Cats", "Sky Fort", "Winter is coming", "Perfect storm", "Raining Cats and Chocs",
-      "Tear down the defense", "Swift and brave", "One step further", "Root of the rainbow",
-      "Boss: Ultimate Warrior"}},
+      {-36, 415, 119}, {20, 413, 149, 0.9f}, {-37, 410, 175}, {22, 407, 196, 0.85f}}},
     {5, false, "levelSceneBg_5.png", "levelStandNext.png", nullptr, "levelStand.png",
      {{10, 386, 158, 0.7f}, {11, 329, 156, 0.7f}, {12, 274, 157, 0.7f}, {13, 233, 157, 0.7f},
       {14, 197, 158, 0.65f}, {15, 206, 188, 0.65f}, {16, 223, 218, 0.65f}, {17, 170, 218, 0.65f},
-      {18, 119, 220, 0.6f}, {19, 108, 197, 0.6f}, {20, 95, 166, 0.7f}},
-     {"Busy Monday", "Busy Tuesday", "Busy Wednesday", "Busy Thursday", "Busy Friday", "Busy Saturday",
-      "Busy Sunday", "Home Alone, Day 1", "Home Alone, Day 2", "Finally, Home Sweet Home!"}},
+      {18, 119, 220, 0.6f}, {19, 108, 197, 0.6f}, {20, 95, 166, 0.7f}}},
 }};
 // clang-format on
 
@@ -106,8 +97,8 @@ bool StageMapScene::init() {
     currentStand = 1;
     stage = spec.stage;
     hasBossStand = spec.hasBossStand;
-    // Only the English texts exist so far; every language code reads them.
-    levelTitles.assign(spec.titles.begin(), spec.titles.end());
+    const std::vector<const char*>& titles = stageTitles(stage, language::currentCode());
+    levelTitles.assign(titles.begin(), titles.end());
     return true;
 }
 

@@ -4,6 +4,10 @@
 // lets the level's own steps find the contacts.
 #include "contacts_fixture.h"
 
+#include "progress/keys.h"
+#include "progress/store.h"
+#include "scenes/catalogue/level_s1_l01.h"
+
 namespace contacts_test {
 namespace {
 
@@ -330,6 +334,38 @@ TEST_F(Contacts, ABallStunsAnEnemyUnlessItFliesFastPastAFastWayExit) {
         frames(3);
         EXPECT_EQ(level->spentBalls.contains(ball), c.stuns);
     }
+}
+
+// The real level 1: the plate opens the gate in the hedge; the guard beyond sees the hero through
+// it, comes after him and drops into the trap on the gate's far side.
+TEST_F(Contacts, OnLevelOneTheGuardSeesTheHeroThroughTheOpenedGateAndFallsIntoTheTrap) {
+    progress::LevelRecordKeys record(1);
+    progress::setBool(record.base, true);  // played before: no tutorial steps in the way
+    progress::setBool(record.showInstruction, false);
+    wisp::Scene* scene = Level_s1_l01::scene();
+    auto* level = dynamic_cast<Level_s1_l01*>(scene->getChildByTag(0));
+    ASSERT_NE(level, nullptr);
+    wisp::Director::shared().runWithScene(scene);
+    ASSERT_TRUE(until([&] { return level->hero && level->world; }, 200));
+    ASSERT_EQ(level->gatePlates.size(), 1u);
+    ASSERT_EQ(level->enemies.size(), 1u);
+    GameActor* hero = level->hero.get();
+    GameActor* guard = level->enemies[0];
+    frames(30);
+    EXPECT_FALSE(guard->discoveredActor) << "the hedge and the closed gate hide the hero";
+
+    place(hero, at(level->gatePlates[0]));
+    ASSERT_TRUE(until([&] { return level->gatePlates.empty(); }, 10));
+    EXPECT_EQ(level->openedGates.size(), 1u);
+    frames(30);
+    EXPECT_FALSE(guard->discoveredActor) << "the hedge hides the plate from him";
+    // In line with the opening and the guard.
+    level->findPathActions(1, hero, nullptr, nullptr, nullptr, {399, 273});
+    ASSERT_TRUE(until([&] { return guard->discoveredActor; }, 300));
+    EXPECT_FALSE(guard->waypoints.empty()) << "he comes after the hero";
+    ASSERT_TRUE(until([&] { return !level->sprungTraps.empty(); }, 600));
+    EXPECT_FALSE(level->enemies.contains(guard));
+    EXPECT_EQ(level->outcome.kind, LevelOutcome::Kind::Won);
 }
 
 }  // namespace
