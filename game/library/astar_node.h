@@ -16,6 +16,10 @@
 
 #include <vector>
 
+class AStarNode;
+/// A navigation grid: columns by x, each holding its nodes by y.
+using AStarGrid = std::vector<wisp::RefVector<AStarNode>>;
+
 class AStarNode : public wisp::Ref {
 public:
     static AStarNode* create();
@@ -41,10 +45,11 @@ public:
     std::vector<AStarNode*> neighbours;  // nodes one step away; owned by the grid
     bool active = true;                  // a search may enter the node
     float costFactor = 1.0f;             // multiplies every step cost into this node
+    int index = -1;                      // slot in its grid's search arrays; -1 until numbered
+
+    /// Numbers the nodes of `grid` column by column, so the search can keep its state in flat arrays.
+    static void numberGrid(const AStarGrid& grid);
 
 protected:
     AStarNode() = default;
 };
-
-/// A navigation grid: columns by x, each holding its nodes by y.
-using AStarGrid = std::vector<wisp::RefVector<AStarNode>>;

@@ -9,13 +9,20 @@
 // bounds the work of one plan whatever the map.
 //
 // Membership is by position, as the grid cells are told apart by their
-// centres. The open list is kept ordered by (cost, arrival), which picks the
-// same node the plain "least cost, first in list order" scan would pick.
+// centres. `findPathFromNodeToNodeLiteral` is the search written out with
+// linear open and closed lists and a path node per reached cell; it stays as
+// the reference the fast one is checked and measured against. The fast one
+// keeps its state in flat arrays indexed by the nodes' grid numbers (a grid
+// position is one number) and its open list as a heap ordered by (cost,
+// arrival), which picks the node the "least cost, first in list order" scan
+// picks. Nodes not numbered by `AStarNode::numberGrid` take the literal way.
 #pragma once
 
 #include "base/ref.h"
 #include "library/astar_node.h"
 #include "records/records.h"
+
+#include <vector>
 
 class AStarPathNode : public wisp::Ref {
 public:
@@ -30,7 +37,9 @@ public:
     /// The path node of least cost, the first one on ties; null for an empty list.
     static AStarPathNode* lowestCostNodeInArray(const wisp::RefVector<AStarPathNode>& list);
     /// Cell centres from `goal` back to `start`, both included; empty when there is no path.
-    static wisp::RefVector<ObjectValue> findPathFromNodeToNode(AStarNode* start, AStarNode* goal);
+    static std::vector<wisp::Vec2> findPathFromNodeToNode(AStarNode* start, AStarNode* goal);
+    /// The same search with plain lists: the reference for the one above.
+    static wisp::RefVector<ObjectValue> findPathFromNodeToNodeLiteral(AStarNode* start, AStarNode* goal);
 
     wisp::RefPtr<AStarNode> node;
     wisp::RefPtr<AStarPathNode> previous;  // the path node this one was reached from

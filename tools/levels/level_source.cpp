@@ -250,9 +250,8 @@ std::string regionTile(Region r, const LevelSource& level, int x, int y, std::st
     return v == 0 ? base + "_alt1" : v == 1 ? base + "_alt2" : base;
 }
 
-// Rectangles covering the cells of one region: runs along rows, merged downwards,
-// each at most `maxSide` cells on a side.
-std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const char* group, int maxSide) {
+// Rectangles covering the cells of one region: runs along rows, merged downwards.
+std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const char* group) {
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     std::vector<std::vector<bool>> used(size_t(h), std::vector<bool>(size_t(w), false));
     std::vector<SourceObject> boxes;
@@ -263,15 +262,47 @@ std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const 
         for (int x = 0; x < w; ++x) {
             if (!is(x, y)) continue;
             int x1 = x;
-            while (x1 + 1 < w && x1 + 1 - x < maxSide && is(x1 + 1, y)) ++x1;
+            while (x1 + 1 < w && is(x1 + 1, y)) ++x1;
             int y1 = y;
-            for (bool grow = true; grow && y1 + 1 < h && y1 + 1 - y < maxSide;) {
+            for (bool grow = true; grow && y1 + 1 < h;) {
                 for (int k = x; k <= x1; ++k) grow = grow && is(k, y1 + 1);
                 if (grow) ++y1;
             }
             for (int yy = y; yy <= y1; ++yy)
                 for (int xx = x; xx <= x1; ++xx) used[size_t(yy)][size_t(xx)] = true;
             boxes.push_back(SourceObject{group, "", x, y, x1 - x + 1, y1 - y + 1, {}, 0});
+        }
+    return boxes;
+}
+
+// Wall rectangles as the game needs them. The game makes a wall of N tiles 1.05 N
+// metres long and tall from its lower-left corner (its wall rule counts 80 map
+// pixels to the metre, our tiles are 84), and pulls a wall that would stick out
+// of the map back in by as much. So a long wall overhangs into the cell beside or
+// above it: it narrows a one-tile lane, blocks sight through it, and from ten
+// tiles on covers the next cell's centre, which blocks that cell for walking.
+// Walls therefore go row by row, at most nine tiles a piece, and the last tile of
+// every run is a piece of its own: no wall overhangs a free cell by more than a
+// twentieth of a tile.
+std::vector<SourceObject> wallBoxes(const LevelSource& level) {
+    constexpr int kLongest = 9;
+    int w = int(level.grid.front().size()), h = int(level.grid.size());
+    std::vector<SourceObject> boxes;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (regionOf(level.grid[size_t(y)][size_t(x)]) != Region::Wall) {
+                ++x;
+                continue;
+            }
+            int end = x;  // one past the run
+            while (end < w && regionOf(level.grid[size_t(y)][size_t(end)]) == Region::Wall) ++end;
+            for (int from = x; from < end;) {
+                int width = std::min(kLongest, end - 1 - from);
+                if (width <= 0) width = 1;  // the run's last tile
+                boxes.push_back(SourceObject{"Walls", "", from, y, width, 1, {}, 0});
+                from += width;
+            }
+            x = end;
         }
     return boxes;
 }
@@ -328,13 +359,8 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
     }
 
     // Object groups in a fixed order; walls and sea come from the grid, plus explicit ones.
-    // The game makes a wall of N tiles 1.05 N metres long (its wall rule counts 80 map
-    // pixels to the metre, our tiles are 84); up to nine
-    // tiles the overhang stays under half a tile, so it never covers the centre of
-    // the cell beside it, which would block that cell for walking.
-    std::vector<SourceObject> objects = regionBoxes(level, Region::Wall, "Walls", 9);
-    for (const SourceObject& sea : regionBoxes(level, Region::Water, "SeaAreas", 1 << 20))
-        objects.push_back(sea);
+    std::vector<SourceObject> objects = wallBoxes(level);
+    for (const SourceObject& sea : regionBoxes(level, Region::Water, "SeaAreas")) objects.push_back(sea);
     for (const SourceObject& o : level.objects) objects.push_back(o);
     std::vector<std::string> groups;
     for (const SourceObject& o : objects)

@@ -329,7 +329,11 @@ void GameArea2D::update(float dt) {
     updateShootGuideline();
 }
 
-void GameArea2D::enableTouch() { setTouchEnabled(true); }
+void GameArea2D::enableTouch() {
+    // Fingers that lifted while touch was off were never seen to end.
+    if (!isTouchEnabled()) forgetLostTouches();
+    setTouchEnabled(true);
+}
 
 void GameArea2D::invisibleMenuBtn() {
     for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow})

@@ -253,6 +253,8 @@ public:
     void onTouchesEnded(const std::vector<wisp::Touch*>& touches) override;
     /// The system took the touches away: they end without a walk or a shot, and an aim is dropped.
     void onTouchesCancelled(const std::vector<wisp::Touch*>& touches) override;
+    /// Ends, as if cancelled, every touch still counted as down (touch was off when it lifted).
+    void forgetLostTouches();
     /// Works out the aim from the finger (pull, launch target, markers, facing, aim zoom); called by
     /// the touch handlers and once per frame, so a throw never uses a stale target.
     void updateShootGuideline();

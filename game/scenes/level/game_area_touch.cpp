@@ -354,6 +354,17 @@ void GameArea2D::onTouchesCancelled(const std::vector<wisp::Touch*>& touches) {
     gestureMode = 0;
 }
 
+void GameArea2D::forgetLostTouches() {
+    if (liveTouches.empty()) return;
+    std::vector<wisp::RefPtr<wisp::Touch>> held;
+    std::vector<wisp::Touch*> lost;
+    for (auto& [id, touch] : liveTouches) {
+        held.push_back(touch);
+        lost.push_back(touch.get());
+    }
+    onTouchesCancelled(lost);
+}
+
 // --- the aim -----------------------------------------------------------------------
 
 void GameArea2D::updateShootGuideline() {

@@ -21,6 +21,26 @@ bool polygonContains(const GameObject* o, b2Body* body, b2Vec2 p) {
     return false;
 }
 
+// Bounds of what polygonContains tests: the kept polygon, else the polygon fixtures.
+bool polygonBounds(const GameObject* o, b2Body* body, b2AABB& box) {
+    if (o->polygonShape) {
+        o->polygonShape->ComputeAABB(&box, body->GetTransform(), 0);
+        return true;
+    }
+    bool any = false;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_polygon) continue;
+        b2AABB b;
+        f->GetShape()->ComputeAABB(&b, body->GetTransform(), 0);
+        if (any)
+            box.Combine(b);
+        else
+            box = b;
+        any = true;
+    }
+    return any;
+}
+
 template <class List>
 bool ownsBody(const List& list, const b2Body* body) {
     for (const auto* o : list)
@@ -78,7 +98,7 @@ void LevelNavigation::clear() {
     bridgeCells.clear();
 }
 
-void LevelNavigation::build() {
+void LevelNavigation::build(Blocking blocking) {
     for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
     gateCells.assign(level_.gates.size(), {});
     bridgeCells.assign(level_.bridges.size(), {});
@@ -97,6 +117,7 @@ void LevelNavigation::build() {
                 (*grid)[static_cast<std::size_t>(x)].pushBack(AStarNode::create(centre));
         }
     }
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) AStarNode::numberGrid(*grid);
 
     // Eight links per node, diagonals included, in a fixed order (searches break ties by it).
     static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
@@ -113,34 +134,77 @@ void LevelNavigation::build() {
     }
 
     if (!level_.world) return;
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            AStarNode* walk = walkGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            AStarNode* fly = flyGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
-            for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
-                GameObject* o = objectOfBody(body);
-                if (!o || !polygonContains(o, body, p)) continue;
-                bool underGate = false;
-                for (std::size_t i = 0; i < level_.gates.size(); ++i)
-                    if (level_.gates[i]->body == body) {
-                        gateCells[i].pushBack(walk);
-                        underGate = true;
-                    }
-                for (std::size_t i = 0; i < level_.bridges.size(); ++i)
-                    if (level_.bridges[i]->body == body) {
-                        bridgeCells[i].pushBack(walk);
-                        underGate = true;
-                    }
-                walk->active = false;
-                if (underGate) continue;  // links stay: opening only sets `active` again
-                walk->unlinkAll();
-                if (ownsBody(level_.seaAreas, body)) continue;  // fliers cross the sea
-                fly->active = false;
-                fly->unlinkAll();
+    // What one body does to the cell it covers.
+    auto block = [&](AStarNode* walk, AStarNode* fly, b2Body* body) {
+        bool underGate = false;
+        for (std::size_t i = 0; i < level_.gates.size(); ++i)
+            if (level_.gates[i]->body == body) {
+                gateCells[i].pushBack(walk);
+                underGate = true;
             }
-        }
+        for (std::size_t i = 0; i < level_.bridges.size(); ++i)
+            if (level_.bridges[i]->body == body) {
+                bridgeCells[i].pushBack(walk);
+                underGate = true;
+            }
+        walk->active = false;
+        if (underGate) return;  // links stay: opening only sets `active` again
+        walk->unlinkAll();
+        if (ownsBody(level_.seaAreas, body)) return;  // fliers cross the sea
+        fly->active = false;
+        fly->unlinkAll();
+    };
+    auto bodyCovers = [](b2Body* body, const AStarNode* walk) {
+        const GameObject* o = objectOfBody(body);
+        b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
+        return o && polygonContains(o, body, p);
+    };
+    auto node = [](const AStarGrid& grid, int x, int y) {
+        return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    };
+
+    if (blocking == Blocking::EveryCell) {
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext())
+                    if (bodyCovers(body, node(walkGrid, x, y)))
+                        block(node(walkGrid, x, y), node(flyGrid, x, y), body);
+        return;
     }
+
+    // Each body against the cells under its bounding box; the hits are then applied in the
+    // cell-by-cell order (cells column by column, bodies in world order), as unlinking and the
+    // gate and bridge cell lists depend on it.
+    std::vector<b2Body*> bodies;
+    struct Hit {
+        int cell, body;
+        bool operator<(const Hit& o) const { return cell != o.cell ? cell < o.cell : body < o.body; }
+    };
+    std::vector<Hit> hits;
+    // First and last cell index whose centre may lie in [lo, hi] metres, one cell of margin.
+    auto span = [](float lo, float hi, float size, int count) {
+        auto at = [&](float v) {
+            return std::clamp(v * kPointsPerMetre / size - 0.5f, -2.0f, float(count) + 1);
+        };
+        return std::pair<int, int>{std::max(static_cast<int>(std::floor(at(lo))) - 1, 0),
+                                   std::min(static_cast<int>(std::ceil(at(hi))) + 1, count - 1)};
+    };
+    for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
+        const int ordinal = static_cast<int>(bodies.size());
+        bodies.push_back(body);
+        const GameObject* o = objectOfBody(body);
+        b2AABB box;
+        if (!o || !polygonBounds(o, body, box)) continue;
+        const auto [x0, x1] = span(box.lowerBound.x, box.upperBound.x, cell.x, w);
+        const auto [y0, y1] = span(box.lowerBound.y, box.upperBound.y, cell.y, h);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (bodyCovers(body, node(walkGrid, x, y))) hits.push_back({x * h + y, ordinal});
+    }
+    std::sort(hits.begin(), hits.end());
+    for (const Hit& hit : hits)
+        block(node(walkGrid, hit.cell / h, hit.cell % h), node(flyGrid, hit.cell / h, hit.cell % h),
+              bodies[static_cast<std::size_t>(hit.body)]);
 }
 
 // --- route planning ---------------------------------------------------------------
@@ -172,12 +236,6 @@ wisp::Vec2 followerOffset(wisp::Vec2 p, float degrees) {
 float followerAngleByFacing(const GameActor* hero) {
     wisp::Sprite* body = hero ? hero->bodySprite() : nullptr;
     return body && body->isFlipX() ? 47.5f : 137.5f;
-}
-
-std::vector<wisp::Vec2> pointsOfPath(const wisp::RefVector<ObjectValue>& path) {
-    std::vector<wisp::Vec2> points;
-    for (const ObjectValue* v : path) points.push_back(v->point);
-    return points;
 }
 
 }  // namespace
@@ -234,7 +292,7 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
         level_.tapPointer->animatePointer();
     }
 
-    wisp::RefVector<ObjectValue> path;
+    std::vector<wisp::Vec2> path;
     bool search = false;
     if (mode == 1) search = goalNode->active;
     if (mode == 2 || mode == 5) search = !actor->actorLandRouteFailed;
@@ -243,7 +301,7 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
 
     const float factor = actor->actorKind == GameActor::kKindHero ? 1.0f : 1.2f;
     if (!path.empty() && !actor->ballRouteTimerSet && !actor->actorRouteTimerSet) {
-        buildRouteFromPath(mode, actor, pointsOfPath(path), d, factor);
+        buildRouteFromPath(mode, actor, path, d, factor);
         return;
     }
 
@@ -387,9 +445,9 @@ void LevelNavigation::planTapWithoutPath(GameActor* actor, AStarNode* startNode,
             findPathActions_viaRiver(10, actor, nullptr, nullptr, d);
         return;
     }
-    wisp::RefVector<ObjectValue> path = AStarPathNode::findPathFromNodeToNode(startNode, goalCell);
+    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(startNode, goalCell);
     if (!path.empty()) {
-        buildRouteFromPath(1, actor, pointsOfPath(path), goalCell->position, factor);
+        buildRouteFromPath(1, actor, path, goalCell->position, factor);
         return;
     }
     if (findPathActions_viaRiver(1, actor, nullptr, nullptr, d) == 0)
@@ -500,9 +558,8 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
         });
     }
 
-    wisp::RefVector<ObjectValue> result = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
-    if (result.empty()) return 1;
-    const std::vector<wisp::Vec2> path = pointsOfPath(result);
+    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
+    if (path.empty()) return 1;
     const bool withFollower = mode == 1 && level_.hasFollower && level_.follower;
     actor->removeAllWaypoints();
     if (withFollower) level_.follower->removeAllWaypoints();

@@ -29,8 +29,11 @@ public:
         int column = 0, row = 0;
     };
 
+    /// How build finds the cells a body blocks: the cells under its bounding box, or every cell
+    /// against every body (the plain loop, kept to check the other against).
+    enum class Blocking { UnderBoundingBoxes, EveryCell };
     /// Lays the grids over the level's map and blocks them by its bodies (the level's addAStarNodes).
-    void build();
+    void build(Blocking blocking = Blocking::UnderBoundingBoxes);
     /// Forgets every grid.
     void clear();
     /// Width and height of one grid cell in game points (the tile size at the content scale).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,31 +66,37 @@ TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
     ASSERT_NE(walls, nullptr);
     double area = 0;
     for (const auto& o : walls->objects) area += o.width * o.height;
-    EXPECT_EQ(area, 16 * 84 * 84);         // every wall cell, each once
-    EXPECT_LE(walls->objects.size(), 3u);  // merged, not one box a cell
-    EXPECT_EQ(walls->objects[0].width, 6 * 84);
+    EXPECT_EQ(area, 16 * 84 * 84);          // every wall cell, each once
+    EXPECT_LT(walls->objects.size(), 16u);  // merged, not one box a cell
+    EXPECT_EQ(walls->objects[0].width, 5 * 84);
     const auto* sea = map.objectGroup("SeaAreas");
     ASSERT_NE(sea, nullptr);
     ASSERT_EQ(sea->objects.size(), 1u);
     EXPECT_EQ(sea->objects[0].width, 2 * 84);
 }
 
-// The game makes walls 5% longer than their rectangles; long runs are split so the
-// overhang never reaches the centre of the cell beside a wall (blocking it).
-TEST(LevelSource, LongWallsAreSplitSoTheirOverhangStaysInsideTheirCell) {
+// The game makes a wall 5% longer and taller than its rectangle, from its lower-left
+// corner. Walls are cut so that no rectangle overhangs a free cell (or the map's
+// edge, where the game pulls it back in) by more than that 5% of one tile.
+TEST(LevelSource, WallsOverhangNoFreeCellByMoreThanATwentiethOfATile) {
+    const std::vector<std::string> rows = {"#####################", "#.............##....#",
+                                           "#...................#", "##########.##########",
+                                           "#####################"};
     std::string grid;
-    for (int row = 0; row < 12; ++row)
-        grid += (row % 3 == 2 ? std::string(21, '.') : std::string(21, '#')) + "\n";
+    for (const std::string& r : rows) grid += r + "\n";
     auto map = compile(source(grid));
     const auto* walls = map.objectGroup("Walls");
     ASSERT_NE(walls, nullptr);
     double area = 0;
     for (const auto& o : walls->objects) {
-        EXPECT_LE(o.width, 9 * 84);
-        EXPECT_LE(o.height, 9 * 84);
+        EXPECT_EQ(o.height, 84);     // one row a piece: nothing overhangs the row above
+        EXPECT_LE(o.width, 9 * 84);  // nine tiles overhang their tenth by under half a tile
+        // A free cell or the map's edge on the right: the piece is a single tile.
+        int col = int((o.x + o.width) / 84), row = int((5 * 84 - o.y - o.height) / 84);
+        if (col >= 21 || rows[size_t(row)][size_t(col)] != '#') EXPECT_EQ(o.width, 84) << o.x << "," << o.y;
         area += o.width * o.height;
     }
-    EXPECT_EQ(area, 8 * 21 * 84 * 84);  // every wall cell, each once
+    EXPECT_EQ(area, (21 + 4 + 2 + 20 + 21) * 84.0 * 84.0);  // every wall cell, each once
 }
 
 TEST(LevelSource, RegionTilesFollowTheirNeighbours) {

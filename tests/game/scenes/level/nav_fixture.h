@@ -213,4 +213,10 @@ inline std::vector<std::pair<int, int>> cellsOf(const wisp::RefVector<ObjectValu
     return cells;
 }
 
+inline std::vector<std::pair<int, int>> cellsOf(const std::vector<wisp::Vec2>& path) {
+    std::vector<std::pair<int, int>> cells;
+    for (wisp::Vec2 p : path) cells.emplace_back(int(p.x / kCell), int(p.y / kCell));
+    return cells;
+}
+
 }  // namespace nav_test

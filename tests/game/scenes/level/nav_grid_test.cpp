@@ -1,6 +1,8 @@
 // The three grids: cells, links and blocking by walls, sea, gates and bridges.
 #include "nav_fixture.h"
 
+#include "base/random.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -149,6 +151,74 @@ TEST_F(NavGrid, CellOfAPointIsClampedIntoTheMap) {
     }
     EXPECT_EQ(GameArea2D::gridNode(level->navigation.walkGrid, 9, -3), level->walk(3, 0));
     EXPECT_EQ(GameArea2D::gridNode(AStarGrid{}, 0, 0), nullptr);
+}
+
+// Every node's state and links, and the cells kept under each gate and bridge.
+struct GridState {
+    std::vector<std::vector<wisp::Vec2>> links;
+    std::vector<bool> active;
+    std::vector<std::vector<wisp::Vec2>> gateAndBridgeCells;
+    bool operator==(const GridState&) const = default;
+};
+
+GridState stateOf(const LevelNavigation& nav) {
+    GridState s;
+    for (const AStarGrid* g : {&nav.walkGrid, &nav.flyGrid, &nav.directGrid})
+        for (const auto& column : *g)
+            for (const AStarNode* n : column) {
+                s.links.push_back(positionsOf(n->neighbours));
+                s.active.push_back(n->active);
+            }
+    for (const auto* cells : {&nav.gateCells, &nav.bridgeCells})
+        for (const auto& list : *cells) {
+            s.gateAndBridgeCells.emplace_back();
+            for (const AStarNode* n : list) s.gateAndBridgeCells.back().push_back(n->position);
+        }
+    return s;
+}
+
+// A wall body of its own shape: a rotated box kept as the object's polygon, or (polygonKept false)
+// only as its fixtures.
+void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float angle, bool polygonKept) {
+    GameMisc* o = GameMisc::create();
+    o->gameArea = level;
+    o->bodyDef.position.Set(centre.x / kPointsPerMetre, centre.y / kPointsPerMetre);
+    o->bodyDef.angle = angle;
+    o->bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(o);
+    o->body = level->world->CreateBody(&o->bodyDef);
+    auto* shape = new b2PolygonShape();
+    shape->SetAsBox(half.x / kPointsPerMetre, half.y / kPointsPerMetre);
+    o->fixtureDef.shape = shape;
+    o->body->CreateFixture(&o->fixtureDef);
+    o->fixtureDef.shape = nullptr;
+    if (polygonKept)
+        o->polygonShape = shape;
+    else
+        delete shape;
+    level->walls.pushBack(o);
+}
+
+TEST_F(NavGrid, BlockingUnderBoundingBoxesGivesTheCellByCellGrids) {
+    wisp::Random& random = wisp::Random::shared();
+    random.seed(5);
+    const char kinds[] = {'#', '~', 'G', 'B'};
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::string> rows(14, std::string(20, '.'));
+        for (auto& row : rows)
+            for (char& c : row)
+                if (random.range(0, 99) < 25) c = kinds[random.range(0, 3)];
+        NavLevel* level = grid(rows);
+        // Bodies over many cells, turned, with edges on cell centres, and partly off the map.
+        addShapedWall(level, {100, 100}, {50, 10}, 0.6f, true);
+        addShapedWall(level, {250, 150}, {30, 30}, 0.0f, false);  // edges through cell centres
+        addShapedWall(level, {390, 10}, {40, 40}, 1.1f, true);
+        addShapedWall(level, {-20, 200}, {35, 12}, 2.3f, false);
+        level->navigation.build(LevelNavigation::Blocking::EveryCell);
+        const GridState oracle = stateOf(level->navigation);
+        level->navigation.build(LevelNavigation::Blocking::UnderBoundingBoxes);
+        EXPECT_TRUE(stateOf(level->navigation) == oracle) << "round " << round;
+        wisp::AutoreleasePool::current().drain();
+    }
 }
 
 }  // namespace

@@ -108,52 +108,68 @@ TEST_F(NavSearch, GivesUpOnceMoreThanTwoHundredNodesAreClosed) {
                 IsEmpty());
 }
 
-// The search written out plainly with the list helpers: linear open and closed lists,
-// least cost first (first on ties), membership by position.
-wisp::RefVector<ObjectValue> plainSearch(AStarNode* start, AStarNode* goal) {
-    wisp::RefVector<ObjectValue> result;
-    if (start->position == goal->position) return result;
-    wisp::RefVector<AStarPathNode> open, closed;
-    open.pushBack(AStarPathNode::create(start));
-    while (!open.empty()) {
-        AStarPathNode* current = AStarPathNode::lowestCostNodeInArray(open);
-        if (current->node->position == goal->position) {
-            for (AStarPathNode* p = current; p; p = p->previous.get())
-                result.pushBack(ObjectValue::create(p->node->position));
-            return result;
-        }
-        if (closed.size() > 200) return result;
-        closed.pushBack(current);
-        open.eraseObject(current);
-        for (AStarNode* n : current->node->neighbours) {
-            AStarPathNode* p = AStarPathNode::create(n);
-            p->previous = current;
-            p->cost = current->cost + current->node->costToNode(n) + n->costToNode(goal);
-            if (n->active && !AStarPathNode::isPathNodeInList(p, open) &&
-                !AStarPathNode::isPathNodeInList(p, closed))
-                open.pushBack(p);
-        }
-    }
-    return result;
-}
+// The flat-array search against the literal list search: the same path (or none) on every query.
+struct OracleGrid {
+    const char* name;
+    int width, height;
+    int wallPercent;    // scattered walls
+    int gatePercent;    // closed gates: blocked but still linked
+    bool splitByAWall;  // a full wall down the middle: every crossing query gives up
+};
 
-TEST_F(NavSearch, AgreesWithThePlainListSearchOnScatteredWalls) {
+class NavSearchOracle : public NavTest, public ::testing::WithParamInterface<OracleGrid> {};
+
+TEST_P(NavSearchOracle, FlatArraysGiveTheLiteralSearchsPaths) {
+    const OracleGrid& g = GetParam();
     wisp::Random& random = wisp::Random::shared();
     random.seed(7);
-    for (int round = 0; round < 40; ++round) {
-        std::vector<std::string> rows(16, std::string(24, '.'));
-        for (auto& row : rows)
-            for (char& c : row)
-                if (random.range(0, 99) < 28) c = '#';
+    int found = 0, givenUp = 0;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::string> rows(std::size_t(g.height), std::string(std::size_t(g.width), '.'));
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                char& c = rows[std::size_t(y)][std::size_t(x)];
+                if (g.splitByAWall && x == g.width / 2)
+                    c = '#';
+                else if (random.range(0, 99) < g.wallPercent)
+                    c = '#';
+                else if (random.range(0, 99) < g.gatePercent)
+                    c = 'G';
+            }
         NavLevel* level = grid(rows);
-        for (int pair = 0; pair < 10; ++pair) {
-            AStarNode* a = level->walk(random.range(0, 23), random.range(0, 15));
-            AStarNode* b = level->walk(random.range(0, 23), random.range(0, 15));
-            ASSERT_EQ(cellsOf(AStarPathNode::findPathFromNodeToNode(a, b)), cellsOf(plainSearch(a, b)))
+        for (int pair = 0; pair < 25; ++pair) {
+            AStarNode* a = level->walk(random.range(0, g.width - 1), random.range(0, g.height - 1));
+            AStarNode* b = level->walk(random.range(0, g.width - 1), random.range(0, g.height - 1));
+            auto project = cellsOf(AStarPathNode::findPathFromNodeToNode(a, b));
+            ASSERT_EQ(project, cellsOf(AStarPathNode::findPathFromNodeToNodeLiteral(a, b)))
                 << "round " << round << " pair " << pair;
+            ++(project.empty() ? givenUp : found);
         }
         wisp::AutoreleasePool::current().drain();
     }
+    // Both outcomes were compared, not only one of them.
+    EXPECT_GT(found, 0);
+    EXPECT_GT(givenUp, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, NavSearchOracle,
+                         ::testing::Values(OracleGrid{"ScatteredWalls", 24, 16, 28, 0, false},
+                                           OracleGrid{"LevelOneSized", 21, 13, 15, 5, false},
+                                           OracleGrid{"LevelSizedFewWalls", 44, 28, 20, 0, false},
+                                           OracleGrid{"SplitDownTheMiddle", 44, 28, 5, 0, true}),
+                         caseName<::testing::TestParamInfo<OracleGrid>>);
+
+TEST(NavSearchUnnumbered, HandMadeNodesTakeTheLiteralWay) {
+    // Nodes outside a numbered grid still find their path.
+    wisp::RefVector<AStarNode> row;
+    for (int x = 0; x < 4; ++x) row.pushBack(AStarNode::create(centreOf(x, 0)));
+    for (int x = 0; x + 1 < 4; ++x) {
+        row[std::size_t(x)]->addNeighbour(row[std::size_t(x + 1)]);
+        row[std::size_t(x + 1)]->addNeighbour(row[std::size_t(x)]);
+    }
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(row[0], row[3])),
+                ElementsAreArray(Cells{{3, 0}, {2, 0}, {1, 0}, {0, 0}}));
+    wisp::AutoreleasePool::current().drain();
 }
 
 TEST(NavNodes, CostIsDistanceTimesTheTargetsFactor) {

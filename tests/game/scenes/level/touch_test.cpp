@@ -176,20 +176,32 @@ TEST_F(LevelTouch, ATapBeyondAHedgeWalksRoundItsFoot) {
     EXPECT_LT(lowestInTheHedgeColumns, hedgeFoot);  // he went round below the hedge
 }
 
-TEST_F(LevelTouch, ACancelledTouchEndsAndTheNextTapWalks) {
+TEST_F(LevelTouch, ACancelledOrUnseenReleaseEndsTheTouchAndTheNextTapWalks) {
     struct Case {
         const char* name;
-        bool onHero;  // the cancelled press began on the hero and was pulling
+        bool onHero;        // the press began on the hero and was pulling
+        bool liftedUnseen;  // instead of a cancel, the finger lifts while the level's touch is off
     };
-    for (const Case c : {Case{"press on the level", false}, Case{"pull from the hero", true}}) {
+    const Case cases[] = {
+        {"cancelled press on the level", false, false},
+        {"cancelled pull from the hero", true, false},
+        {"pull from the hero lifted while touch was off", true, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameArea2D* level = levelOne();
         const wisp::Vec2 from = c.onHero ? screenOf(hero()) : screenOf(hero() + wisp::Vec2(100, 0));
         runner_->touchBegan(0, from);
         runner_->touchMoved(0, from + wisp::Vec2(-40, 0));
         runner_->runFrames(5);
-        // The window lost the user: the press is taken away.
-        runner_->touchCancelled(0, from + wisp::Vec2(-40, 0));
+        if (c.liftedUnseen) {
+            level->setTouchEnabled(false);
+            runner_->touchEnded(0, from + wisp::Vec2(-40, 0));
+            level->enableTouch();
+        } else {
+            // The window lost the user: the press is taken away.
+            runner_->touchCancelled(0, from + wisp::Vec2(-40, 0));
+        }
         runner_->runFrames(2);
         EXPECT_TRUE(level->liveTouches.empty());
         EXPECT_TRUE(level->balls.empty());  // a cancel throws nothing
