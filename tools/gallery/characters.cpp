@@ -75,13 +75,7 @@ struct Cast {
 }  // namespace
 
 void shootCharacters(Gallery& g) {
-    for (const char* sheet : kSheets) {
-        if (!wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
-            std::fprintf(stderr, "gallery: cannot load %s (is WOBBET_ASSETS set?)\n", sheet);
-            ++g.failures;
-            return;
-        }
-    }
+    if (!g.loadSheets(kSheets)) return;
     Cast c(g);
 
     // Walking: six kinds by eight directions.

@@ -146,13 +146,7 @@ void boss(Gallery& g) {
 }  // namespace
 
 void shootFixtures(Gallery& g) {
-    for (const char* sheet : kSheets) {
-        if (!wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
-            std::fprintf(stderr, "gallery: cannot load %s (is WOBBET_ASSETS set?)\n", sheet);
-            ++g.failures;
-            return;
-        }
-    }
+    if (!g.loadSheets(kSheets)) return;
     plates(g, false);
     g.shoot("plates_still", {4});
     plates(g, true);

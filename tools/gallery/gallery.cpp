@@ -11,6 +11,7 @@
 #include "io/settings_store.h"
 #include "platform/host.h"
 #include "platform/recording_host.h"
+#include "render/sprite_frame.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,17 @@ void Gallery::shoot(const std::string& set, const std::vector<int>& frames) {
         }
     }
     clear();
+}
+
+bool Gallery::loadSheets(const std::vector<const char*>& sheets) {
+    for (const char* sheet : sheets) {
+        if (!wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
+            std::fprintf(stderr, "gallery: cannot load %s (is WOBBET_ASSETS set?)\n", sheet);
+            ++failures;
+            return false;
+        }
+    }
+    return true;
 }
 
 void Gallery::clear() {

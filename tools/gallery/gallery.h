@@ -23,6 +23,12 @@ struct Gallery {
     std::vector<std::function<void()>> beforeClear;
     int failures = 0;
 
+    /// Loads every sheet into the frame cache; false (a failure counted, the sheet named) if one cannot.
+    template <std::size_t N>
+    bool loadSheets(const char* const (&sheets)[N]) {
+        return loadSheets(std::vector<const char*>(sheets, sheets + N));
+    }
+    bool loadSheets(const std::vector<const char*>& sheets);
     /// Writes the shots of `set` after each frame count of `frames` (ascending, counted from now).
     void shoot(const std::string& set, const std::vector<int>& frames);
     /// Empties the stage for the next set.

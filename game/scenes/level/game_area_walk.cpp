@@ -77,20 +77,22 @@ void GameArea2D::worldWalkingVelocity(float dt) {
     for (GameTrap* trap : traps) reorderInMap(trap->sprite, trap->isFlyTrap == 1 ? kFlyTrapLift : kTrapLift);
     for (GamePowerObj* object : powerObjects) reorderInMap(object->sprite, kPowerObjectLift);
 
-    for (const wisp::RefPtr<GameBall>& ball : balls.snapshot()) {
+    // Nothing in this step adds to or removes from the ball and enemy lists (spent balls leave
+    // them below), so they are walked in place rather than copied every frame.
+    for (GameBall* ball : balls) {
         reorderInMap(ball->sprite, kBallLift);
         ball->lifeTime -= dt;
         if (ball->lifeTime >= 0) continue;
         if (!ball->finishing) ball->animateCompleted();
         wisp::Vec2 at =
             ball->body ? wisp::Vec2(ball->body->GetPosition().x, ball->body->GetPosition().y) : wisp::Vec2();
-        for (GameActor* enemy : enemies.snapshot())
+        for (GameActor* enemy : enemies)
             if (enemy->chaseBallTag == ball->getTag()) enemy->animateLostOfSightBall(at);
         markBodyForDestruction(ball);
-        retired.push_back(ball);
+        retired.emplace_back(ball);
     }
 
-    for (const wisp::RefPtr<GameActor>& enemy : enemies.snapshot()) {
+    for (GameActor* enemy : enemies) {
         stepAlongRoute(enemy);
         faceMotion(enemy);
         reorderActor(enemy);

@@ -115,6 +115,7 @@ struct OracleGrid {
     int wallPercent;    // scattered walls
     int gatePercent;    // closed gates: blocked but still linked
     bool splitByAWall;  // a full wall down the middle: every crossing query gives up
+    friend void PrintTo(const OracleGrid& g, std::ostream* os) { *os << g.name; }
 };
 
 class NavSearchOracle : public NavTest, public ::testing::WithParamInterface<OracleGrid> {};

@@ -261,7 +261,9 @@ TEST_F(Perception, PoweredBallsInThePoolDefeatTheBossOnceNoEnemyIsLeft) {
         GameBall* ball = addBall(pool, {0, 0}, true);
         frames(2);
         EXPECT_TRUE(ball->hitBoss);
-        if (hit < 6) EXPECT_EQ(boss->health, 500 - 100 * hit);
+        if (hit < 6) {
+            EXPECT_EQ(boss->health, 500 - 100 * hit);
+        }
     }
     EXPECT_EQ(boss->hiddenWounds.size(), 4u) << "a wound shows for every hit";
     EXPECT_EQ(boss->health, -10000) << "beaten";
