@@ -93,7 +93,9 @@ TEST(LevelSource, WallsOverhangNoFreeCellByMoreThanATwentiethOfATile) {
         EXPECT_LE(o.width, 9 * 84);  // nine tiles overhang their tenth by under half a tile
         // A free cell or the map's edge on the right: the piece is a single tile.
         int col = int((o.x + o.width) / 84), row = int((5 * 84 - o.y - o.height) / 84);
-        if (col >= 21 || rows[size_t(row)][size_t(col)] != '#') EXPECT_EQ(o.width, 84) << o.x << "," << o.y;
+        if (col >= 21 || rows[size_t(row)][size_t(col)] != '#') {
+            EXPECT_EQ(o.width, 84) << o.x << "," << o.y;
+        }
         area += o.width * o.height;
     }
     EXPECT_EQ(area, (21 + 4 + 2 + 20 + 21) * 84.0 * 84.0);  // every wall cell, each once
