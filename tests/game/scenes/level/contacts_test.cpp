@@ -169,7 +169,8 @@ TEST_F(Contacts, ASecondEnemyOnATakenTrapDoesNotFallIn) {
 
 TEST_F(Contacts, ACaughtHeroIsGoneAtOnceAndNobodyLooksForHimInThatFrame) {
     MapLevel* level = build("field");
-    GameActor* catcher = enemyOfKind(GameActor::kKindNormalEnemy);
+    // Held here: the level lets go of the catcher once it is out of the enemy list.
+    const wisp::RefPtr<GameActor> catcher(enemyOfKind(GameActor::kKindNormalEnemy));
     GameActor* witness = enemyOfKind(GameActor::kKindFlyEnemy);
     GameActor* blink = enemyOfKind(GameActor::kKindBlinkEnemy);
     ASSERT_TRUE(catcher && witness && blink);
