@@ -508,7 +508,9 @@ void MenuScene::collapseCornerMenu() {
     }
 }
 
-void MenuScene::openAboutPage() {
+// A page takes the title's place: the corner menu folds, the close button shows, and the
+// title and play button move out of the way.
+void MenuScene::clearTitleForPage() {
     playClick();
     collapseCornerMenu();
     if (wisp::Sprite* extend = itemByTag(kTagExtend)) extend->setVisible(false);
@@ -517,6 +519,10 @@ void MenuScene::openAboutPage() {
     titleAnimation->runAction(wisp::MoveBy::create(0.2f, {0, 640}));
     if (wisp::Sprite* play = itemByTag(kTagPlay))
         play->runAction(wisp::MoveTo::create(0.3f, {play->getPosition().x, -320}));
+}
+
+void MenuScene::openAboutPage() {
+    clearTitleForPage();
     for (int tag = kTagOrderBanner; tag < kTagOrderImageFirst + kOrderImageCount; ++tag) {
         wisp::Sprite* s = itemByTag(tag);
         if (!s) continue;
@@ -531,14 +537,7 @@ void MenuScene::openAboutPage() {
 }
 
 void MenuScene::openExtrasPage() {
-    playClick();
-    collapseCornerMenu();
-    if (wisp::Sprite* extend = itemByTag(kTagExtend)) extend->setVisible(false);
-    if (wisp::Sprite* close = itemByTag(kTagClose)) close->setVisible(true);
-    titleFront->runAction(wisp::MoveBy::create(0.2f, {0, 320}));
-    titleAnimation->runAction(wisp::MoveBy::create(0.2f, {0, 640}));
-    if (wisp::Sprite* play = itemByTag(kTagPlay))
-        play->runAction(wisp::MoveTo::create(0.3f, {play->getPosition().x, -320}));
+    clearTitleForPage();
     for (int i = 0; i < kExtrasCount; ++i) {
         wisp::Sprite* s = itemByTag(kTagExtrasFirst + i);
         if (!s) continue;

@@ -114,6 +114,8 @@ private:
     void openAboutPage();
     /// The extras page (items 40 to 45), opened from the corner menu's extras item.
     void openExtrasPage();
+    /// What opening either page does first: clicks, folds the corner menu, moves the title away.
+    void clearTitleForPage();
     void closePage();
     void leaveForStageMap(bool directPlay);
     void leaveForExtrasScreen(int tag);
