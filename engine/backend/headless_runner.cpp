@@ -11,6 +11,7 @@
 #include "io/settings_store.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
+#include "replay/state_hash.h"
 
 #include <cmath>
 
@@ -160,47 +161,10 @@ Color4B HeadlessRunner::pixelAt(Vec2 designPoint) {
     return capture().at(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
 }
 
-namespace {
-
-// FNV-1a over the bytes of each value; floats are hashed by their bit patterns, which a fixed
-// step and a fixed seed make repeatable.
-struct Hasher {
-    uint64_t h = 1469598103934665603ULL;
-    template <class T>
-    void add(const T& v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof v; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ULL;
-        }
-    }
-    void node(const Node* n) {
-        add(n->getPosition().x);
-        add(n->getPosition().y);
-        add(n->getContentSize().width);
-        add(n->getContentSize().height);
-        add(n->getScaleX());
-        add(n->getScaleY());
-        add(n->getRotation());
-        add(n->getOpacity());
-        Color3B c = n->getColor();
-        add(c.r);
-        add(c.g);
-        add(c.b);
-        add(n->isVisible());
-        add(n->getTag());
-        add(n->getLocalZOrder());
-        add(n->getChildrenCount());
-        for (const Node* child : n->getChildren()) node(child);
-    }
-};
-
-}  // namespace
-
 uint64_t HeadlessRunner::sceneHash() const {
-    Hasher h;
-    if (const Node* scene = Director::shared().getRunningScene()) h.node(scene);
-    return h.h;
+    StateHash h;
+    h.addNodeTree(Director::shared().getRunningScene());
+    return h.value();
 }
 
 bool HeadlessRunner::screenshot(const std::string& path) {

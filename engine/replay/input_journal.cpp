@@ -220,13 +220,9 @@ bool parseJournal(std::string_view text, Journal* out, JournalError* error) {
         error->message = std::move(message);
         return false;
     };
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? text.size() - pos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TextLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        lineNo = lines.number();
         if (line.find('\0') != std::string_view::npos) return fail("holds a NUL byte: not a text file");
         // Raw control bytes would not survive a write and a read (a trailing CR is taken as a
         // line ending); values that need them are escaped.

@@ -39,6 +39,30 @@
 
 namespace wisp {
 
+/// The lines of a text one by one, without their "\n" or "\r\n", numbered from 1: what both
+/// the journal and the gesture-script readers walk.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    /// The next line into `line`; false after the last one.
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        size_t nl = text_.find('\n', pos_);
+        line = text_.substr(pos_, nl == std::string_view::npos ? text_.size() - pos_ : nl - pos_);
+        pos_ = nl == std::string_view::npos ? text_.size() : nl + 1;
+        ++number_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+    /// The number of the line `next` gave last.
+    int number() const { return number_; }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+    int number_ = 0;
+};
+
 enum class InputKind { Began, Moved, Ended, Cancelled, BackKey, Background, Foreground, Host, WindowSize };
 
 struct InputEvent {

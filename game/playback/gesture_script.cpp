@@ -164,13 +164,9 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
         error->message = std::move(message);
         return false;
     };
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? text.size() - pos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    wisp::TextLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        lineNo = lines.number();
         if (line.find('\0') != std::string_view::npos) return fail("holds a NUL byte: not a text file");
         // A comment may also close a line.
         std::string_view body = line.substr(0, line.find('#'));
