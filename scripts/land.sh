@@ -10,8 +10,8 @@ export CCACHE_BASEDIR="$(cd "$(git rev-parse --git-common-dir)/../.." && pwd)"
 log=/tmp/land-$(basename "$PWD")-$$
 check() {
   cmake --preset default >/dev/null
-  cmake --build --preset default -j 6 -- -l 40 > "$log.build" 2>&1 || { tail -40 "$log.build"; echo "land: build failed"; return 1; }
-  ctest --preset default --test-load 40 --output-on-failure > "$log.test" 2>&1 || { grep -E "Failed|FAILED|Failure" "$log.test" | head -40; echo "land: tests failed (full log $log.test)"; return 1; }
+  cmake --build --preset default -j 4 -- -l 24 > "$log.build" 2>&1 || { tail -40 "$log.build"; echo "land: build failed"; return 1; }
+  ctest --preset default -j 6 --test-load 24 --output-on-failure > "$log.test" 2>&1 || { grep -E "Failed|FAILED|Failure" "$log.test" | head -40; echo "land: tests failed (full log $log.test)"; return 1; }
 }
 base=$(git rev-parse main)
 git merge --no-edit main >/dev/null || { echo "land: merge conflict - resolve, commit, run land.sh again"; exit 1; }
