@@ -54,16 +54,18 @@ const char* regionName(Region r) {
     }
 }
 
-// Decoration letters: each picks one of its tiles (the tiles carry their own ground).
+// Decoration letters: each picks one of its tiles (the tiles carry their own ground). Every
+// stage paints its own decorations, so a letter lists the names of all stages and picks among
+// those its tile set has.
 const std::map<char, std::vector<std::string>>& decorations() {
     static const std::map<char, std::vector<std::string>> d = {
         {'f',
          {"flower_red", "flower_yellow", "flower_white", "flower_blue", "flowers_pink", "flowers_yellow",
-          "flowers_white"}},
-        {'o', {"stone", "stone_small", "pebbles"}},
-        {'b', {"bush", "bush_light"}},
-        {'t', {"tuft", "tuft_light"}},
-        {'m', {"mushroom"}},
+          "flowers_white", "flowers_violet"}},
+        {'o', {"stone", "stone_small", "pebbles", "stone_moss", "leaves"}},
+        {'b', {"bush", "bush_light", "bush_berry"}},
+        {'t', {"tuft", "tuft_light", "fern", "fern_light"}},
+        {'m', {"mushroom", "mushroom_red", "mushroom_brown", "mushroom_blue"}},
         {'l', {"log", "stump"}},
         {'p', {"puddle"}},
         {'s', {"sign"}},
@@ -348,7 +350,12 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
             if (r != Region::Ground) {
                 name = regionTile(r, level, x, y, warnings);
             } else if (auto d = decorations().find(c); d != decorations().end()) {
-                name = d->second[hashCell(level.seed, x, y) % d->second.size()];
+                std::vector<std::string> held;
+                for (const std::string& n : d->second)
+                    if (tileIds.count(n)) held.push_back(n);
+                // None at all: the first name, reported missing below.
+                if (held.empty()) held.push_back(d->second.front());
+                name = held[hashCell(level.seed, x, y) % held.size()];
             } else {
                 unsigned v = hashCell(level.seed, x, y) % 12;
                 name = v == 0 ? "ground_alt1" : v == 1 ? "ground_alt2" : v == 2 ? "ground_alt3" : "ground";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,3 +256,47 @@ TEST(LevelCheck, ALevelWithoutHeroIsAnError) {
 }
 
 }  // namespace
+
+// Each stage paints its own decorations: a letter picks only among the tiles its tile set has.
+TEST(LevelSource, DecorationLettersPickTilesTheTileSetHas) {
+    struct Case {
+        std::vector<std::string> decorations;  // the tile set's decoration tiles
+        char letter;
+        std::vector<std::string> allowed;  // what the letter may become
+        bool warns;
+    };
+    const Case cases[] = {
+        {{"mushroom_red", "mushroom_brown"}, 'm', {"mushroom_red", "mushroom_brown"}, false},
+        {{"bush"}, 'b', {"bush"}, false},
+        {{"fern", "tuft"}, 't', {"fern", "tuft"}, false},
+        {{"stone"}, 'm', {"ground"}, true},  // no mushroom of any stage: reported, ground instead
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, int> ids;
+        int id = 0;
+        for (const char* base : {"ground", "ground_alt1", "ground_alt2", "ground_alt3"}) ids[base] = id++;
+        for (const std::string& d : c.decorations) ids[d] = id++;
+        std::string grid(8, c.letter);
+        grid += "\n";
+        std::string error, warnings;
+        auto level = levels::parseLevelSource(source(grid + grid), "t.level", &error);
+        ASSERT_TRUE(level) << error;
+        std::string tmx = levels::buildTmx(*level, ids, &warnings);
+        EXPECT_EQ(!warnings.empty(), c.warns) << c.letter << ": " << warnings;
+        auto map = wisp::tmx::parseTmx(
+            tmx, "Tilemaps/Scene_test/a.tmx",
+            [](const std::string&) -> std::optional<std::string> {
+                return R"(<tileset name="t" tilewidth="40" tileheight="40" tilecount="80" columns="8"><image source="t.png" width="320" height="400"/></tileset>)";
+            },
+            &error);
+        ASSERT_TRUE(map) << error;
+        for (int x = 0; x < 8; ++x) {
+            const uint32_t gid = map->layers.at(0).gidAt(x, 0);
+            std::string name = "?";
+            for (const auto& [n, i] : ids)
+                if (uint32_t(i + 1) == gid) name = n;
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), name), c.allowed.end())
+                << c.letter << " became " << name;
+        }
+    }
+}
