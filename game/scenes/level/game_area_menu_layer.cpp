@@ -123,9 +123,13 @@ wisp::SoundId GameAreaMenu::playEffect(const char* sound) {
 void GameAreaMenu::addButtons() {
     const bool muted = progress::getBool(progress::key::MuteSound);
     const int code = language::currentCode();
+    // The faces' paces come from a copy of the shared source, so that building the menu leaves the
+    // level's own random draws (the enemies') as they would be without it.
+    wisp::Random paces;
+    paces.seed(wisp::Random::shared().state());
     for (int i = 0; i < kButtonCount; ++i) {
         // Each face flickers at its own pace.
-        float delay = 0.02f + 0.01f * static_cast<float>(wisp::Random::shared().range(0, 3));
+        float delay = 0.02f + 0.01f * static_cast<float>(paces.range(0, 3));
         wisp::Animation* flicker = buttonAnimation("levelBtn%04d.png", delay, 1);
         SimpleAnimObject* face = SimpleAnimObject::create();
         if (!flicker->getFrames().empty()) {

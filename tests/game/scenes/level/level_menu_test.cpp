@@ -4,6 +4,8 @@
 #include "app/game_application.h"
 #include "audio/recording_audio.h"
 #include "backend/headless_runner.h"
+#include "base/random.h"
+#include "base/ref.h"
 #include "core/director.h"
 #include "core/scene.h"
 #include "core/transition.h"
@@ -458,6 +460,15 @@ TEST_F(LevelMenu, EachStagePlaysItsOwnTrackWhetherStartedWithSoundOrSwitchedOnIn
             EXPECT_NEAR(audio_->backgroundMusicVolume(), 0.1f, 0.011f);
         }
     }
+}
+
+TEST_F(LevelMenu, BuildingTheMenuLeavesTheLevelsRandomDrawsAsTheyWere) {
+    // The enemies' draws follow the menu's build; a solution found without the menu must hold.
+    wisp::Random::shared().seed(504);
+    const uint64_t before = wisp::Random::shared().state();
+    wisp::RefPtr<Menu> menu(Menu::create());
+    ASSERT_NE(menu.get(), nullptr);
+    EXPECT_EQ(wisp::Random::shared().state(), before);
 }
 
 TEST_F(LevelMenu, CaptionsAndInstructionPicturesAreNamedByLanguageAndStep) {
