@@ -341,7 +341,7 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
 
 // ---------------------------------------------------------------- tiles
 
-enum class Kind { Ground, Path, Water, Wall, Decor };
+enum class Kind { Ground, Path, Water, Wall, Decor, Overlay };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -353,6 +353,8 @@ const char* kindName(Kind k) {
             return "water";
         case Kind::Wall:
             return "wall";
+        case Kind::Overlay:
+            return "overlay";
         default:
             return "decor";
     }
@@ -837,7 +839,8 @@ std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> layout(int
             grid.back()[size_t(i)] = [i](Canvas& c, art::Rng&) {
                 int variant = i / 4, qx = i % 2, qy = (i / 2) % 2;
                 palmCrown(c, qx, qy, variant);
-                return TileInfo{std::string(variant ? "crown2_" : "crown_") + kQuarter[qy][qx], Kind::Decor};
+                return TileInfo{std::string(variant ? "crown2_" : "crown_") + kQuarter[qy][qx],
+                                Kind::Overlay};
             };
     }
     return grid;
