@@ -324,12 +324,15 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         int w, h;
     } images[] = {{"Images/Instruction/", 760, 480},
                   {"Images/levels/level_top_light", 960, 640},
-                  {"Tilemaps/tiles/", 8 * 84, 9 * 84}};  // 8 x 9 tiles of 84 pixels
-    for (const auto& i : images)
-        for (const auto& name : manifest().images)
+                  {"Tilemaps/tiles/stage3_tiles", 8 * 84, 10 * 84},  // and a row of crowns
+                  {"Tilemaps/tiles/", 8 * 84, 9 * 84}};              // 8 x 9 tiles of 84 pixels
+    // Each image by the first prefix it has.
+    for (const auto& name : manifest().images)
+        for (const auto& i : images)
             if (name.rfind(i.prefix, 0) == 0) {
                 EXPECT_EQ(image(name).w, i.w) << name;
                 EXPECT_EQ(image(name).h, i.h) << name;
+                break;
             }
 }
 
