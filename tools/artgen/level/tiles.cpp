@@ -331,25 +331,39 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             for (int k = 0; k < 4; ++k)
                 c.strokeRoundRect(2 + (k % 2) * 20, 2 + (k / 2) * 20, 16, 16, 2, Rgba::hex(st.wallLight), 2);
             break;
-        case Tex::Bricks:  // paving bricks in courses, joints meeting the neighbours' at the edges
+        case Tex::Bricks:  // paving bricks in courses; no joint on a tile edge, so neighbours join
             base(st.pathCol);
-            for (int k = 0; k < 5; ++k) {
-                double y = k * 8;
+            for (int k = 0; k < 4; ++k) {
+                double y = 5 + k * 10;
                 c.line(0, y, T, y, Rgba::hex(st.pathDark), 1.2);
-                for (double x = (k % 2) * 10; x < T; x += 20)
-                    c.line(x, y, x, y + 8, Rgba::hex(st.pathDark), 1.2);
-                if (rng.next() % 3 == 0)
-                    c.fillRoundRect(rng.uniform(2, 28), y + 2, 8, 4, 1, Rgba::hex(st.pathEdge, 0.25));
+                // The course below this line; the last one wraps round to the top of the tile.
+                double x0 = (k % 2) * 10 + 5;
+                for (double x = x0; x < T; x += 20) {
+                    if (k < 3) {
+                        c.line(x, y, x, y + 10, Rgba::hex(st.pathDark), 1.2);
+                    } else {
+                        c.line(x, y, x, T, Rgba::hex(st.pathDark), 1.2);
+                        c.line(x, 0, x, 5, Rgba::hex(st.pathDark), 1.2);
+                    }
+                }
+                if (k < 3 && rng.next() % 3 == 0)
+                    c.fillRoundRect(x0 + 7, y + 3, 6, 4, 1, Rgba::hex(st.pathEdge, 0.25));
             }
             break;
-        case Tex::BrickWall:  // the top of a garden wall: capstones over red courses
+        case Tex::BrickWall:  // the top of a garden wall: red courses, joints off the tile edges
             base(st.wallTop);
             for (int k = 0; k < 4; ++k) {
-                double y = k * 10;
+                double y = 5 + k * 10;
                 c.line(0, y, T, y, Rgba::hex(st.wallEdge, 0.6), 1.4);
-                for (double x = (k % 2) * 10 + 5; x < T; x += 20)
-                    c.line(x, y, x, y + 10, Rgba::hex(st.wallEdge, 0.6), 1.4);
                 c.line(0, y + 2, T, y + 2, Rgba::hex(st.wallLight, 0.5), 1);
+                for (double x = (k % 2) * 10 + 5; x < T; x += 20) {
+                    if (k < 3) {
+                        c.line(x, y, x, y + 10, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                    } else {
+                        c.line(x, y, x, T, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                        c.line(x, 0, x, 5, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                    }
+                }
             }
             break;
         case Tex::Wafer:
