@@ -1,17 +1,18 @@
 // Scene creation to the first play frame: what a player waits for between
 // tapping a stand and seeing the level, less the black cover's own 1.2 s.
 //
-// Each run creates the level scene, runs frames at the real 60 Hz pace (so the
-// images read ahead at creation decode under the cover as they do in the
-// game), and counts only the main thread's work: creation, every frame up to
-// and including the one that builds the level (runScene), and the first frame
-// drawn after it. Cold starts with the texture and sprite-frame caches empty
-// (the first start in a process); Warm after the same level was built and
-// left (a restart after a loss). The pair of each level differs only in the
-// last word. Level 1 is the catalogue's first level; BossLike is
-// bench/level/boss_like.level: every enemy kind and the boss, the most art a
-// level asks for. Counters: textures_MiB is what the cache holds once the
-// level is built, runscene_ms the frame that builds it.
+// Each run creates the level scene and runs frames at the real 60 Hz pace, so
+// the images read ahead at creation decode under the cover as they do in the
+// game. The time counted is the main thread's work that holds up a frame:
+// creating the scene, the frame that builds the level (runScene) and the
+// first frame drawn after it. The cover's own frames (drawing black) are left
+// out; cover_frame_ms gives their mean. Cold starts with the texture and
+// sprite-frame caches empty (the first start in a process); Warm after the
+// same level was built and left (a restart after a loss). The pair of each
+// level differs only in the last word. Level1 is the catalogue's first level;
+// BossLike is bench/level/boss_like.level: every enemy kind and the boss, the
+// most art a level asks for. textures_MiB is what the texture cache holds
+// once the level is built; runscene_ms the frame that builds it.
 //   build/bench/level/bench_level_build
 #include "backend/headless_runner.h"
 #include "core/create.h"
@@ -74,8 +75,10 @@ std::unique_ptr<wisp::HeadlessRunner> startRunner() {
 }
 
 struct Start {
-    double workMs = 0;      // main-thread time from creation to the first play frame
+    double workMs = 0;      // creation, the building frame and the first play frame
     double runSceneMs = 0;  // the frame that built the level
+    double coverMs = 0;     // all the frames before it
+    int coverFrames = 0;
     bool built = false;
 };
 
@@ -86,7 +89,8 @@ Start startLevel(wisp::HeadlessRunner& runner, const LevelFactory& make) {
     const auto t0 = clock::now();
     wisp::RefPtr<GameArea2D> level(make());
     wisp::Director::shared().replaceScene(RecipeScene::sceneWith(level.get()));
-    auto work = clock::now() - t0;
+    auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    s.workMs = ms(clock::now() - t0);
     auto next = t0 + frame;
     for (int i = 0; i < 200; ++i) {
         std::this_thread::sleep_until(next);
@@ -94,15 +98,20 @@ Start startLevel(wisp::HeadlessRunner& runner, const LevelFactory& make) {
         const bool wasBuilt = level->world != nullptr;
         const auto f0 = clock::now();
         runner.runFrames(1);
-        const auto took = clock::now() - f0;
-        work += took;
+        const double took = ms(clock::now() - f0);
         if (wasBuilt) {
+            s.workMs += took;
             s.built = true;
             break;
         }
-        if (level->world) s.runSceneMs = std::chrono::duration<double, std::milli>(took).count();
+        if (level->world) {
+            s.runSceneMs = took;
+            s.workMs += took;
+        } else {
+            s.coverMs += took;
+            ++s.coverFrames;
+        }
     }
-    s.workMs = std::chrono::duration<double, std::milli>(work).count();
     wisp::Director::shared().replaceScene(wisp::Scene::create());
     runner.runFrames(2);
     return s;
@@ -121,7 +130,8 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
     }
     emptyCaches();
     if (warm) startLevel(*runner, make);
-    double runScene = 0;
+    double runScene = 0, cover = 0;
+    int coverFrames = 0;
     std::vector<double> times;
     for (auto _ : state) {
         if (!warm) emptyCaches();
@@ -133,12 +143,15 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
         state.SetIterationTime(s.workMs / 1000.0);
         times.push_back(s.workMs);
         runScene += s.runSceneMs;
+        cover += s.coverMs;
+        coverFrames += s.coverFrames;
     }
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     state.counters["min_ms"] = times.front();
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["runscene_ms"] = runScene / static_cast<double>(times.size());
+    state.counters["cover_frame_ms"] = coverFrames ? cover / coverFrames : 0.0;
     // What a built level holds: start once more and look before leaving.
     wisp::RefPtr<GameArea2D> level(make());
     wisp::Director::shared().replaceScene(RecipeScene::sceneWith(level.get()));

@@ -152,7 +152,7 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
     auto pending = pending_.find(name);
     if (pending != pending_.end() &&
         covers(pending->second.width, pending->second.height, usedWidth, usedHeight)) {
-        Decoded result = pending->second.result.get();
+        Decoded result = pending->second.result.get();  // moved out, not copied
         pending_.erase(pending);
         if (result.ok) {
             image = std::move(result.image);
@@ -275,7 +275,7 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
         return d;
     });
     Pending p;
-    p.result = job.get_future().share();
+    p.result = job.get_future();
     p.width = usedWidth;
     p.height = usedHeight;
     pending_[name] = std::move(p);

@@ -140,7 +140,7 @@ private:
         bool ok = false;
     };
     struct Pending {
-        std::shared_future<Decoded> result;
+        std::future<Decoded> result;
         int width = 0, height = 0;  // the limits it was decoded with (0: whole side)
     };
 
