@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -26,7 +28,9 @@ const std::map<std::string, int> kTiles = [] {
                                  "_inner_se", "_inner_sw", "_alt1", "_alt2", "_alt3"})
             ids[std::string(base) + part] = id++;
     }
-    for (const char* d : {"flower_red", "stone", "bush"}) ids[d] = id++;
+    for (const char* d : {"flower_red", "stone", "bush", "crown_nw", "crown_ne", "crown_sw", "crown_se",
+                          "crown2_nw", "crown2_ne", "crown2_sw", "crown2_se"})
+        ids[d] = id++;
     return ids;
 }();
 
@@ -75,6 +79,22 @@ TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
     EXPECT_EQ(sea->objects[0].width, 2 * 84);
 }
 
+// Water under a bridge is drawn as water but is no sea: the grid would keep a sea
+// cell blocked after the bridge opened.
+TEST(LevelSource, WaterUnderABridgeIsNoSea) {
+    auto map = compile(source("......\n~~=~~~\n~~=~~~\n......\n"));
+    const auto* sea = map.objectGroup("SeaAreas");
+    ASSERT_NE(sea, nullptr);
+    double area = 0;
+    for (const auto& o : sea->objects) {
+        EXPECT_TRUE(o.x + o.width <= 2 * 84 || o.x >= 3 * 84) << "a sea box over the bridge's column";
+        area += o.width * o.height;
+    }
+    EXPECT_EQ(area, 10 * 84 * 84);
+    const auto& ground = map.layers.at(0);
+    EXPECT_EQ(ground.gidAt(2, 1), uint32_t(kTiles.at("water_n") + 1)) << "drawn as the river around it";
+}
+
 // The game makes a wall 5% longer and taller than its rectangle, from its lower-left
 // corner. Walls are cut so that no rectangle overhangs a free cell (or the map's
 // edge, where the game pulls it back in) by more than that 5% of one tile.
@@ -115,6 +135,53 @@ TEST(LevelSource, RegionTilesFollowTheirNeighbours) {
     EXPECT_EQ(tileAt(1, 2), "path_w");
 }
 
+TEST(LevelSource, DecorationLettersUseTheTilesOfTheMapsOwnSet) {
+    // A letter lists the tiles of every stage: each map takes those its tile set has, and a set
+    // with none of them is reported by the letter's first name.
+    struct Case {
+        std::vector<std::string> decorations;
+        std::vector<std::string> allowed;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {{"flower_red", "stone", "bush"}, {"flower_red", "stone", "bush"}, ""},
+        {{"candy_flower", "candy_flowers", "marshmallow", "jelly_bush"},
+         {"candy_flower", "candy_flowers", "marshmallow", "jelly_bush"},
+         ""},
+        {{"stone"}, {"stone", "ground"}, "tile set has no tile 'flower_red'\n"},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, int> tiles;
+        int id = 0;
+        for (const char* base : {"ground", "ground_alt1", "ground_alt2", "ground_alt3"}) tiles[base] = id++;
+        for (const auto& d : c.decorations) tiles[d] = id++;
+        std::string error, warnings;
+        auto level = levels::parseLevelSource(source("ffffoooo\nbbbbffff\n"), "t.level", &error);
+        ASSERT_TRUE(level) << error;
+        std::string tmx = levels::buildTmx(*level, tiles, &warnings);
+        if (c.warning.empty())
+            EXPECT_EQ(warnings, "");
+        else
+            EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+        auto map = wisp::tmx::parseTmx(
+            tmx, "Tilemaps/Scene_test/a.tmx",
+            [](const std::string&) -> std::optional<std::string> {
+                return R"(<tileset name="t" tilewidth="40" tileheight="40" tilecount="80" columns="8"><image source="t.png" width="320" height="400"/></tileset>)";
+            },
+            &error);
+        ASSERT_TRUE(map) << error;
+        const auto& g = map->layers.at(0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::string name = "?";
+                for (const auto& [n, i] : tiles)
+                    if (uint32_t(i + 1) == g.gidAt(x, y)) name = n;
+                EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), name), c.allowed.end())
+                    << name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(LevelSource, NamedObjectsAndTheirColour) {
     auto map =
         compile(source("......\n......\n", "gate 1 at 2,0 size 2,2 colour 3\ngateplate 1 at 0,1 colour 3\n"));
@@ -124,6 +191,22 @@ TEST(LevelSource, NamedObjectsAndTheirColour) {
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->at("type"), "3");
     EXPECT_NE(map.objectGroup("GatesPress")->object("GateStartPoint01"), nullptr);
+}
+
+// Crowns go to a layer of their own after the rows, so the level can keep it over everything.
+TEST(LevelSource, CrownsMakeTheLastTileLayer) {
+    auto map = compile(source("....\n....\n....\n", "crown at 1,0\ncrown at 2,1 type 1\n"));
+    ASSERT_EQ(map.layers.size(), 5u);  // the ground, three rows, the crowns
+    const auto& crowns = map.layers.back();
+    EXPECT_EQ(crowns.name, "Canopy");
+    auto gid = [](const char* name) { return uint32_t(kTiles.at(name) + 1); };
+    EXPECT_EQ(crowns.gidAt(0, 0), 0u);
+    EXPECT_EQ(crowns.gidAt(1, 0), gid("crown_nw"));
+    EXPECT_EQ(crowns.gidAt(2, 0), gid("crown_ne"));
+    EXPECT_EQ(crowns.gidAt(1, 1), gid("crown_sw"));
+    EXPECT_EQ(crowns.gidAt(2, 1), gid("crown2_nw"));  // the later crown lies over the earlier
+    EXPECT_EQ(crowns.gidAt(3, 2), gid("crown2_se"));
+    EXPECT_EQ(compile(source("....\n")).layers.back().name, "Row00") << "no crowns, no layer";
 }
 
 TEST(LevelSource, BadSourcesSayWhereAndWhy) {
@@ -143,6 +226,9 @@ TEST(LevelSource, BadSourcesSayWhereAndWhy) {
         {source(std::string(101, '.') + "\n"), "a grid is 1 to 100 tiles wide and high"},
         {source("\n...\n"), "a grid is 1 to 100 tiles wide and high"},
         {source("...\n", "star at 1,0 size 2147483647,1\n"), "lies outside the grid"},
+        {source("...\n...\n", "crown at 2,0\n"), "a crown lies outside the grid"},
+        {source("...\n...\n", "crown at 0,0 type 2\n"), "a crown's type is 0 or 1"},
+        {source("...\n...\n", "crown type 1\n"), "crown needs 'at COL,ROW'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -235,6 +321,8 @@ TEST(LevelCheck, MapsTheGameCannotShowOrPlayAreFlagged) {
         {"no tile layers at all", "", "", "no \"Ground\" tile layer", true},
         {"a gate with no plate", gate, standardLayers(), "gate 0 in \"Gates\" has no plate", false},
         {"a bridge with no plate", bridge, standardLayers(), "bridge 0 in \"Bridges\" has no plate", false},
+        {"crowns under a row", "", tileLayer("Ground") + tileLayer("Canopy") + tileLayer("Row00"),
+         "the \"Canopy\" layer is not the map's last tile layer", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
