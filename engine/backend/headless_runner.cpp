@@ -22,7 +22,8 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(opt
     Director& d = Director::shared();
     d.reset();
     Random::shared().seed(options_.seed);
-    device_ = SdlDevice::createOffscreen(options_.width, options_.height, &error_);
+    device_ = options_.accelerated ? SdlDevice::createHiddenWindow(options_.width, options_.height, &error_)
+                                   : SdlDevice::createOffscreen(options_.width, options_.height, &error_);
     if (!device_) logLine("HeadlessRunner: %s", error_.c_str());
     d.setDrawing(options_.render);
     d.setDevice(device_.get());
@@ -55,6 +56,8 @@ HeadlessRunner::~HeadlessRunner() {
     setAudioService(std::move(previousAudio_));
     if (options_.quiet) setLogToStderr(true);
 }
+
+bool HeadlessRunner::drawsAccelerated() const { return device_ && !device_->software(); }
 
 bool HeadlessRunner::launch(Application& app) {
     lifecycle_ = std::make_unique<AppLifecycle>(app);

@@ -50,6 +50,10 @@ struct HeadlessOptions {
     /// Draw every frame; off: frames only update and image files are only measured, not decoded
     /// (sizes, and so play, are the same; screenshots show nothing).
     bool render = true;
+    /// Draw through SDL's accelerated renderer, on a hidden window of SDL's off-screen video
+    /// driver, as a real window draws; where the system has no accelerated renderer, SDL's
+    /// software renderer on that window (`drawsAccelerated` tells which).
+    bool accelerated = false;
 };
 
 class HeadlessRunner {
@@ -62,6 +66,8 @@ public:
 
     /// Whether the off-screen device could be made (if not, frames run without drawing).
     bool hasDevice() const { return device_ != nullptr; }
+    /// Whether frames are drawn by an accelerated renderer.
+    bool drawsAccelerated() const;
     /// Why the device or the last screenshot failed.
     const std::string& error() const { return error_; }
 

@@ -139,6 +139,39 @@ std::unique_ptr<SdlDevice> SdlDevice::createWindow(const std::string& title, int
     return d;
 }
 
+std::unique_ptr<SdlDevice> SdlDevice::createHiddenWindow(int width, int height, std::string* error) {
+    bool startedVideo = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Over whatever the environment asks for; reset after, so a later window gets the real driver.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (failed != 0) {
+            setError(error, std::string("cannot start SDL's off-screen video: ") + SDL_GetError());
+            return nullptr;
+        }
+        startedVideo = true;
+    }
+    std::unique_ptr<SdlDevice> d(new SdlDevice);
+    d->endsVideo_ = startedVideo;
+    d->presents_ = false;
+    d->window_ = SDL_CreateWindow("wobbet", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    if (!d->window_) {
+        setError(error, std::string("cannot create the hidden window: ") + SDL_GetError());
+        return nullptr;
+    }
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!d->renderer_) {
+        setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    return d;
+}
+
 SdlDevice::~SdlDevice() {
     for (DeviceTexture* t : textures_) {
         SDL_DestroyTexture(t->texture);
@@ -147,6 +180,7 @@ SdlDevice::~SdlDevice() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+    if (endsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Size SdlDevice::outputSize() const {
@@ -316,7 +350,7 @@ void SdlDevice::setClipRect(const Rect* r) {
 }
 
 void SdlDevice::endFrame() {
-    if (window_) {
+    if (window_ && presents_) {
         SDL_RenderPresent(renderer_);
     } else {
         SDL_RenderFlush(renderer_);

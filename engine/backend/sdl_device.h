@@ -1,9 +1,11 @@
 // SdlDevice: the GraphicsDevice on SDL_Renderer.
 //
-// Two ways to make one: on a window (accelerated when the system offers it,
-// software otherwise), or off-screen on an SDL surface with SDL's software
+// Three ways to make one: on a window (accelerated when the system offers it,
+// software otherwise); off-screen on an SDL surface with SDL's software
 // renderer, which needs no display at all (headless runs, screenshots,
-// tests). Triangles go to SDL_RenderGeometry unchanged; textures are SDL
+// tests); or on a hidden window of SDL's off-screen video driver, which gives
+// the window's accelerated renderer (OpenGL through EGL) without a display,
+// so tests can see what a real window shows. Triangles go to SDL_RenderGeometry unchanged; textures are SDL
 // textures with straight-alpha blending and a per-texture scale mode.
 // Destroying the device destroys every texture it still has.
 #pragma once
@@ -28,7 +30,16 @@ public:
     /// A device on a new window (SDL video must be initialised); null (and `error`) on failure.
     static std::unique_ptr<SdlDevice> createWindow(const std::string& title, int width, int height,
                                                    bool resizable, std::string* error);
+    /// A device on a hidden `width` x `height` window of SDL's off-screen video driver, with the
+    /// accelerated renderer when the system has one and SDL's software renderer on the window
+    /// otherwise. Frames are kept in the back buffer, not presented, so `readPixels` reads the
+    /// frame just drawn. Starts SDL video on that driver if nothing started it (and ends it
+    /// again when destroyed). Null (and `error`) on failure.
+    static std::unique_ptr<SdlDevice> createHiddenWindow(int width, int height, std::string* error);
     ~SdlDevice() override;
+
+    /// Whether SDL's software renderer draws (false: the accelerated one).
+    bool software() const { return software_; }
 
     Size outputSize() const override;
     bool loadImage(const std::string& path, Image& out, std::string* error) override;
@@ -58,6 +69,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::set<DeviceTexture*> textures_;
     bool software_ = false;
+    bool presents_ = true;    // hidden windows keep their frame for readPixels
+    bool endsVideo_ = false;  // this device started SDL video
     std::vector<Vertex> scratchVertices_;
     std::vector<int> scratchIndices_;
 };

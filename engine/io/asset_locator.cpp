@@ -68,6 +68,15 @@ const std::string& AssetLocator::root() {
     return root_;
 }
 
+void AssetLocator::setOverlayFolder(std::string folder) {
+    while (folder.ends_with('/')) folder.pop_back();
+    if (!folder.empty() && !isSafeName(folder)) {
+        logLine("Asset overlay folder refused (must stay inside the asset folder): '%s'", folder.c_str());
+        folder.clear();
+    }
+    overlay_ = folder.empty() ? std::string() : folder + '/';
+}
+
 bool AssetLocator::isSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
     size_t start = 0;
@@ -81,6 +90,14 @@ bool AssetLocator::isSafeName(std::string_view name) {
 }
 
 std::optional<std::string> AssetLocator::lookUp(std::string_view name, bool log) {
+    // The name is checked before the overlay is tried, so "<overlay>/.." cannot pass.
+    if (!overlay_.empty() && isSafeName(name)) {
+        if (auto found = lookUpIn(overlay_ + std::string(name), false)) return found;
+    }
+    return lookUpIn(name, log);
+}
+
+std::optional<std::string> AssetLocator::lookUpIn(std::string_view name, bool log) {
     if (!isSafeName(name)) {
         if (log)
             logLine("Asset name refused (must stay inside the asset folder): '%.*s'",

@@ -8,6 +8,11 @@
 // Names may not leave the root: absolute names, ".." segments and symlinks that
 // point outside are refused, so a level file cannot make the game read
 // arbitrary files.
+//
+// An overlay folder inside the root (`setOverlayFolder`) holds files that stand
+// in for those of the same name: a look-up tries "<overlay>/<name>" first and
+// falls back to the name itself, so a variant (a language's pictures, say) needs
+// only the files that differ.
 #pragma once
 
 #include <optional>
@@ -27,6 +32,10 @@ public:
     void setRoot(std::string dir);
     /// The asset root in use (picked on first use when nothing was set).
     const std::string& root();
+    /// Files under `folder` (a safe name inside the root) stand in for those of the same name;
+    /// empty turns the overlay off. An unsafe folder is refused with a log line.
+    void setOverlayFolder(std::string folder);
+    const std::string& overlayFolder() const { return overlay_; }
 
     /// Full path of an existing asset; logs one line naming it and returns nothing when the
     /// name is unsafe or the file is missing.
@@ -41,7 +50,9 @@ public:
 
 private:
     std::optional<std::string> lookUp(std::string_view name, bool log);
+    std::optional<std::string> lookUpIn(std::string_view name, bool log);
     std::string root_;
+    std::string overlay_;   // ending in '/' when set
     std::string realRoot_;  // the root with links resolved, ending in '/'; found on first look-up
 };
 

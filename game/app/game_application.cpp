@@ -9,6 +9,7 @@
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/catalogue/level_catalogue.h"
+#include "scenes/language.h"
 #include "scenes/map/stage_maps.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/navigation.h"
@@ -40,6 +41,7 @@ bool GameApplication::launch() {
     director.setContentScaleFactor(2.0f);
     director.setAnimationInterval(1.0 / 60);
 
+    language::useLanguageAssets();
     platform::installHostCallbacks(this);
     if (!ticker_) {
         // Not part of any scene: entered by hand so the scheduler runs it every frame.

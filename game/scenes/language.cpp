@@ -1,5 +1,7 @@
 #include "scenes/language.h"
 
+#include "io/asset_locator.h"
+
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -36,5 +38,22 @@ int currentCode() {
     // "zh_CN.UTF-8": the encoding is not part of the locale.
     return codeOf(lang.substr(0, lang.find('.')));
 }
+
+std::string assetFolder(int code) {
+    switch (code) {
+        case kTraditionalChinese:
+            return "lang/tc";
+        case kSimplifiedChinese:
+            return "lang/sc";
+        case kKorean:
+            return "lang/kr";
+        case kJapanese:
+            return "lang/jp";
+        default:
+            return {};
+    }
+}
+
+void useLanguageAssets() { wisp::AssetLocator::shared().setOverlayFolder(assetFolder(currentCode())); }
 
 }  // namespace language

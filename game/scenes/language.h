@@ -21,4 +21,11 @@ void setLocale(std::string locale);
 /// The code of the current locale.
 int currentCode();
 
+/// The asset folder whose pictures stand in for the English ones in the language of `code`
+/// ("lang/tc", "lang/sc", "lang/kr", "lang/jp"); empty for every code that reads English.
+std::string assetFolder(int code);
+/// Points the asset locator at the current language's folder, so a picture with words in it
+/// is found in the player's language wherever the game asks for it by its one name.
+void useLanguageAssets();
+
 }  // namespace language

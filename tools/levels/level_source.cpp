@@ -56,16 +56,19 @@ const char* regionName(Region r) {
 
 // Decoration letters: each picks one of its tiles (the tiles carry their own ground).
 const std::map<char, std::vector<std::string>>& decorations() {
+    // A letter lists its tiles of every stage; a map uses those its tile set has.
     static const std::map<char, std::vector<std::string>> d = {
         {'f',
          {"flower_red", "flower_yellow", "flower_white", "flower_blue", "flowers_pink", "flowers_yellow",
-          "flowers_white"}},
-        {'o', {"stone", "stone_small", "pebbles"}},
-        {'b', {"bush", "bush_light"}},
-        {'t', {"tuft", "tuft_light"}},
-        {'m', {"mushroom"}},
-        {'l', {"log", "stump"}},
-        {'p', {"puddle"}},
+          "flowers_white", "candy_flower", "candy_flowers", "flowers_violet"}},
+        {'o', {"stone", "stone_small", "pebbles", "marshmallow", "sprinkles", "stone_moss", "leaves"}},
+        {'b', {"bush", "bush_light", "jelly_bush", "mint_bush", "bush_berry"}},
+        {'t', {"tuft", "tuft_light", "sugar_tuft", "candy_cane", "candy_cane_green", "fern", "fern_light"}},
+        {'m',
+         {"mushroom", "gumdrop_red", "gumdrop_green", "gumdrop_yellow", "lollipop_red", "lollipop_blue",
+          "mushroom_red", "mushroom_brown", "mushroom_blue"}},
+        {'l', {"log", "stump", "cookie_log", "chocolate"}},
+        {'p', {"puddle", "syrup_puddle"}},
         {'s', {"sign"}},
     };
     return d;
@@ -348,7 +351,12 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
             if (r != Region::Ground) {
                 name = regionTile(r, level, x, y, warnings);
             } else if (auto d = decorations().find(c); d != decorations().end()) {
-                name = d->second[hashCell(level.seed, x, y) % d->second.size()];
+                std::vector<std::string> own;
+                for (const std::string& n : d->second)
+                    if (tileIds.count(n)) own.push_back(n);
+                // None of them in this tile set: the first name, so the warning names it.
+                if (own.empty()) own.push_back(d->second.front());
+                name = own[hashCell(level.seed, x, y) % own.size()];
             } else {
                 unsigned v = hashCell(level.seed, x, y) % 12;
                 name = v == 0 ? "ground_alt1" : v == 1 ? "ground_alt2" : v == 2 ? "ground_alt3" : "ground";

@@ -57,6 +57,62 @@ TEST_F(LocatorTest, CommandLineOptionSetsTheRoot) {
     EXPECT_EQ(locator.root(), "/tmp/x");
 }
 
+struct OverlayCase {
+    const char* name;
+    const char* expectedContents;  // nullptr: not found
+};
+
+class OverlayTest : public LocatorTest, public ::testing::WithParamInterface<OverlayCase> {
+protected:
+    void SetUp() override {
+        LocatorTest::SetUp();
+        dir.write("assets/Images/card.png", "base");
+        dir.write("assets/Images/only_base.png", "base only");
+        dir.write("assets/lang/kr/Images/card.png", "korean");
+        dir.write("assets/lang/kr/Images/only_overlay.png", "overlay only");
+        locator.setOverlayFolder("lang/kr/");
+    }
+};
+
+TEST_P(OverlayTest, TriesTheOverlayFirstAndFallsBackToTheBaseFile) {
+    const OverlayCase& c = GetParam();
+    wisp::LogCapture log;
+    auto path = locator.resolve(c.name);
+    if (!c.expectedContents) {
+        EXPECT_FALSE(path);
+        // One line, naming the file the game asked for, not the overlay's copy.
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(c.name));
+        return;
+    }
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*wisp::readFile(*path), c.expectedContents);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OverlayTest,
+                         ::testing::Values(OverlayCase{"Images/card.png", "korean"},
+                                           OverlayCase{"Images/only_base.png", "base only"},
+                                           OverlayCase{"Images/only_overlay.png", "overlay only"},
+                                           OverlayCase{"Images/none.png", nullptr}));
+
+TEST_F(LocatorTest, OverlayCannotBeUsedToLeaveTheRoot) {
+    dir.write("assets/lang/kr/x.txt", "x");
+    {
+        wisp::LogCapture log;
+        locator.setOverlayFolder("../");
+        EXPECT_TRUE(log.contains("refused"));
+        EXPECT_EQ(locator.overlayFolder(), "");
+    }
+    locator.setOverlayFolder("lang/kr");
+    // A link in the overlay that points outside is no stand-in.
+    std::filesystem::create_symlink(dir.file("outside.txt"), dir.file("assets/lang/kr/secret.txt"));
+    EXPECT_FALSE(locator.find("secret.txt"));
+    EXPECT_TRUE(locator.resolve("x.txt"));
+    locator.setOverlayFolder("");
+    EXPECT_FALSE(locator.exists("x.txt"));
+}
+
 TEST(SiblingName, JoinsAgainstTheFolderOfTheBase) {
     EXPECT_EQ(wisp::siblingName("Maps/level1.tmx", "tiles/ground.tsx"), "Maps/tiles/ground.tsx");
     EXPECT_EQ(wisp::siblingName("Maps/tiles/ground.tsx", "../Images/ground.png"), "Maps/Images/ground.png");

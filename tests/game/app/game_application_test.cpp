@@ -6,12 +6,15 @@
 #include "core/transition.h"
 #include "desktop/desktop_host.h"
 #include "desktop/movie_card.h"
+#include "io/asset_locator.h"
 #include "progress/keys.h"
 #include "progress/store.h"
+#include "scenes/language.h"
 #include "scenes/menu/menu_scene.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +57,45 @@ TEST_F(Lifecycle, LaunchClearsTheFlagsAnEarlierRunLeftAndShowsTheMainMenu) {
     EXPECT_NE(dynamic_cast<MenuScene*>(runningRecipeScene()), nullptr);
     EXPECT_EQ(platform::currentHostCallbacks(), &app_);
 }
+
+struct LanguageCase {
+    const char* locale;
+    const char* folder;  // where the instruction pictures come from; "" the English ones
+};
+
+class LaunchLanguage : public Lifecycle, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void TearDown() override {
+        language::setLocale("en");
+        wisp::AssetLocator::shared().setOverlayFolder("");
+        Lifecycle::TearDown();
+    }
+};
+
+// The in-level menu asks for one name; the player's language decides which picture it gets.
+TEST_P(LaunchLanguage, PicturesWithWordsComeInThePlayersLanguage) {
+    const LanguageCase& c = GetParam();
+    language::setLocale(c.locale);
+    ASSERT_TRUE(runner_->launch(app_));
+    auto& locator = wisp::AssetLocator::shared();
+    for (int page = 1; page <= 14; ++page) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Images/Instruction/instruction_%03d.png", page);
+        auto path = locator.resolve(name);
+        ASSERT_TRUE(path) << name;
+        EXPECT_EQ(*path, (std::filesystem::path(locator.root()) / (std::string(c.folder) + name)).string());
+    }
+    // A file no language has its own copy of still comes from the base folder.
+    EXPECT_EQ(locator.resolve("Images/blank.png").value_or(""),
+              (std::filesystem::path(locator.root()) / "Images/blank.png").string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LaunchLanguage,
+                         ::testing::Values(LanguageCase{"en_GB", ""}, LanguageCase{"fr", ""},
+                                           LanguageCase{"zh_TW", "lang/tc/"},
+                                           LanguageCase{"zh_CN", "lang/sc/"},
+                                           LanguageCase{"ko_KR", "lang/kr/"}, LanguageCase{"ja", "lang/jp/"}),
+                         [](const auto& p) { return std::string(p.param.locale); });
 
 TEST_F(Lifecycle, BackgroundPausesDirectorAndAudioThenTellsTheScreen) {
     launchWithCountingScreen();

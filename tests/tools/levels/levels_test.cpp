@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -113,6 +115,53 @@ TEST(LevelSource, RegionTilesFollowTheirNeighbours) {
     EXPECT_EQ(tileAt(2, 1), "path_n");
     EXPECT_EQ(tileAt(4, 3), "path_se");
     EXPECT_EQ(tileAt(1, 2), "path_w");
+}
+
+TEST(LevelSource, DecorationLettersUseTheTilesOfTheMapsOwnSet) {
+    // A letter lists the tiles of every stage: each map takes those its tile set has, and a set
+    // with none of them is reported by the letter's first name.
+    struct Case {
+        std::vector<std::string> decorations;
+        std::vector<std::string> allowed;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {{"flower_red", "stone", "bush"}, {"flower_red", "stone", "bush"}, ""},
+        {{"candy_flower", "candy_flowers", "marshmallow", "jelly_bush"},
+         {"candy_flower", "candy_flowers", "marshmallow", "jelly_bush"},
+         ""},
+        {{"stone"}, {"stone", "ground"}, "tile set has no tile 'flower_red'\n"},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, int> tiles;
+        int id = 0;
+        for (const char* base : {"ground", "ground_alt1", "ground_alt2", "ground_alt3"}) tiles[base] = id++;
+        for (const auto& d : c.decorations) tiles[d] = id++;
+        std::string error, warnings;
+        auto level = levels::parseLevelSource(source("ffffoooo\nbbbbffff\n"), "t.level", &error);
+        ASSERT_TRUE(level) << error;
+        std::string tmx = levels::buildTmx(*level, tiles, &warnings);
+        if (c.warning.empty())
+            EXPECT_EQ(warnings, "");
+        else
+            EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+        auto map = wisp::tmx::parseTmx(
+            tmx, "Tilemaps/Scene_test/a.tmx",
+            [](const std::string&) -> std::optional<std::string> {
+                return R"(<tileset name="t" tilewidth="40" tileheight="40" tilecount="80" columns="8"><image source="t.png" width="320" height="400"/></tileset>)";
+            },
+            &error);
+        ASSERT_TRUE(map) << error;
+        const auto& g = map->layers.at(0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::string name = "?";
+                for (const auto& [n, i] : tiles)
+                    if (uint32_t(i + 1) == g.gidAt(x, y)) name = n;
+                EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), name), c.allowed.end())
+                    << name << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(LevelSource, NamedObjectsAndTheirColour) {
