@@ -324,12 +324,15 @@ TEST(LevelArt, FramesHaveTheirCanvasSizes) {
         int w, h;
     } images[] = {{"Images/Instruction/", 760, 480},
                   {"Images/levels/level_top_light", 960, 640},
-                  {"Tilemaps/tiles/", 8 * 84, 9 * 84}};  // 8 x 9 tiles of 84 pixels
-    for (const auto& i : images)
-        for (const auto& name : manifest().images)
+                  {"Tilemaps/tiles/stage3_tiles", 8 * 84, 10 * 84},  // and a row of crowns
+                  {"Tilemaps/tiles/", 8 * 84, 9 * 84}};              // 8 x 9 tiles of 84 pixels
+    // Each image by the first prefix it has.
+    for (const auto& name : manifest().images)
+        for (const auto& i : images)
             if (name.rfind(i.prefix, 0) == 0) {
                 EXPECT_EQ(image(name).w, i.w) << name;
                 EXPECT_EQ(image(name).h, i.h) << name;
+                break;
             }
 }
 
@@ -404,6 +407,7 @@ struct TileSet {
     int columns = 0, count = 0, tileW = 0, imageW = 0, imageH = 0;
     std::map<std::string, int> ids;
     std::set<std::string> kinds;
+    std::set<int> overlays;  // ids of tiles drawn over the map, clear between their leaves
     std::string error;
 };
 
@@ -433,7 +437,10 @@ TileSet readTileSet(int stage) {
         }
         if (name.empty() || !ts.ids.emplace(name, t.attribute("id").as_int()).second)
             ts.error = "empty or repeated name " + name;
-        ts.kinds.insert(kind);
+        if (kind == "overlay")
+            ts.overlays.insert(t.attribute("id").as_int());
+        else
+            ts.kinds.insert(kind);
     }
     return ts;
 }
@@ -452,10 +459,27 @@ TEST(TileSets, DescribeTheirImageAndNameEveryTile) {
         EXPECT_EQ(ts.kinds, (std::set<std::string>{"ground", "path", "water", "wall", "decor"}));
         for (const char* must : {"ground", "path", "water", "wall", "wall_n", "water_inner_se", "path_sw"})
             EXPECT_TRUE(ts.ids.count(must)) << stage << " lacks " << must;
-        // Every tile is opaque, so maps never show holes.
+        // The beach alone has crowns for its overlay layer.
+        EXPECT_EQ(ts.overlays.empty(), stage != 3);
+        for (const char* crown : {"crown_nw", "crown_se", "crown2_ne", "crown2_sw"})
+            EXPECT_EQ(ts.ids.count(crown), stage == 3 ? 1u : 0u) << stage << " " << crown;
+        // Every tile of the ground and the rows is opaque, so maps never show holes; an
+        // overlay tile is clear at its corners and holds leaves around its crown's middle.
         for (int y = 0; y < img.h; y += 3)
-            for (int x = 0; x < img.w; x += 3)
+            for (int x = 0; x < img.w; x += 3) {
+                int id = (y / ts.tileW) * ts.columns + x / ts.tileW;
+                if (ts.overlays.count(id)) continue;
                 ASSERT_EQ(img.alpha(x, y), 255) << stage << " at " << x << "," << y;
+            }
+        for (int id : ts.overlays) {
+            int x0 = (id % ts.columns) * ts.tileW, y0 = (id / ts.columns) * ts.tileW;
+            int qx = (id % ts.columns) % 2, qy = ((id % ts.columns) / 2) % 2;
+            // The crown's middle is the corner this quarter shares with the other three.
+            int mx = x0 + (qx ? 2 : ts.tileW - 3), my = y0 + (qy ? 2 : ts.tileW - 3);
+            int fx = x0 + (qx ? ts.tileW - 2 : 1), fy = y0 + (qy ? ts.tileW - 2 : 1);
+            EXPECT_GT(img.alpha(mx, my), 200) << "tile " << id;
+            EXPECT_EQ(img.alpha(fx, fy), 0) << "tile " << id;
+        }
     }
 }
 

@@ -52,6 +52,11 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
         error(
             "no \"Row\" tile layers (Row00, Row01, ...): the game sorts every object between them, so no "
             "hero, enemy or fixture would be seen");
+    // Levels with an overlay count the map's last tile layer as it and lift it over everything.
+    if (map.layer("Canopy") && map.layers.back().name != "Canopy")
+        warn(
+            "the \"Canopy\" layer is not the map's last tile layer: a level with an overlay would take "
+            "the last one for it and count the crowns as a row");
     const auto* stars = map.objectGroup("Stars");
     if (!stars || stars->objects.empty()) warn("no \"Stars\": the level can only score without stars");
 

@@ -33,6 +33,7 @@ Region regionOf(char c) {
         case ',':
             return Region::Path;
         case '~':
+        case '=':  // water to look at, under a bridge: no sea, so the cell opens with the bridge
             return Region::Water;
         case '#':
             return Region::Wall;
@@ -107,6 +108,7 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
     int lineNo = 0;
     bool inGrid = false;
     std::map<std::string, int> counters;
+    std::vector<int> crownLines;
     auto fail = [&](const std::string& why) -> std::optional<LevelSource> {
         *error = file + ":" + std::to_string(lineNo) + ": " + why;
         return std::nullopt;
@@ -151,6 +153,26 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
             if (!(words >> level.stage) || level.stage < 1 || level.stage > 5) return fail("stage is 1 to 5");
         } else if (word == "seed") {
             if (!(words >> level.seed)) return fail("seed needs a number");
+        } else if (word == "crown") {
+            // crown at COL,ROW [type 0|1]: a 2 x 2 tree crown over whatever lies below it.
+            LevelSource::Crown crown;
+            std::string key, value;
+            bool placed = false;
+            while (words >> key) {
+                if (!(words >> value)) return fail("'" + key + "' needs a value");
+                if (key == "at") {
+                    if (!parseCoords(value, &crown.col, &crown.row)) return fail("at takes COL,ROW");
+                    placed = true;
+                } else if (key == "type") {
+                    if (value != "0" && value != "1") return fail("a crown's type is 0 or 1");
+                    crown.variant = value[0] - '0';
+                } else {
+                    return fail("unknown word '" + key + "'");
+                }
+            }
+            if (!placed) return fail("crown needs 'at COL,ROW'");
+            crownLines.push_back(lineNo);
+            level.crowns.push_back(crown);
         } else if (word == "grid") {
             if (!level.grid.empty()) return fail("only one grid");
             inGrid = true;
@@ -201,6 +223,13 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
             lineNo = o.line;
             return fail("object " + (o.name.empty() ? o.group : o.name) + " lies outside the grid");
         }
+    for (std::size_t i = 0; i < level.crowns.size(); ++i) {
+        const LevelSource::Crown& c = level.crowns[i];
+        if (c.col < 0 || c.row < 0 || long(c.col) + 2 > w || long(c.row) + 2 > h) {
+            lineNo = crownLines[i];
+            return fail("a crown lies outside the grid");
+        }
+    }
     return level;
 }
 
@@ -259,7 +288,8 @@ std::vector<SourceObject> regionBoxes(const LevelSource& level, Region r, const 
     std::vector<std::vector<bool>> used(size_t(h), std::vector<bool>(size_t(w), false));
     std::vector<SourceObject> boxes;
     auto is = [&](int x, int y) {
-        return regionOf(level.grid[size_t(y)][size_t(x)]) == r && !used[size_t(y)][size_t(x)];
+        char c = level.grid[size_t(y)][size_t(x)];
+        return regionOf(c) == r && !(r == Region::Water && c == '=') && !used[size_t(y)][size_t(x)];
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -381,8 +411,8 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
         << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
            "renderorder=\"right-down\""
         << " width=\"" << w << "\" height=\"" << h << "\" tilewidth=\"" << T << "\" tileheight=\"" << T
-        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + h + 2 << "\" nextobjectid=\""
-        << objects.size() + 1 << "\">\n"
+        << "\" infinite=\"0\" nextlayerid=\"" << groups.size() + h + 2 + (level.crowns.empty() ? 0 : 1)
+        << "\" nextobjectid=\"" << objects.size() + 1 << "\">\n"
         << " <tileset firstgid=\"1\" source=\"" << tileset << "\"/>\n"
         << " <layer id=\"" << layerId++ << "\" name=\"Ground\" width=\"" << w << "\" height=\"" << h
         << "\">\n"
@@ -396,6 +426,24 @@ std::string buildTmx(const LevelSource& level, const std::map<std::string, int>&
         out << " <layer id=\"" << layerId++ << "\" name=\"Row" << (y < 10 ? "0" : "") << y << "\" width=\""
             << w << "\" height=\"" << h << "\">\n  <data encoding=\"csv\">\n";
         for (int row = 0; row < h; ++row) out << emptyRow << (row + 1 < h ? ",\n" : "\n");
+        out << "</data>\n </layer>\n";
+    }
+    // The crowns' own layer comes last of the tile layers: the level keeps it above every row.
+    if (!level.crowns.empty()) {
+        std::vector<int> cells(size_t(w) * size_t(h), 0);
+        static const char* const kQuarter[2][2] = {{"nw", "ne"}, {"sw", "se"}};
+        for (const LevelSource::Crown& c : level.crowns)
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    cells[size_t(c.row + dy) * size_t(w) + size_t(c.col + dx)] =
+                        gidOf(std::string(c.variant ? "crown2_" : "crown_") + kQuarter[dy][dx]);
+        out << " <layer id=\"" << layerId++ << "\" name=\"Canopy\" width=\"" << w << "\" height=\"" << h
+            << "\">\n  <data encoding=\"csv\">\n";
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
+                out << cells[size_t(y) * size_t(w) + size_t(x)] << (x + 1 < w || y + 1 < h ? "," : "");
+            out << "\n";
+        }
         out << "</data>\n </layer>\n";
     }
     for (const std::string& g : groups) {

@@ -24,6 +24,12 @@ struct LevelSource {
     unsigned seed = 1;    // varies ground and decoration tiles
     std::vector<std::string> grid;
     std::vector<SourceObject> objects;  // grid letters and explicit lines, in order
+    // Tree crowns of the "Canopy" layer drawn over everything: the top-left cell of
+    // each 2 x 2 crown, and which of the two crowns it is.
+    struct Crown {
+        int col = 0, row = 0, variant = 0;
+    };
+    std::vector<Crown> crowns;
 };
 
 /// Parses a level source; on failure nothing, with "file:line: reason" in `error`.
@@ -34,7 +40,8 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
 std::optional<std::map<std::string, int>> readTileNames(const std::string& tsxText, std::string* error);
 
 /// The Tiled map (TMX text) for a level: one "Ground" layer picked from the grid by the
-/// tile names, and one object group per group name.
+/// tile names, a "Row" layer per row, a "Canopy" layer last when the level has crowns,
+/// and one object group per group name.
 std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds,
                      std::string* warnings);
 

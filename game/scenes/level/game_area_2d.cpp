@@ -242,8 +242,17 @@ void GameArea2D::reorderAllChilds() {
     // map holds (characters, fixtures, markers of any level) is not counted.
     int mapChildren = static_cast<int>(tiledMap->getChildrenCount());
     tileLayerCount = 0;
+    wisp::Node* overlay = nullptr;
     for (wisp::Node* child : tiledMap->getChildren())
-        if (dynamic_cast<wisp::TileLayerNode*>(child)) ++tileLayerCount;
+        if (dynamic_cast<wisp::TileLayerNode*>(child)) {
+            ++tileLayerCount;
+            overlay = child;
+        }
+    // A map with an overlay (the tree crowns over the beach) holds it as its last tile layer.
+    // It is no row of the map: counted, it would lift every object one row and put the
+    // front row level with the overlay instead of under it.
+    if (!extraMapChild || tileLayerCount < 2) overlay = nullptr;
+    if (overlay) --tileLayerCount;
 
     // Objects sort among the map rows by the height of their reference point.
     auto place = [this](GameObject* o, float lift) {
@@ -269,6 +278,8 @@ void GameArea2D::reorderAllChilds() {
     if (bossHand) toTop(bossHand->sprite);
     for (GameObject* o : seawaveObjects)
         if (o->sprite && o->sprite->getParent() == tiledMap.get()) tiledMap->reorderChild(o->sprite, 0);
+    // Above everything, the follower too: whoever walks under the crowns is hidden by them.
+    if (overlay) tiledMap->reorderChild(overlay, mapChildren);
 
     std::vector<std::string> order;
     for (std::size_t i = 0; i < enemies.size(); ++i) order.push_back(std::to_string(i));

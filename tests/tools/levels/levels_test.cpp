@@ -28,7 +28,9 @@ const std::map<std::string, int> kTiles = [] {
                                  "_inner_se", "_inner_sw", "_alt1", "_alt2", "_alt3"})
             ids[std::string(base) + part] = id++;
     }
-    for (const char* d : {"flower_red", "stone", "bush"}) ids[d] = id++;
+    for (const char* d : {"flower_red", "stone", "bush", "crown_nw", "crown_ne", "crown_sw", "crown_se",
+                          "crown2_nw", "crown2_ne", "crown2_sw", "crown2_se"})
+        ids[d] = id++;
     return ids;
 }();
 
@@ -75,6 +77,22 @@ TEST(LevelSource, WallsAndWaterBecomeMergedBoxes) {
     ASSERT_NE(sea, nullptr);
     ASSERT_EQ(sea->objects.size(), 1u);
     EXPECT_EQ(sea->objects[0].width, 2 * 84);
+}
+
+// Water under a bridge is drawn as water but is no sea: the grid would keep a sea
+// cell blocked after the bridge opened.
+TEST(LevelSource, WaterUnderABridgeIsNoSea) {
+    auto map = compile(source("......\n~~=~~~\n~~=~~~\n......\n"));
+    const auto* sea = map.objectGroup("SeaAreas");
+    ASSERT_NE(sea, nullptr);
+    double area = 0;
+    for (const auto& o : sea->objects) {
+        EXPECT_TRUE(o.x + o.width <= 2 * 84 || o.x >= 3 * 84) << "a sea box over the bridge's column";
+        area += o.width * o.height;
+    }
+    EXPECT_EQ(area, 10 * 84 * 84);
+    const auto& ground = map.layers.at(0);
+    EXPECT_EQ(ground.gidAt(2, 1), uint32_t(kTiles.at("water_n") + 1)) << "drawn as the river around it";
 }
 
 // The game makes a wall 5% longer and taller than its rectangle, from its lower-left
@@ -175,6 +193,22 @@ TEST(LevelSource, NamedObjectsAndTheirColour) {
     EXPECT_NE(map.objectGroup("GatesPress")->object("GateStartPoint01"), nullptr);
 }
 
+// Crowns go to a layer of their own after the rows, so the level can keep it over everything.
+TEST(LevelSource, CrownsMakeTheLastTileLayer) {
+    auto map = compile(source("....\n....\n....\n", "crown at 1,0\ncrown at 2,1 type 1\n"));
+    ASSERT_EQ(map.layers.size(), 5u);  // the ground, three rows, the crowns
+    const auto& crowns = map.layers.back();
+    EXPECT_EQ(crowns.name, "Canopy");
+    auto gid = [](const char* name) { return uint32_t(kTiles.at(name) + 1); };
+    EXPECT_EQ(crowns.gidAt(0, 0), 0u);
+    EXPECT_EQ(crowns.gidAt(1, 0), gid("crown_nw"));
+    EXPECT_EQ(crowns.gidAt(2, 0), gid("crown_ne"));
+    EXPECT_EQ(crowns.gidAt(1, 1), gid("crown_sw"));
+    EXPECT_EQ(crowns.gidAt(2, 1), gid("crown2_nw"));  // the later crown lies over the earlier
+    EXPECT_EQ(crowns.gidAt(3, 2), gid("crown2_se"));
+    EXPECT_EQ(compile(source("....\n")).layers.back().name, "Row00") << "no crowns, no layer";
+}
+
 TEST(LevelSource, BadSourcesSayWhereAndWhy) {
     struct Case {
         std::string text, message;
@@ -192,6 +226,9 @@ TEST(LevelSource, BadSourcesSayWhereAndWhy) {
         {source(std::string(101, '.') + "\n"), "a grid is 1 to 100 tiles wide and high"},
         {source("\n...\n"), "a grid is 1 to 100 tiles wide and high"},
         {source("...\n", "star at 1,0 size 2147483647,1\n"), "lies outside the grid"},
+        {source("...\n...\n", "crown at 2,0\n"), "a crown lies outside the grid"},
+        {source("...\n...\n", "crown at 0,0 type 2\n"), "a crown's type is 0 or 1"},
+        {source("...\n...\n", "crown type 1\n"), "crown needs 'at COL,ROW'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -284,6 +321,8 @@ TEST(LevelCheck, MapsTheGameCannotShowOrPlayAreFlagged) {
         {"no tile layers at all", "", "", "no \"Ground\" tile layer", true},
         {"a gate with no plate", gate, standardLayers(), "gate 0 in \"Gates\" has no plate", false},
         {"a bridge with no plate", bridge, standardLayers(), "bridge 0 in \"Bridges\" has no plate", false},
+        {"crowns under a row", "", tileLayer("Ground") + tileLayer("Canopy") + tileLayer("Row00"),
+         "the \"Canopy\" layer is not the map's last tile layer", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -341,7 +341,7 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
 
 // ---------------------------------------------------------------- tiles
 
-enum class Kind { Ground, Path, Water, Wall, Decor };
+enum class Kind { Ground, Path, Water, Wall, Decor, Overlay };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -353,6 +353,8 @@ const char* kindName(Kind k) {
             return "water";
         case Kind::Wall:
             return "wall";
+        case Kind::Overlay:
+            return "overlay";
         default:
             return "decor";
     }
@@ -696,6 +698,37 @@ struct TileInfo {
     Kind kind;
 };
 
+// A palm crown over 2 x 2 tiles, seen from above, on a clear background: the beach's
+// overlay layer, drawn over whoever walks beneath. (qx, qy) is the quarter this tile shows.
+void palmCrown(Canvas& c, int qx, int qy, int variant) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, -qx * T, -qy * T);
+    const double cx = T, cy = T;
+    const int fronds = variant ? 9 : 7;
+    const double turn = variant ? 0.35 : 0.0;
+    const uint32_t dark = variant ? 0x2f7a3a : 0x3a8a34, light = variant ? 0x5cb04c : 0x6cc04a;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < fronds; ++k) {
+            double a = turn + k * 2 * kPi / fronds, len = (pass ? 30 : 36) - (k % 2) * 4;
+            double ex = cx + std::cos(a) * len, ey = cy + std::sin(a) * len;
+            double nx = -std::sin(a), ny = std::cos(a), w = pass ? 5 : 8;
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, cy);
+            cairo_curve_to(cr, cx + (ex - cx) * 0.4 + nx * w, cy + (ey - cy) * 0.4 + ny * w,
+                           cx + (ex - cx) * 0.8 + nx * w * 0.6, cy + (ey - cy) * 0.8 + ny * w * 0.6, ex, ey);
+            cairo_curve_to(cr, cx + (ex - cx) * 0.8 - nx * w * 0.6, cy + (ey - cy) * 0.8 - ny * w * 0.6,
+                           cx + (ex - cx) * 0.4 - nx * w, cy + (ey - cy) * 0.4 - ny * w, cx, cy);
+            cairo_close_path(cr);
+            fillStroke(cr, Rgba::hex(pass ? light : dark, 0.92), Rgba::hex(0x1e4a1e, 0.8), 1.0);
+            c.line(cx, cy, cx + (ex - cx) * 0.9, cy + (ey - cy) * 0.9, Rgba::hex(0x8a6a3a, 0.8), 0.9);
+        }
+    c.fillEllipse(cx, cy, 5, 5, Rgba::hex(0x7a5a32));
+    c.fillEllipse(cx - 3, cy + 2, 2.6, 2.6, Rgba::hex(0x5a3a22));
+    c.fillEllipse(cx + 3, cy + 1, 2.6, 2.6, Rgba::hex(0x5a3a22));
+    cairo_restore(cr);
+}
+
 // Lays the set out: each region's 3 x 3 edges in columns 0-2 with its four inner corners in
 // columns 3-4 (placed so that together they frame a small island), ground variants and the
 // alternative fills in column 5, decorations in columns 6-7.
@@ -798,6 +831,18 @@ std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> layout(int
             decoration(c, kDecor[stage][i], rng);
             return TileInfo{kDecor[stage][i].name, Kind::Decor};
         };
+    // The beach's crowns, a row of their own: two crowns of four quarters each.
+    if (stage == 2) {
+        grid.emplace_back(kCols);
+        static const char* const kQuarter[2][2] = {{"nw", "ne"}, {"sw", "se"}};
+        for (int i = 0; i < kCols; ++i)
+            grid.back()[size_t(i)] = [i](Canvas& c, art::Rng&) {
+                int variant = i / 4, qx = i % 2, qy = (i / 2) % 2;
+                palmCrown(c, qx, qy, variant);
+                return TileInfo{std::string(variant ? "crown2_" : "crown_") + kQuarter[qy][qx],
+                                Kind::Overlay};
+            };
+    }
     return grid;
 }
 
@@ -817,10 +862,11 @@ std::string xmlEscape(const std::string& s) {
 }
 
 void paintTileSet(art::Output& out, int stage) {
-    Canvas sheet(kCols * kPx, kRows * kPx);
-    std::vector<TileInfo> tiles;
     auto grid = layout(stage);
-    for (int row = 0; row < kRows; ++row)
+    const int rows = static_cast<int>(grid.size());
+    Canvas sheet(kCols * kPx, rows * kPx);
+    std::vector<TileInfo> tiles;
+    for (int row = 0; row < rows; ++row)
         for (int col = 0; col < kCols; ++col) {
             Canvas tile(kPx, kPx);
             cairo_scale(tile.cr(), double(kPx) / T, double(kPx) / T);
@@ -840,7 +886,7 @@ void paintTileSet(art::Output& out, int stage) {
            "\" tilecount=\"" + std::to_string(tiles.size()) + "\" columns=\"" + std::to_string(kCols) +
            "\">\n";
     tsx += " <image source=\"" + std::string(base) + ".png\" width=\"" + std::to_string(kCols * kPx) +
-           "\" height=\"" + std::to_string(kRows * kPx) + "\"/>\n";
+           "\" height=\"" + std::to_string(rows * kPx) + "\"/>\n";
     for (size_t i = 0; i < tiles.size(); ++i) {
         tsx += " <tile id=\"" + std::to_string(i) + "\">\n  <properties>\n";
         tsx += "   <property name=\"name\" value=\"" + xmlEscape(tiles[i].name) + "\"/>\n";

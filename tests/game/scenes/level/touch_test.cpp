@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "library/game_helper.h"
+#include "objects/simple_anim_object.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "render/sprite.h"
@@ -641,25 +642,46 @@ TEST_F(LevelTouch, TheDepthBaseIsTheNumberOfTileLayersTheMapHolds) {
         const char* name;
         const char* map;  // null: level 1
         bool extraMapChild;
+        bool overlay;  // the map's last tile layer is the crowns' overlay, not a row
     };
     const Case cases[] = {
-        {"level 1", nullptr, false},
-        {"a stage-3 map with a fast way", kStage3Map, true},
+        {"level 1", nullptr, false, false},
+        {"a stage-3 map with its crowns and a fast way", kStage3Map, true, true},
+        {"the same map in a level that expects no overlay", kStage3Map, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameArea2D* level = c.map ? fixture(c.map, c.extraMapChild) : levelOne();
         const int layers = static_cast<int>(level->tiledMap->data().layers.size());
+        const int rows = static_cast<int>(level->tiledMap->getMapSize().height);
         if (!c.map) {
             EXPECT_EQ(layers, 14);  // the ground and one layer per row
         }
-        EXPECT_EQ(level->tileLayerCount, layers);
+        const int ownLayers = c.overlay ? layers - 1 : layers;
+        if (c.map) {
+            EXPECT_EQ(layers, rows + 2);  // the ground, the rows and the crowns
+        }
+        EXPECT_EQ(level->tileLayerCount, ownLayers);
         // The hero sorts in front of the layer of the row he stands on and behind the rows below.
         runner_->runFrames(1);
         const float feet = level->hero->sprite->getPosition().y - 20;
         const int row = static_cast<int>(feet / kTile);
-        const int rows = static_cast<int>(level->tiledMap->getMapSize().height);
-        EXPECT_EQ(level->hero->sprite->getLocalZOrder(), layers - 1 - row) << "row " << row << " of " << rows;
+        EXPECT_EQ(level->hero->sprite->getLocalZOrder(), ownLayers - 1 - row)
+            << "row " << row << " of " << rows;
+        if (!c.overlay) continue;
+        // The crowns stay over the rows and every character and fixture, the hero beneath one
+        // of them; only the pointers to enemies off the screen are drawn over them.
+        wisp::Node* crowns = level->tiledMap->layerNamed("Canopy");
+        ASSERT_NE(crowns, nullptr);
+        std::vector<wisp::Node*> below{level->hero->sprite};
+        for (GameObject* o : level->stars) below.push_back(o->sprite);
+        for (GameObject* o : level->fastWayStarts) below.push_back(o->sprite);
+        for (GameObject* o : level->fastWayEnds) below.push_back(o->sprite);
+        for (wisp::Node* child : level->tiledMap->getChildren())
+            if (child != crowns && dynamic_cast<wisp::TileLayerNode*>(child)) below.push_back(child);
+        EXPECT_EQ(below.size(), 1 + 1 + 2 + static_cast<std::size_t>(ownLayers));
+        for (wisp::Node* n : below) EXPECT_LT(n->getLocalZOrder(), crowns->getLocalZOrder());
+        for (wisp::Node* n : level->enemyIndicators) EXPECT_GT(n->getLocalZOrder(), crowns->getLocalZOrder());
     }
 }
 
