@@ -2,10 +2,10 @@
 # Checks that a JNI library exports its load hooks, the four host callbacks and
 # the calls that run the game under their plain C names, and nothing else: no
 # C++ name, nothing of the engine or the game, nothing test-only.
-#   check-jni-exports.sh <library.so>
+#   [NM=nm-for-its-processor] check-jni-exports.sh <library.so>
 set -euo pipefail
 lib=$1
-symbols=$(nm -D --defined-only "$lib")
+symbols=$("${NM:-nm}" -D --defined-only "$lib")
 host=Java_com_tallowfen_wobbetadventurefree_wobbetfree_
 wanted=(JNI_OnLoad JNI_OnUnload)
 for call in onFinishVideoActivity onWeiboLoginFinished onFBLoginFinished onFinishGameActivity \
