@@ -165,7 +165,9 @@ enum class Tex {
     Canopy,
     Rock,
     Castle,
-    Wafer
+    Wafer,
+    Bricks,
+    BrickWall
 };
 
 struct Stage {
@@ -180,9 +182,9 @@ const Stage kStages[5] = {
     // Meadow: grass, sandy paths, a blue pond and hedges.
     {Tex::Grass, Tex::Dirt, Tex::Hedge, 0x8fcf5a, 0x6aae40, 0xb2e27a, 0xe4c88e, 0xc8a66a, 0x9c7a48, 0x4aa8e0,
      0xa6dcff, 0xd8c490, 0x4a9a3c, 0x6cbc4e, 0x2e6e2a, 0x1e4a1e},
-    // Forest: mossy ground with leaf litter, dirt tracks, a teal stream, tree lines.
-    {Tex::Moss, Tex::Leafy, Tex::Canopy, 0x5f9e48, 0x467e34, 0x7cb85a, 0xa87a4c, 0x86603a, 0x5e4028, 0x2f8c8a,
-     0x7ad2c8, 0x7a6a40, 0x2e6a34, 0x4a8e44, 0x5a3a22, 0x1c3a1c},
+    // Little red brick town: lawns, red brick lanes, a blue duck pond and red brick garden walls.
+    {Tex::Grass, Tex::Bricks, Tex::BrickWall, 0x84b446, 0x64923a, 0xa4cc62, 0xc86a48, 0x8e4432, 0x6e3424,
+     0x3f9ad8, 0xa6d8ff, 0xc8b488, 0xb24a36, 0xd4785c, 0x8a3426, 0x4a1e16},
     // Beach and river: sand, boardwalks, turquoise water and sandstone rocks.
     {Tex::Sand, Tex::Planks, Tex::Rock, 0xf0d9a0, 0xd8bc80, 0xfff0c8, 0xc8965a, 0x9a6a3a, 0x6a4628, 0x36c0d0,
      0xb4f4f4, 0xfff4d8, 0xc8b08a, 0xe0cca8, 0x967e62, 0x5e4c3a},
@@ -328,6 +330,41 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             base(st.wallTop);
             for (int k = 0; k < 4; ++k)
                 c.strokeRoundRect(2 + (k % 2) * 20, 2 + (k / 2) * 20, 16, 16, 2, Rgba::hex(st.wallLight), 2);
+            break;
+        case Tex::Bricks:  // paving bricks in courses; no joint on a tile edge, so neighbours join
+            base(st.pathCol);
+            for (int k = 0; k < 4; ++k) {
+                double y = 5 + k * 10;
+                c.line(0, y, T, y, Rgba::hex(st.pathDark), 1.2);
+                // The course below this line; the last one wraps round to the top of the tile.
+                double x0 = (k % 2) * 10 + 5;
+                for (double x = x0; x < T; x += 20) {
+                    if (k < 3) {
+                        c.line(x, y, x, y + 10, Rgba::hex(st.pathDark), 1.2);
+                    } else {
+                        c.line(x, y, x, T, Rgba::hex(st.pathDark), 1.2);
+                        c.line(x, 0, x, 5, Rgba::hex(st.pathDark), 1.2);
+                    }
+                }
+                if (k < 3 && rng.next() % 3 == 0)
+                    c.fillRoundRect(x0 + 7, y + 3, 6, 4, 1, Rgba::hex(st.pathEdge, 0.25));
+            }
+            break;
+        case Tex::BrickWall:  // the top of a garden wall: red courses, joints off the tile edges
+            base(st.wallTop);
+            for (int k = 0; k < 4; ++k) {
+                double y = 5 + k * 10;
+                c.line(0, y, T, y, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                c.line(0, y + 2, T, y + 2, Rgba::hex(st.wallLight, 0.5), 1);
+                for (double x = (k % 2) * 10 + 5; x < T; x += 20) {
+                    if (k < 3) {
+                        c.line(x, y, x, y + 10, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                    } else {
+                        c.line(x, y, x, T, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                        c.line(x, 0, x, 5, Rgba::hex(st.wallEdge, 0.6), 1.4);
+                    }
+                }
+            }
             break;
         case Tex::Wafer:
             base(st.wallTop);
@@ -619,24 +656,24 @@ const DecoSpec kDecor[5][18] = {
      {"puddle", Deco::Puddle, 0x7ac0ec},
      {"flowers_white", Deco::Flowers, 0xffffff},
      {"pebbles", Deco::Pebbles, 0xc8b894}},
-    {{"mushroom_red", Deco::Mushroom, 0xe8483e},
-     {"mushroom_brown", Deco::Mushroom, 0xb07a44},
-     {"mushroom_blue", Deco::Mushroom, 0x6a8ae0},
-     {"fern", Deco::Fern, 0x3f8a32},
-     {"fern_light", Deco::Fern, 0x6ab04a},
-     {"stump", Deco::Stump, 0},
-     {"log", Deco::Log, 0x7a5032},
-     {"stone_moss", Deco::Stone, 0x8aa070},
-     {"stone", Deco::Stone, 0x9a968e},
-     {"pebbles", Deco::Pebbles, 0x8a867e},
-     {"leaves", Deco::Pebbles, 0xd88a3a},
-     {"bush", Deco::Bush, 0x2f7a34},
-     {"bush_berry", Deco::Bush, 0x3f8a40},
-     {"tuft", Deco::Tuft, 0x7cb85a},
-     {"flower_blue", Deco::Flower, 0x6aa8f0},
+    {{"flower_red", Deco::Flower, 0xf05a5a},
+     {"flower_yellow", Deco::Flower, 0xfff06a},
      {"flower_white", Deco::Flower, 0xffffff},
-     {"puddle", Deco::Puddle, 0x4aa0a0},
-     {"flowers_violet", Deco::Flowers, 0xb07ae8}},
+     {"flowers_pink", Deco::Flowers, 0xff9ac8},
+     {"flowers_yellow", Deco::Flowers, 0xffe04a},
+     {"flowers_violet", Deco::Flowers, 0xb07ae8},
+     {"stone", Deco::Stone, 0xb4b0a8},
+     {"stone_small", Deco::Pebbles, 0xa8a49c},
+     {"pebbles", Deco::Pebbles, 0xc89a7a},
+     {"bush", Deco::Bush, 0x3f9a3c},
+     {"bush_light", Deco::Bush, 0x6cc050},
+     {"bush_berry", Deco::Bush, 0x2f7a34},
+     {"tuft", Deco::Tuft, 0x5f9a3a},
+     {"tuft_light", Deco::Tuft, 0x8cc85a},
+     {"mushroom_red", Deco::Mushroom, 0xe8483e},
+     {"stump", Deco::Stump, 0},
+     {"log", Deco::Log, 0x8a5a36},
+     {"puddle", Deco::Puddle, 0x5aa8e0}},
     {{"shell_pink", Deco::Shell, 0xffb4c8},
      {"shell_white", Deco::Shell, 0xfff4e8},
      {"shell_orange", Deco::Shell, 0xffb46a},
