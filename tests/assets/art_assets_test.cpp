@@ -403,6 +403,54 @@ TEST(LevelArt, TutorialPicturesAreFilledAndDifferent) {
     }
 }
 
+// A picture with words has a copy in each other caption language's folder, found before the
+// English one: every folder holds the same set, each copy stands in for an English original
+// of the same size (the game places both alike), and its words differ from the English ones.
+TEST(LanguageArt, EveryTranslatedPictureAndSheetMatchesItsOriginal) {
+    const std::string kFolders[] = {"lang/tc/", "lang/sc/", "lang/kr/", "lang/jp/"};
+    std::map<std::string, std::set<std::string>> byFolder;  // folder -> names without it
+    auto split = [&](const std::string& entry, std::string* folder, std::string* base) {
+        for (const std::string& f : kFolders)
+            if (entry.rfind(f, 0) == 0) {
+                *folder = f;
+                *base = entry.substr(f.size());
+                return true;
+            }
+        return false;
+    };
+    std::string folder, base;
+    for (const std::string& name : manifest().images) {
+        if (name.rfind("lang/", 0) != 0) continue;
+        ASSERT_TRUE(split(name, &folder, &base)) << name << " is in no caption language's folder";
+        byFolder[folder].insert(base);
+        ASSERT_TRUE(manifest().images.count(base)) << name << " has no English original";
+        const Image& copy = image(name);
+        const Image& original = image(base);
+        ASSERT_TRUE(copy.ok() && original.ok()) << name;
+        EXPECT_EQ(copy.w, original.w) << name;
+        EXPECT_EQ(copy.h, original.h) << name;
+        EXPECT_NE(copy.px, original.px) << name << " is the English picture";
+    }
+    for (const std::string& plist : manifest().sheets) {
+        if (plist.rfind("lang/", 0) != 0) continue;
+        ASSERT_TRUE(split(plist, &folder, &base)) << plist << " is in no caption language's folder";
+        byFolder[folder].insert(base);
+        const Sheet& copy = sheet(plist);
+        const Sheet& original = sheet(base);
+        ASSERT_TRUE(copy.error.empty() && original.error.empty()) << plist;
+        ASSERT_EQ(copy.frames.size(), original.frames.size()) << plist;
+        for (const auto& [name, f] : original.frames) {
+            auto it = copy.frames.find(name);
+            ASSERT_NE(it, copy.frames.end()) << plist << " lacks " << name;
+            EXPECT_EQ(it->second.srcW, f.srcW) << plist << " " << name;
+            EXPECT_EQ(it->second.srcH, f.srcH) << plist << " " << name;
+        }
+    }
+    ASSERT_EQ(byFolder.size(), 4u) << "a caption language has no pictures of its own";
+    for (const std::string& f : kFolders) EXPECT_EQ(byFolder[f], byFolder["lang/tc/"]) << f;
+    EXPECT_TRUE(byFolder["lang/kr/"].count("Images/Instruction/instruction_001.png"));
+}
+
 struct TileSet {
     int columns = 0, count = 0, tileW = 0, imageW = 0, imageH = 0;
     std::map<std::string, int> ids;

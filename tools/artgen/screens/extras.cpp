@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace screens {
 namespace {
@@ -45,7 +47,120 @@ void note(Canvas& c, const std::string& text, double x, double y, double size, c
 
 // ---- Theme song ----
 
-ART_PAINTER(paintThemeSong) {
+struct Stanza {
+    const char* title;
+    std::vector<const char*> lines;
+};
+
+// The lyrics in one language; the pages in other languages than English sit in their
+// language's folder under the same name.
+struct Lyrics {
+    const char* folder;
+    const char* title;
+    const char* subtitle;
+    Stanza left[3], right[3];
+};
+
+const Lyrics kLyrics[] = {
+    {"",
+     "Wobbet's Big Adventure",
+     "the theme song",
+     {{"1.",
+       {"Pack a ball and tie your scarf,", "the morning sun is bright,", "my ticket flew across the hills,",
+        "I'll bring it home tonight!"}},
+      {"Chorus",
+       {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
+        "right into the traps!"}},
+      {"2.",
+       {"Through red brick town and jungle green,", "by seaside, snow and sky,",
+        "a star on every little stand,", "a balloon to lift me high."}}},
+     {{"Chorus",
+       {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
+        "right into the traps!"}},
+      {"3.",
+       {"And when the great one watches me,", "I hold my breath and wait,", "one lucky throw into the sea,",
+        "and home is past the gate!"}},
+      {"Last time",
+       {"Sweet home, sweet home, the candy road,", "my friend right by my side,",
+        "the best of days is every day", "with Wobbet as your guide!"}}}},
+    {"lang/tc/",
+     "Wobbet 大冒險",
+     "主題曲",
+     {{"1.", {"帶上小球，繫好圍巾，", "早晨的陽光多明亮，", "我的車票飛過了山丘，", "今晚我要把它帶回家！"}},
+      {"副歌", {"跳呀跳，越過草原，", "踮著腳尖溜過貓咪，", "滾顆小球看牠們追，", "一路掉進陷阱裡！"}},
+      {"2.",
+       {"穿過紅磚小鎮和綠色叢林，", "走過海邊、雪地和天空，", "每個小台上都有星星，",
+        "熱氣球帶我飛得高高。"}}},
+     {{"副歌", {"跳呀跳，越過草原，", "踮著腳尖溜過貓咪，", "滾顆小球看牠們追，", "一路掉進陷阱裡！"}},
+      {"3.", {"當那個大傢伙盯著我看，", "我屏住呼吸靜靜等待，", "幸運的一球投進大海，", "穿過大門就是家！"}},
+      {"最後一遍",
+       {"甜蜜的家，甜蜜的家，糖果小路，", "我的朋友就在身旁，", "每一天都是最好的日子，",
+        "有 Wobbet 為你帶路！"}}}},
+    {"lang/sc/",
+     "Wobbet 大冒险",
+     "主题曲",
+     {{"1.", {"带上小球，系好围巾，", "早晨的阳光多明亮，", "我的车票飞过了山丘，", "今晚我要把它带回家！"}},
+      {"副歌", {"跳呀跳，越过草原，", "踮着脚尖溜过猫咪，", "滚颗小球看它们追，", "一路掉进陷阱里！"}},
+      {"2.",
+       {"穿过红砖小镇和绿色丛林，", "走过海边、雪地和天空，", "每个小台上都有星星，",
+        "热气球带我飞得高高。"}}},
+     {{"副歌", {"跳呀跳，越过草原，", "踮着脚尖溜过猫咪，", "滚颗小球看它们追，", "一路掉进陷阱里！"}},
+      {"3.", {"当那个大家伙盯着我看，", "我屏住呼吸静静等待，", "幸运的一球投进大海，", "穿过大门就是家！"}},
+      {"最后一遍",
+       {"甜蜜的家，甜蜜的家，糖果小路，", "我的朋友就在身旁，", "每一天都是最好的日子，",
+        "有 Wobbet 为你带路！"}}}},
+    {"lang/kr/",
+     "Wobbet의 대모험",
+     "주제곡",
+     {{"1.",
+       {"공을 챙기고 목도리를 매고,", "아침 햇살이 눈부셔,", "내 표가 언덕 너머로 날아갔지,",
+        "오늘 밤엔 꼭 집에 가져갈 거야!"}},
+      {"후렴",
+       {"깡충깡충, 초원을 넘어,", "살금살금 고양이를 지나,", "공을 굴리면 따라오지,", "함정 속으로 쏙!"}},
+      {"2.",
+       {"빨간 벽돌 마을과 푸른 정글을 지나,", "바닷가와 눈밭과 하늘을 건너,", "작은 발판마다 별 하나씩,",
+        "열기구가 나를 높이 띄워."}}},
+     {{"후렴",
+       {"깡충깡충, 초원을 넘어,", "살금살금 고양이를 지나,", "공을 굴리면 따라오지,", "함정 속으로 쏙!"}},
+      {"3.",
+       {"커다란 그가 나를 지켜볼 때,", "숨을 죽이고 기다려,", "바다로 던진 행운의 한 방,",
+        "문을 지나면 집이야!"}},
+      {"마지막 후렴",
+       {"즐거운 나의 집, 사탕 길을 따라,", "내 친구가 바로 곁에,", "매일매일이 최고의 날,",
+        "Wobbet이 길을 안내해 줄게!"}}}},
+    {"lang/jp/",
+     "Wobbet の大冒険",
+     "テーマソング",
+     {{"1.",
+       {"ボールを持って、マフラーを巻いて、", "朝の光はまぶしいな、", "ぼくのきっぷは丘をこえて飛んでった、",
+        "今夜は家に持ち帰るんだ！"}},
+      {"コーラス",
+       {"ぴょんぴょん、草原をこえて、", "ねこのそばをそっとぬけて、", "ボールを転がせばついてくる、",
+        "そのままわなの中へ！"}},
+      {"2.",
+       {"赤レンガの町と緑のジャングル、", "海と雪と空をこえて、", "小さな台にはひとつずつ星、",
+        "気球がぼくを高く運ぶ。"}}},
+     {{"コーラス",
+       {"ぴょんぴょん、草原をこえて、", "ねこのそばをそっとぬけて、", "ボールを転がせばついてくる、",
+        "そのままわなの中へ！"}},
+      {"3.",
+       {"大きなあいつが見つめるとき、", "息をひそめて待つんだ、", "海へ投げたラッキーな一球、",
+        "門をくぐればおうちだよ！"}},
+      {"さいごに",
+       {"ホーム・スイート・ホーム、キャンディの道、", "友だちがすぐそばに、", "毎日が最高の一日、",
+        "Wobbet が案内するよ！"}}}},
+};
+
+// Bold text for the lyrics: DejaVu Sans, or WenQuanYi for the CJK pages.
+void lyricFont(cairo_t* cr, const char* utf8, double size) {
+    bool cjk = false;
+    for (const char* p = utf8; *p; ++p) cjk = cjk || static_cast<unsigned char>(*p) >= 0x80;
+    cairo_select_font_face(cr, cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+}
+
+void paintLyrics(art::Output& out, const Lyrics& words) {
     Canvas c(960, 640);
     paper(c, 11, Rgba::hex(0xfff1d2));
     cairo_t* cr = c.cr();
@@ -53,8 +168,9 @@ ART_PAINTER(paintThemeSong) {
     c.strokeRoundRect(18, 18, 924, 604, 30, Rgba::hex(0xd89a4a), 6);
     c.strokeRoundRect(30, 30, 900, 580, 24, Rgba::hex(0xe8b870, 0.7), 2);
     // The close button sits in the top right corner: keep it clear.
-    caption(c, "Wobbet's Big Adventure", 470, 70, 42, Rgba::hex(0xe2503a), Rgba::hex(0xffffff), 5);
-    caption(c, "the theme song", 470, 112, 20, Rgba::hex(0x8a5a2a), Rgba::hex(0xffffff), 0);
+    caption(c, words.title, 470, 70, fitSize(c, words.title, 42, 600), Rgba::hex(0xe2503a),
+            Rgba::hex(0xffffff), 5);
+    caption(c, words.subtitle, 470, 112, 20, Rgba::hex(0x8a5a2a), Rgba::hex(0xffffff), 0);
     drawHero(c, 92, 76, 27, 0, 0.15, 0.4, -0.2);
     drawBall(c, 140, 118, 11, Rgba::hex(0xe8402a), 0.4);
     for (int i = 0; i < 3; ++i) {
@@ -62,43 +178,19 @@ ART_PAINTER(paintThemeSong) {
         c.fillEllipse(x, y, 9, 7, Rgba::hex(i % 2 ? 0xe85a8a : 0x3a9ae8, 0.8));
         c.line(x + 8, y, x + 8, y - 28, Rgba::hex(i % 2 ? 0xe85a8a : 0x3a9ae8, 0.8), 3);
     }
-    struct Stanza {
-        const char* title;
-        std::vector<const char*> lines;
-    };
-    const Stanza left[] = {
-        {"1.",
-         {"Pack a ball and tie your scarf,", "the morning sun is bright,", "my ticket flew across the hills,",
-          "I'll bring it home tonight!"}},
-        {"Chorus",
-         {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
-          "right into the traps!"}},
-        {"2.",
-         {"Through red brick town and jungle green,", "by seaside, snow and sky,",
-          "a star on every little stand,", "a balloon to lift me high."}},
-    };
-    const Stanza right[] = {
-        {"Chorus",
-         {"Hop, hop, over the meadow,", "tiptoe past the cats,", "roll a ball and watch them follow",
-          "right into the traps!"}},
-        {"3.",
-         {"And when the great one watches me,", "I hold my breath and wait,", "one lucky throw into the sea,",
-          "and home is past the gate!"}},
-        {"Last time",
-         {"Sweet home, sweet home, the candy road,", "my friend right by my side,",
-          "the best of days is every day", "with Wobbet as your guide!"}},
-    };
     auto column = [&](const Stanza* st, int n, double x, double y) {
         for (int s = 0; s < n; ++s) {
-            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(cr, 18);
+            lyricFont(cr, st[s].title, 18);
             c.setColor(Rgba::hex(0xe2503a));
             cairo_move_to(cr, x, y);
             cairo_show_text(cr, st[s].title);
             y += 25;
-            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(cr, 17);
             for (const char* line : st[s].lines) {
+                lyricFont(cr, line, 17);
+                // A long line is narrowed to stay inside its column.
+                cairo_text_extents_t ext;
+                cairo_text_extents(cr, line, &ext);
+                if (ext.x_advance > 400) cairo_set_font_size(cr, 17 * 400 / ext.x_advance);
                 c.setColor(Rgba::hex(0x5a3418));
                 cairo_move_to(cr, x + 14, y);
                 cairo_show_text(cr, line);
@@ -107,9 +199,13 @@ ART_PAINTER(paintThemeSong) {
             y += 12;
         }
     };
-    column(left, 3, 76, 170);
-    column(right, 3, 488, 170);
-    out.image("Images/ThemeSong/theme_song_lyrics.png", c);
+    column(words.left, 3, 76, 170);
+    column(words.right, 3, 488, 170);
+    out.image(std::string(words.folder) + "Images/ThemeSong/theme_song_lyrics.png", c);
+}
+
+ART_PAINTER(paintThemeSong) {
+    for (const Lyrics& words : kLyrics) paintLyrics(out, words);
 }
 
 // ---- Concept art ----

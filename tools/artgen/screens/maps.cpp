@@ -572,8 +572,10 @@ ART_PAINTER(paintStands) {
 }
 
 ART_PAINTER(paintStageDecorations) {
-    {
-        // Stage 1's closed way to the bonus stage: a little gate with a padlock and a sign.
+    // Stage 1's closed way to the bonus stage: a little gate with a padlock and a sign, whose
+    // word comes in every caption language.
+    const char* const kBonusSign[] = {"BONUS", "獎勵關", "奖励关", "보너스", "ボーナス"};
+    for (std::size_t l = 0; l < languageFolders().size(); ++l) {
         Canvas c(150, 130);
         softShadow(c, 78, 116, 66, 12, 0.35);
         for (int side = -1; side <= 1; side += 2) {
@@ -586,8 +588,9 @@ ART_PAINTER(paintStageDecorations) {
         drawPadlock(c, 75, 84, 28);
         c.fillRoundRect(30, 4, 90, 32, 8, Rgba::hex(0x8a4a6a));
         c.fillRoundRect(33, 7, 84, 26, 6, Rgba::hex(0xffb8d8));
-        caption(c, "BONUS", 75, 20, 17, Rgba::hex(0x8a2a5a), Rgba::hex(0xffffff), 1.5);
-        out.image("Images/levelScene/levelSceneBg_1-no-Bonus.png", c);
+        caption(c, kBonusSign[l], 75, 20, fitSize(c, kBonusSign[l], 17, 76), Rgba::hex(0x8a2a5a),
+                Rgba::hex(0xffffff), 1.5);
+        out.image(languageFolders()[l] + "Images/levelScene/levelSceneBg_1-no-Bonus.png", c);
     }
     {
         Canvas c(150, 220);

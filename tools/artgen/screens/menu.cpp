@@ -130,8 +130,10 @@ void paintTitleFrame(Canvas& c, int frame) {
     }
 }
 
-void paintTitleSheet(art::Output& out) {
-    art::Sheet sheet("SpriteSheet/game_menu_menuTitle.plist");
+// The play button's word is the sheet's only one: each caption language gets its own copy of
+// the sheet, in its language's folder.
+void paintTitleSheet(art::Output& out, const std::string& folder, const char* playWord) {
+    art::Sheet sheet(folder + "SpriteSheet/game_menu_menuTitle.plist");
     char name[64];
     for (int f = 1; f <= 33; ++f) {
         Canvas c(kTitleW, kTitleH);
@@ -154,7 +156,8 @@ void paintTitleSheet(art::Output& out) {
         cairo_close_path(cr);
         c.setColor(Rgba::hex(0xffffff));
         cairo_fill(cr);
-        caption(c, "PLAY", 18, -2, 34, Rgba::hex(0xffffff), Rgba::hex(0x1f6a1a), 3);
+        caption(c, playWord, 18, -2, fitSize(c, playWord, 34, 100), Rgba::hex(0xffffff), Rgba::hex(0x1f6a1a),
+                3);
         std::snprintf(name, sizeof name, "menuPlayBtn%04d.png", f);
         sheet.add(name, c);
     }
@@ -275,13 +278,21 @@ void paintSocialPage(art::Output& out) {
     const B buttons[] = {{"play_facebookBtn.png", "Log in: Facebook", 0x4a6ac8},
                          {"play_sinaweiboBtn.png", "Log in: Weibo", 0xe2503a},
                          {"play_directBtn.png", "Just play!", 0x4cc83a}};
-    for (const auto& b : buttons) {
-        Canvas c(400, 110);
-        pillButton(c, 20, 12, 360, 84, Rgba::hex(b.body));
-        double size = fitSize(c, b.text, 36, 300);
-        caption(c, b.text, 200, 52, size, Rgba::hex(0xffffff), Rgba::hex(b.body).darker(0.5), 3);
-        out.image(std::string("Images/MenuScene/") + b.file, c);
-    }
+    // The same words in the other caption languages, in the order of languageFolders().
+    const char* const kTranslated[3][4] = {
+        {"登入：Facebook", "登录：Facebook", "로그인: Facebook", "ログイン：Facebook"},
+        {"登入：微博", "登录：微博", "로그인: Weibo", "ログイン：Weibo"},
+        {"直接開始！", "直接开始！", "바로 시작!", "すぐにプレイ！"}};
+    for (std::size_t l = 0; l < languageFolders().size(); ++l)
+        for (std::size_t i = 0; i < 3; ++i) {
+            const B& b = buttons[i];
+            const char* text = l == 0 ? b.text : kTranslated[i][l - 1];
+            Canvas c(400, 110);
+            pillButton(c, 20, 12, 360, 84, Rgba::hex(b.body));
+            double size = fitSize(c, text, 36, 300);
+            caption(c, text, 200, 52, size, Rgba::hex(0xffffff), Rgba::hex(b.body).darker(0.5), 3);
+            out.image(languageFolders()[l] + "Images/MenuScene/" + b.file, c);
+        }
 }
 
 // Extras items: 0 intro movie, 1 theme song, 2 concept art, 3 boss movie, 4 ending movie,
@@ -464,8 +475,17 @@ void slide(art::Output& out, int index) {
 }
 
 void paintAboutPage(art::Output& out) {
-    {
-        // The banner frames the slideshow: its window is centred 19 points below the middle.
+    // The banner frames the slideshow: its window is centred 19 points below the middle.
+    struct BannerText {
+        const char* title;
+        const char* line;
+    };
+    const BannerText kBanner[] = {{"Wobbet Adventure", "Tap for the whole adventure!"},
+                                  {"Wobbet 大冒險", "點一下，看完整的冒險！"},
+                                  {"Wobbet 大冒险", "点一下，看完整的冒险！"},
+                                  {"Wobbet 어드벤처", "탭해서 모험 전체를 만나 보세요!"},
+                                  {"Wobbet アドベンチャー", "タップして冒険のすべてを見よう！"}};
+    for (std::size_t l = 0; l < languageFolders().size(); ++l) {
         Canvas c(600, 300);
         cairo_t* cr = c.cr();
         softShadow(c, 302, 160, 296, 148, 0.3);
@@ -477,11 +497,13 @@ void paintAboutPage(art::Output& out) {
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        caption(c, "Wobbet Adventure", 300, 36, 34, Rgba::hex(0xffffff), Rgba::hex(0x6a3a1a), 4);
-        caption(c, "Tap for the whole adventure!", 300, 72, 20, Rgba::hex(0x6a3a1a), Rgba::hex(0xfff0d0), 2);
+        const BannerText& t = kBanner[l];
+        caption(c, t.title, 300, 36, fitSize(c, t.title, 34, 540), Rgba::hex(0xffffff), Rgba::hex(0x6a3a1a),
+                4);
+        caption(c, t.line, 300, 72, fitSize(c, t.line, 20, 540), Rgba::hex(0x6a3a1a), Rgba::hex(0xfff0d0), 2);
         c.fillRoundRect(36, 84, 528, 208, 14, Rgba::hex(0x6a3a1a));
         c.fillRoundRect(40, 88, 520, 200, 10, Rgba::hex(0x3a2a20));
-        out.image("Images/MenuScene/game_about_mm_order_00.png", c);
+        out.image(languageFolders()[l] + "Images/MenuScene/game_about_mm_order_00.png", c);
     }
     for (int i = 0; i < 6; ++i) slide(out, i);
     // Web links: plain, original marks.
@@ -628,7 +650,9 @@ void paintLogos(art::Output& out) {
 
 ART_PAINTER(paintMenuTitle) {
     paintTitleFront(out);
-    paintTitleSheet(out);
+    const char* const kPlayWord[] = {"PLAY", "開始", "开始", "시작", "スタート"};
+    for (std::size_t l = 0; l < languageFolders().size(); ++l)
+        paintTitleSheet(out, languageFolders()[l], kPlayWord[l]);
     paintBallStrip(out);
 }
 

@@ -23,6 +23,14 @@ inline const std::vector<std::string>& languageSuffixes() {
     return list;
 }
 
+/// Where each caption language's copy of a picture goes, in the order of languageSuffixes():
+/// English under the picture's own name, the others in their language's folder of the same
+/// layout, which the game tries first.
+inline const std::vector<std::string>& languageFolders() {
+    static const std::vector<std::string> list = {"", "lang/tc/", "lang/sc/", "lang/kr/", "lang/jp/"};
+    return list;
+}
+
 /// Outlined caption centred on (cx, cy). Text with non-ASCII characters uses the CJK font, so
 /// the same call serves every language.
 void caption(Canvas& c, const std::string& utf8, double cx, double cy, double size, const Rgba& fill,
