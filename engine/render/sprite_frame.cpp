@@ -4,6 +4,9 @@
 #include "core/create.h"
 #include "io/asset_locator.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace wisp {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect) {
@@ -29,17 +32,58 @@ SpriteFrameCache& SpriteFrameCache::shared() {
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
-    if (isSheetLoaded(plistName)) return true;  // loading a sheet twice is harmless
-    std::optional<std::string> text = readAsset(plistName);
-    if (!text) return false;
+Size usedTextureSize(const SheetSpec& sheet) {
+    float right = 0, bottom = 0;
+    for (const FrameSpec& f : sheet.frames) {
+        // A turned frame lies height by width in the texture.
+        Size inTexture = f.rotated ? Size(f.rect.size.height, f.rect.size.width) : f.rect.size;
+        right = std::max(right, f.rect.origin.x + inTexture.width);
+        bottom = std::max(bottom, f.rect.origin.y + inTexture.height);
+    }
+    return Size(std::ceil(right) + 1, std::ceil(bottom) + 1);
+}
+
+namespace {
+
+std::optional<SheetSpec> readSheet(const std::string& plistName, bool log) {
+    std::optional<std::string> text = log ? readAsset(plistName) : std::nullopt;
+    if (!log) {
+        std::optional<std::string> path = AssetLocator::shared().find(plistName);
+        if (path) text = readFile(*path);
+    }
+    if (!text) return std::nullopt;
     std::string error;
     std::optional<SheetSpec> sheet = parseSpriteSheet(*text, &error);
-    if (!sheet) {
-        logLine("Sprite sheet %s cannot be read: %s", plistName.c_str(), error.c_str());
-        return false;
+    if (!sheet && log) logLine("Sprite sheet %s cannot be read: %s", plistName.c_str(), error.c_str());
+    return sheet;
+}
+
+}  // namespace
+
+void SpriteFrameCache::prefetchSheet(const std::string& plistName) {
+    if (isSheetLoaded(plistName) || prefetched_.count(plistName)) return;
+    std::optional<SheetSpec> sheet = readSheet(plistName, false);
+    if (!sheet) return;
+    Size used = usedTextureSize(*sheet);
+    TextureCache::shared().prefetch(siblingName(plistName, sheet->textureFile), static_cast<int>(used.width),
+                                    static_cast<int>(used.height));
+    prefetched_[plistName] = std::move(*sheet);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+    if (isSheetLoaded(plistName)) return true;  // loading a sheet twice is harmless
+    std::optional<SheetSpec> sheet;
+    if (auto it = prefetched_.find(plistName); it != prefetched_.end()) {
+        sheet = std::move(it->second);
+        prefetched_.erase(it);
+    } else {
+        sheet = readSheet(plistName, true);
     }
-    Texture* texture = TextureCache::shared().addImage(siblingName(plistName, sheet->textureFile));
+    if (!sheet) return false;
+    Size used = usedTextureSize(*sheet);
+    Texture* texture =
+        TextureCache::shared().addImage(siblingName(plistName, sheet->textureFile),
+                                        static_cast<int>(used.width), static_cast<int>(used.height));
     if (!texture) return false;
     addSpriteFrames(plistName, texture, sheet->frames);
     return true;
@@ -111,6 +155,7 @@ void SpriteFrameCache::removeSpriteFrames(const std::string& sheetName) {
 void SpriteFrameCache::removeAll() {
     frames_.clear();
     sheets_.clear();
+    prefetched_.clear();
 }
 
 }  // namespace wisp

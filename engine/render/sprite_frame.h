@@ -13,7 +13,8 @@
 // The SpriteFrameCache holds frames by name, grouped by the sheet that
 // brought them, so a screen can drop its sheets when it goes. Aliases are
 // extra names for the same frame. Asking for an unknown name logs one line
-// and gives null.
+// and gives null. A sheet's texture keeps only the part its frames use (see
+// `usedTextureSize`); sheets often leave the bottom of their texture empty.
 #pragma once
 
 #include "base/geometry.h"
@@ -66,6 +67,10 @@ public:
     /// Loads the sprite sheet asset `plistName` (its texture from the sheet's folder) unless it is
     /// already loaded; false, with one log line, when the sheet or its texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plistName);
+    /// Reads the sheet now and has its texture decoded on a worker thread (TextureCache::prefetch),
+    /// so that a later `addSpriteFramesWithFile` finds both ready. A sheet that cannot be read is
+    /// left for that call to report.
+    void prefetchSheet(const std::string& plistName);
     /// Adds one frame under `name` (in no sheet unless `sheetName` is given).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheetName = "");
     /// The frame called `name` (or an alias of it); null and one log line when there is none.
@@ -93,6 +98,11 @@ private:
     };
     std::map<std::string, Entry> frames_;  // names and aliases alike
     std::map<std::string, std::vector<std::string>> sheets_;
+    std::map<std::string, SheetSpec> prefetched_;  // read ahead, not yet added
 };
+
+/// The top-left part of a sheet's texture its frames use, in whole pixels, with one pixel more to
+/// the right and below so that smooth sampling at a frame's edge reads the same neighbours.
+Size usedTextureSize(const SheetSpec& sheet);
 
 }  // namespace wisp

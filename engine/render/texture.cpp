@@ -1,9 +1,15 @@
 #include "render/texture.h"
 
 #include "io/asset_locator.h"
+#include "render/png_decoder.h"
 
 #include "base/log.h"
 #include "core/director.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 
 namespace wisp {
 
@@ -63,55 +69,247 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();  // their futures report a broken promise to nobody
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
 std::optional<std::string> TextureCache::resolve(const std::string& name) {
     return AssetLocator::shared().resolve(name);
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
-    if (Texture* t = find(name)) return t;
+namespace {
+
+std::size_t pixelBytes(const Texture* t) {
+    return t && t->handle() ? static_cast<std::size_t>(t->getPixelWidth()) * t->getPixelHeight() * 4 : 0;
+}
+
+bool isPngName(const std::string& name) {
+    std::string ext = std::filesystem::path(name).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// Whether pixels cut to (haveW, haveH) serve a request for (wantW, wantH); 0 is a whole side.
+bool covers(int haveW, int haveH, int wantW, int wantH) {
+    auto side = [](int have, int want) { return have == 0 || (want != 0 && want <= have); };
+    return side(haveW, wantW) && side(haveH, wantH);
+}
+
+}  // namespace
+
+Texture* TextureCache::addImage(const std::string& name) { return addImage(name, 0, 0); }
+
+Texture* TextureCache::addImage(const std::string& name, int usedWidth, int usedHeight) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) {
+        Texture* t = it->second.texture.get();
+        // A cut texture serves only requests inside its cut.
+        if (!it->second.partial || covers(t->getPixelWidth(), t->getPixelHeight(), usedWidth, usedHeight)) {
+            it->second.lastUse = ++clock_;
+            return t;
+        }
+        // Cut too small: load again, at least as large as the last request too.
+        if (usedWidth > 0) usedWidth = std::max(usedWidth, t->getPixelWidth());
+        if (usedHeight > 0) usedHeight = std::max(usedHeight, t->getPixelHeight());
+    }
+    return load(name, usedWidth, usedHeight);
+}
+
+Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeight) {
     GraphicsDevice* device = Director::shared().device();
     if (!device) {
         logLine("TextureCache: no graphics device to load '%s'", name.c_str());
         return nullptr;
     }
-    std::optional<std::string> path = resolve(name);
-    if (!path) return nullptr;  // the locator said why
-    std::string error;
-    if (!Director::shared().isDrawing()) {
-        int w = 0, h = 0;
-        if (!device->readImageSize(*path, &w, &h, &error)) {
-            logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
-                    error.empty() ? "unreadable" : error.c_str());
-            return nullptr;
-        }
-        Texture* t = Texture::createSized(w, h, name);
-        if (t) textures_[name] = t;
-        return t;
-    }
-    Image image;
-    if (!device->loadImage(*path, image, &error)) {
+    auto logFailure = [&](const std::string& error) {
         logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
                 error.empty() ? "unreadable" : error.c_str());
-        return nullptr;
+    };
+    std::string error;
+    if (!Director::shared().isDrawing()) {
+        std::optional<std::string> path = resolve(name);
+        if (!path) return nullptr;  // the locator said why
+        int w = 0, h = 0;
+        if (!device->readImageSize(*path, &w, &h, &error)) {
+            logFailure(error);
+            return nullptr;
+        }
+        bool cut = (usedWidth > 0 && usedWidth < w) || (usedHeight > 0 && usedHeight < h);
+        if (usedWidth > 0) w = std::min(w, usedWidth);
+        if (usedHeight > 0) h = std::min(h, usedHeight);
+        return store(name, Texture::createSized(w, h, name), cut);
     }
-    Texture* t = Texture::create(image, name);
-    if (t) textures_[name] = t;
-    return t;
+
+    Image image;
+    int fullW = 0, fullH = 0;
+    bool decoded = false;
+    auto pending = pending_.find(name);
+    if (pending != pending_.end() &&
+        covers(pending->second.width, pending->second.height, usedWidth, usedHeight)) {
+        Decoded result = pending->second.result.get();  // moved out, not copied
+        pending_.erase(pending);
+        if (result.ok) {
+            image = std::move(result.image);
+            fullW = result.fullWidth;
+            fullH = result.fullHeight;
+            decoded = true;
+        }
+        // A failed decode falls through to the ordinary path, which decides and logs.
+    }
+    if (!decoded) {
+        std::optional<std::string> path = resolve(name);
+        if (!path) return nullptr;  // the locator said why
+        if (isPngName(name)) {
+            std::optional<std::string> bytes = readFile(*path, &error);
+            decoded = bytes && decodePng(*bytes, image, &error, usedWidth, usedHeight, &fullW, &fullH);
+        }
+        // Other formats, and PNG files our decoder refuses, go to the device's own decoder.
+        if (!decoded && !device->loadImage(*path, image, &error)) {
+            logFailure(error);
+            return nullptr;
+        }
+        if (fullW == 0) {
+            fullW = image.width;
+            fullH = image.height;
+        }
+    }
+    if ((usedWidth > 0 && usedWidth < image.width) || (usedHeight > 0 && usedHeight < image.height)) {
+        // The device decoded all of it: keep the corner that is used.
+        Image corner;
+        corner.width = usedWidth > 0 ? std::min(usedWidth, image.width) : image.width;
+        corner.height = usedHeight > 0 ? std::min(usedHeight, image.height) : image.height;
+        corner.rgba.resize(static_cast<std::size_t>(corner.width) * corner.height * 4);
+        for (int y = 0; y < corner.height; ++y)
+            std::memcpy(&corner.rgba[static_cast<std::size_t>(y) * corner.width * 4],
+                        &image.rgba[static_cast<std::size_t>(y) * image.width * 4],
+                        static_cast<std::size_t>(corner.width) * 4);
+        image = std::move(corner);
+    }
+    bool partial = image.width < fullW || image.height < fullH;
+    return store(name, Texture::create(image, name), partial);
+}
+
+Texture* TextureCache::store(const std::string& name, Texture* texture, bool partial) {
+    if (!texture) return nullptr;
+    auto it = textures_.find(name);
+    if (it != textures_.end()) forget(it);
+    Entry& e = textures_[name];
+    e.texture = texture;
+    e.lastUse = ++clock_;
+    e.partial = partial;
+    bytes_ += pixelBytes(texture);
+    evict();
+    return texture;
+}
+
+void TextureCache::forget(std::map<std::string, Entry>::iterator it) {
+    bytes_ -= pixelBytes(it->second.texture.get());
+    textures_.erase(it);
+}
+
+void TextureCache::evict() {
+    while (bytes_ > limit_) {
+        auto oldest = textures_.end();
+        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+            // Only the cache's own reference left: nothing draws it or can reach it but by name.
+            if (it->second.texture->referenceCount() != 1 || pixelBytes(it->second.texture.get()) == 0)
+                continue;
+            if (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest == textures_.end()) return;
+        forget(oldest);
+    }
+}
+
+void TextureCache::setMemoryLimit(std::size_t bytes) {
+    limit_ = bytes;
+    evict();
 }
 
 Texture* TextureCache::addImage(const std::string& name, const Image& image) {
-    Texture* t = Texture::create(image, name);
-    if (t) textures_[name] = t;
-    return t;
+    return store(name, Texture::create(image, name), false);
 }
 
 Texture* TextureCache::find(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
-void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTexture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) forget(it);
+}
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+    bytes_ = 0;
+    dropPrefetched();
+}
+
+void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeight) {
+    if (!Director::shared().device() || !Director::shared().isDrawing() || !isPngName(name)) return;
+    auto cached = textures_.find(name);
+    if (cached != textures_.end()) {
+        const Texture* t = cached->second.texture.get();
+        if (!cached->second.partial || covers(t->getPixelWidth(), t->getPixelHeight(), usedWidth, usedHeight))
+            return;
+    }
+    auto pending = pending_.find(name);
+    if (pending != pending_.end() &&
+        covers(pending->second.width, pending->second.height, usedWidth, usedHeight))
+        return;
+    // Looked up here, on the main thread; a missing file is left for addImage to report.
+    std::optional<std::string> path = AssetLocator::shared().find(name);
+    if (!path) return;
+    std::packaged_task<Decoded()> job([file = *path, usedWidth, usedHeight] {
+        Decoded d;
+        std::optional<std::string> bytes = readFile(file, &d.error);
+        d.ok =
+            bytes && decodePng(*bytes, d.image, &d.error, usedWidth, usedHeight, &d.fullWidth, &d.fullHeight);
+        return d;
+    });
+    Pending p;
+    p.result = job.get_future();
+    p.width = usedWidth;
+    p.height = usedHeight;
+    pending_[name] = std::move(p);
+    startWorkers();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::dropPrefetched() {
+    for (auto& [name, p] : pending_) p.result.wait();
+    pending_.clear();
+}
+
+void TextureCache::startWorkers() {
+    if (!workers_.empty()) return;
+    // Two are enough to finish a level's sheets under its cover and leave the main thread a core.
+    for (int i = 0; i < 2; ++i) {
+        workers_.emplace_back([this] {
+            for (;;) {
+                std::packaged_task<Decoded()> job;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                    if (stopping_) return;
+                    job = std::move(jobs_.front());
+                    jobs_.pop_front();
+                }
+                job();
+            }
+        });
+    }
+}
 
 }  // namespace wisp

@@ -6,21 +6,44 @@
 // scale factor.
 //
 // The TextureCache loads each image once by its asset name and keeps it
-// until removed. Every name goes through the asset locator, so a sheet or a
-// map cannot make the game open a file outside the asset folder, nor one in
-// the working directory. Loading needs the director's device; without one,
-// or when the name is refused or the file missing or unreadable, the cache
-// gives null with one log line. While the director does not draw, files are
-// only measured, not decoded: such a texture has its size and no pixels (it
-// draws as nothing), which is all a frame that is never drawn needs.
+// across scenes, so that a level started again, or the next one, finds the
+// pixels it shares with the last ready. Every name goes through the asset
+// locator, so a sheet or a map cannot make the game open a file outside the
+// asset folder, nor one in the working directory. Loading needs the
+// director's device; without one, or when the name is refused or the file
+// missing or unreadable, the cache gives null with one log line. While the
+// director does not draw, files are only measured, not decoded: such a
+// texture has its size and no pixels (it draws as nothing), which is all a
+// frame that is never drawn needs.
+//
+// Memory: the cache counts 4 bytes a pixel for every texture it holds. When
+// an addition takes the total past the memory limit, textures that nothing
+// outside the cache holds are dropped, the one asked for longest ago first,
+// until the total is back under the limit. Textures in use are never
+// dropped, so the total passes the limit only by what the running scenes
+// hold.
+//
+// Prefetching: `prefetch` decodes PNG files on a worker thread while the
+// game goes on (a level does it under its black cover); the later
+// `addImage` of the same name takes the decoded pixels, waiting only for
+// what is not finished yet. Device textures are still made on the main
+// thread.
 #pragma once
 
 #include "base/ref.h"
 #include "core/graphics_device.h"
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace wisp {
 
@@ -60,28 +83,86 @@ private:
 
 class TextureCache {
 public:
+    /// The memory limit a new cache starts with.
+    static constexpr std::size_t kDefaultMemoryLimit = std::size_t{128} << 20;
+
     /// The one cache.
     static TextureCache& shared();
+    ~TextureCache();
 
     /// The path of the image asset `name`; nothing (one log line from the locator) when refused or missing.
     static std::optional<std::string> resolve(const std::string& name);
 
     /// The texture for an image asset, loading it on first use; null (one log line) on failure.
     Texture* addImage(const std::string& name);
+    /// The texture for an image of which only the top-left `usedWidth` x `usedHeight` pixels are
+    /// ever sampled (a sprite sheet's frames): the rest is neither decoded nor kept, and the texture
+    /// is that much smaller. A whole image already cached is given as it is. 0 means the whole side.
+    Texture* addImage(const std::string& name, int usedWidth, int usedHeight);
     /// Stores pixels under `name` (replacing what was there); null without a device.
     Texture* addImage(const std::string& name, const Image& image);
     /// The cached texture, or null, without loading.
     Texture* find(const std::string& name) const;
     /// Drops the texture stored under `name` (it dies when nothing else holds it).
     void removeTexture(const std::string& name);
-    /// Drops every texture (they die when nothing else holds them).
+    /// Drops every texture (they die when nothing else holds them) and every prefetched image.
     void removeAll();
     /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
 
+    /// Starts decoding the PNG asset `name` (the top-left `usedWidth` x `usedHeight` pixels, 0
+    /// meaning the whole side) on a worker thread, unless the cache already has it. Does nothing
+    /// without a device, while the director does not draw, or for a missing or non-PNG file (the
+    /// later `addImage` then loads it, and logs, as usual).
+    void prefetch(const std::string& name, int usedWidth = 0, int usedHeight = 0);
+    /// Forgets prefetched images that nobody asked for yet (waiting for any still being decoded).
+    void dropPrefetched();
+    /// Number of prefetched images not yet taken by `addImage`.
+    std::size_t prefetchedCount() const { return pending_.size(); }
+
+    /// Bytes of pixels of the textures held (4 a pixel; measured-only textures count nothing).
+    std::size_t bytesHeld() const { return bytes_; }
+    /// The limit above which textures that nothing else holds are dropped (see above).
+    std::size_t memoryLimit() const { return limit_; }
+    /// Sets the limit and drops what it asks for at once.
+    void setMemoryLimit(std::size_t bytes);
+
 private:
+    struct Entry {
+        RefPtr<Texture> texture;
+        uint64_t lastUse = 0;
+        bool partial = false;  // cut to what a sheet's frames use
+    };
+    struct Decoded {
+        Image image;
+        int fullWidth = 0, fullHeight = 0;  // the file's own size
+        std::string error;
+        bool ok = false;
+    };
+    struct Pending {
+        std::future<Decoded> result;
+        int width = 0, height = 0;  // the limits it was decoded with (0: whole side)
+    };
+
     TextureCache() = default;
-    std::map<std::string, RefPtr<Texture>> textures_;
+    Texture* load(const std::string& name, int usedWidth, int usedHeight);
+    Texture* store(const std::string& name, Texture* texture, bool partial);
+    void forget(std::map<std::string, Entry>::iterator it);
+    void evict();
+    void startWorkers();
+
+    std::map<std::string, Entry> textures_;
+    std::map<std::string, Pending> pending_;
+    std::size_t bytes_ = 0;
+    std::size_t limit_ = kDefaultMemoryLimit;
+    uint64_t clock_ = 0;
+
+    // The decoding workers and their queue.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Decoded()>> jobs_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
 };
 
 }  // namespace wisp

@@ -45,6 +45,7 @@ public:
     const LevelRow& row() const { return row_; }
 
     void runScene() override;
+    const char* tileMapName() const override { return row_.tileMap; }
     void menu_restart() override;
     void menu_quit() override;
     void menu_quit_level_1() override;

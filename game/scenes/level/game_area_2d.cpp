@@ -5,6 +5,8 @@
 #include "base/log.h"
 #include "core/action.h"
 #include "core/create.h"
+#include "core/director.h"
+#include "io/asset_locator.h"
 #include "library/randomise.h"
 #include "progress/keys.h"
 #include "progress/progress.h"
@@ -12,11 +14,16 @@
 #include "render/animation.h"
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
+#include "render/texture.h"
 #include "tmx/tile_map_node.h"
+#include "tmx/tmx_loader.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -32,6 +39,16 @@ const char* const kBossSounds[] = {
     "Media/mp3/soundfx/boss/boss_03.mp3",         "Media/mp3/soundfx/boss/boss_05.mp3",
     "Media/mp3/soundfx/boss/boss_04.mp3",         "Media/mp3/soundfx/boss/boss_killed.mp3",
 };
+
+const char* const kOtherCharacterSheets[] = {
+    "SpriteSheet/enemy2_set%d_spritesheet.plist", "SpriteSheet/enemy3_set%d_spritesheet.plist",
+    "SpriteSheet/enemy4_set%d_spritesheet.plist", "SpriteSheet/boss_set%d_spritesheet.plist"};
+
+std::string indexedSheet(const char* pattern, int set) {
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, set);
+    return name;
+}
 
 std::string enemySheet(int set) {
     return "SpriteSheet/enemy1_set" + std::to_string(set) + "_spritesheet.plist";
@@ -90,6 +107,7 @@ const std::vector<std::string>& GameArea2D::levelSheets() {
 bool GameArea2D::init() {
     if (!RecipeScene::init()) return false;
     addFrontground();
+    prefetchLevelArt();
     runAction(wisp::Sequence::create(
         {wisp::Delay::create(kRunSceneDelay), wisp::CallFunc::create([this] { runScene(); })}));
     return true;
@@ -99,6 +117,27 @@ void GameArea2D::addFrontground() {
     frontCover = wisp::Sprite::create(wisp::Rect(0, 0, 480, 320), wisp::Color3B{0, 0, 0});
     frontCover->setPosition(240, 160);
     addChild(frontCover, kFrontCoverTag, kFrontCoverTag);
+}
+
+void GameArea2D::prefetchLevelArt() {
+    const char* mapName = tileMapName();
+    if (!mapName || !wisp::Director::shared().isDrawing()) return;
+    auto& textures = wisp::TextureCache::shared();
+    // What an earlier level read ahead and never used (left under its cover) goes first.
+    textures.dropPrefetched();
+    if (!wisp::AssetLocator::shared().exists(mapName)) return;  // runScene reports it
+    std::optional<wisp::tmx::TileMap> map = wisp::tmx::loadTmxAsset(mapName);
+    if (!map) return;
+    std::set<std::string> images;
+    for (const wisp::tmx::TileLayer& layer : map->layers)
+        for (uint32_t gid : layer.tiles)
+            if (gid != 0)
+                if (std::optional<wisp::tmx::TileImageRect> tile = map->tileImage(gid))
+                    images.insert(tile->image);
+    for (const std::string& image : images) textures.prefetch(image);
+    auto& frames = wisp::SpriteFrameCache::shared();
+    for (const std::string& sheet : levelSheets()) frames.prefetchSheet(sheet);
+    for (const std::string& sheet : characterSheetsFor(*map)) frames.prefetchSheet(sheet);
 }
 
 void GameArea2D::setTiledMapAntiAlias() {
@@ -366,6 +405,10 @@ GameArea2D::~GameArea2D() {
         for (const char* sheet : kHeroSheets) cache.removeSpriteFrames(sheet);
     if (follower) cache.removeSpriteFrames(kFollowerSheet);
     for (int set = 1; set <= 5; ++set) cache.removeSpriteFrames(enemySheet(set));
+    // The other kinds' and the boss's sheets go too: left in the cache they would keep their
+    // textures (most of the boss level's) alive for the rest of the session.
+    for (const char* pattern : kOtherCharacterSheets)
+        for (int set = 1; set <= 6; ++set) cache.removeSpriteFrames(indexedSheet(pattern, set));
 
     const auto& effects = preloadedEffects();
     for (std::size_t i = 1; i < effects.size(); ++i) wisp::audio().unloadEffect(effects[i]);

@@ -59,6 +59,9 @@
 #include <vector>
 
 class b2World;
+namespace wisp::tmx {
+struct TileMap;
+}
 class GameAreaMenu;
 
 class GameArea2D : public RecipeScene {
@@ -100,6 +103,14 @@ public:
     // --- core ------------------------------------------------------------
     /// The black full-screen cover (tag and z-order 3000).
     void addFrontground();
+    /// Reads the level's map and sheets now and has their images decoded off the main thread
+    /// while the cover is up, so that runScene finds them ready (init calls it). Nothing in play
+    /// depends on it: a level without a map name, or a map that cannot be read, reads nothing ahead.
+    void prefetchLevelArt();
+    /// The tile map the level class loads in runScene, for reading ahead; none by default.
+    virtual const char* tileMapName() const { return nullptr; }
+    /// The character sheets the builders load for `map` (hero, follower, boss, enemy kinds).
+    std::vector<std::string> characterSheetsFor(const wisp::tmx::TileMap& map) const;
     /// Linear filtering for the map's leading tile layers.
     void setTiledMapAntiAlias();
     /// Map size in metres; the camera aims at the map centre.

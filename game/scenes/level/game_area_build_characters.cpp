@@ -6,6 +6,7 @@
 #include "scenes/level/build_support.h"
 #include "scenes/level/game_area_2d.h"
 #include "scenes/level/placement.h"
+#include "tmx/tmx_map.h"
 
 #include <cmath>
 #include <numbers>
@@ -50,7 +51,29 @@ constexpr EnemyKind kBlink{"Enemies_Blink", "SpriteSheet/enemy4_set%d_spriteshee
 
 int depthOnTop(wisp::Node* map) { return static_cast<int>(map->getChildrenCount()); }
 
+bool hasObjects(const wisp::tmx::TileMap& map, const char* group) {
+    const wisp::tmx::ObjectGroup* g = map.objectGroup(group);
+    return g && !g->objects.empty();
+}
+
 }  // namespace
+
+std::vector<std::string> GameArea2D::characterSheetsFor(const wisp::tmx::TileMap& map) const {
+    // The same conditions as the builders below.
+    std::vector<std::string> sheets;
+    auto add = [&](const std::vector<std::string>& more) {
+        sheets.insert(sheets.end(), more.begin(), more.end());
+    };
+    if (hasObjects(map, "Actor")) {
+        add({"SpriteSheet/char_set1_spritesheet.plist", "SpriteSheet/char_set2_spritesheet.plist"});
+        if (hasFollower) add({"SpriteSheet/follower_set1_spritesheet.plist"});
+    }
+    if (hasBoss && hasObjects(map, "Boss"))
+        add(numberedSheets("SpriteSheet/boss_set%d_spritesheet.plist", 6));
+    for (const EnemyKind* kind : {&kNormal, &kFast, &kFly, &kBlink})
+        if (hasObjects(map, kind->group)) add(numberedSheets(kind->sheetPattern, kind->sheetCount));
+    return sheets;
+}
 
 void GameArea2D::addActor() {
     const auto& objects = build::objectsOf(tiledMap.get(), "Actor");

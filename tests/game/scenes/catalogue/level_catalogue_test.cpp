@@ -2,6 +2,8 @@
 // menu leads, and a level whose map is not there yet.
 #include "stagemap_fixture.h"
 
+#include "render/sprite_frame.h"
+#include "render/texture.h"
 #include "scenes/catalogue/level_classes.h"
 
 #include <deque>
@@ -146,6 +148,40 @@ TEST_F(LevelLeaving, RestartBuildsANewLevelOfTheSameClass) {
     auto* again = dynamic_cast<Level_s1_l01*>(wisp::Director::shared().getRunningScene()->getChildByTag(0));
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, level);
+}
+
+TEST_F(LevelLeaving, ALevelReadsItsArtAheadUnderItsCoverAndARestartDecodesNothingAgain) {
+    wisp::SpriteFrameCache::shared().removeAll();
+    auto& textures = wisp::TextureCache::shared();
+    textures.removeAll();
+    const std::string heroSheet = "SpriteSheet/char_set1_spritesheet.png";
+
+    auto* level = start<Level_s1_l01>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->hero, nullptr);
+    EXPECT_EQ(textures.prefetchedCount(), 0u) << "read ahead but never used";
+    wisp::RefPtr<wisp::Texture> heroTexture(textures.find(heroSheet));
+    ASSERT_NE(heroTexture, nullptr);
+    const std::size_t bytes = textures.bytesHeld();
+
+    level->menu_restart();
+    EXPECT_EQ(textures.prefetchedCount(), 0u) << "the new level read again what the cache holds";
+    runner_->runFrames(60 + 90);
+    auto* again = dynamic_cast<Level_s1_l01*>(wisp::Director::shared().getRunningScene()->getChildByTag(0));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->hero, nullptr);
+    EXPECT_EQ(textures.find(heroSheet), heroTexture.get());
+    EXPECT_EQ(textures.bytesHeld(), bytes);
+}
+
+TEST_F(LevelLeaving, ALevelStartedWithEmptyCachesReadsItsSheetsAhead) {
+    wisp::SpriteFrameCache::shared().removeAll();
+    wisp::TextureCache::shared().removeAll();
+    wisp::RefPtr<wisp::Scene> scene(Level_s1_l01::scene());
+    // The map's tiles, the sheets every level loads, the hero's and the enemies'.
+    EXPECT_GT(wisp::TextureCache::shared().prefetchedCount(), GameArea2D::levelSheets().size() + 2);
+    scene = nullptr;
+    wisp::TextureCache::shared().dropPrefetched();
 }
 
 }  // namespace
