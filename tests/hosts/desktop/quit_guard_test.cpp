@@ -7,6 +7,9 @@
 #include "core/scene.h"
 #include "desktop/desktop_host.h"
 #include "platform/host.h"
+#include "progress/keys.h"
+#include "progress/store.h"
+#include "scenes/catalogue/level_s1_l01.h"
 #include "scenes/recipe_scene.h"
 #include "screen_runner.h"
 #include "temp_dir.h"
@@ -83,6 +86,24 @@ TEST_F(QuitGuardTest, TheLineOutlivesAChangeOfScreenAndTheSecondEscapeStillQuits
     EXPECT_TRUE(guard_.armed());
     runner_->backKey();
     EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(QuitGuardTest, OneEscapeInTheMiddleOfALevelLeavesItPlaying) {
+    progress::LevelRecordKeys record(1);  // played before: no instruction picture
+    progress::setBool(record.base, true);
+    progress::setBool(record.showInstruction, false);
+    wisp::Scene* scene = Level_s1_l01::scene();
+    auto* level = dynamic_cast<Level_s1_l01*>(scene->getChildByTag(0));
+    wisp::Director::shared().replaceScene(scene);
+    ASSERT_TRUE(runner_->runUntil([&] { return level->isTouchEnabled(); }, 600));
+    const float played = level->playTime;
+    runner_->backKey();
+    seconds(1.0f);
+    EXPECT_EQ(quits_, 0);
+    EXPECT_TRUE(guard_.armed());
+    EXPECT_FALSE(level->playHalted);
+    EXPECT_GT(level->playTime, played);
+    EXPECT_EQ(runningRecipeScene(), level);
 }
 
 }  // namespace
