@@ -8,10 +8,16 @@
 #endif
 
 struct IgnoreDriverAllocations {
+    IgnoreDriverAllocations() {
 #if defined(__SANITIZE_ADDRESS__)
-    IgnoreDriverAllocations() { __lsan_disable(); }
-    ~IgnoreDriverAllocations() { __lsan_enable(); }
+        __lsan_disable();
 #endif
+    }
+    ~IgnoreDriverAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
     IgnoreDriverAllocations(const IgnoreDriverAllocations&) = delete;
     IgnoreDriverAllocations& operator=(const IgnoreDriverAllocations&) = delete;
 };
