@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// The GL driver keeps allocations for the life of the process (Mesa's compiler and
+// dispatch tables); under the leak checker they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:"
+           "libGLdispatch\n"
+           "leak:libEGL.so\nleak:libGLESv2\n";
+}
+
 namespace {
 
 using wisp::Color4B;
