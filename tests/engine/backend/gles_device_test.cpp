@@ -181,7 +181,7 @@ TEST_F(GlesDeviceTest, DrawsWhatTheSdlSoftwareDeviceDraws) {
 }
 
 TEST_F(GlesDeviceTest, RowsReadBackFromTheTop) {
-    Image img = draw(*gles_, {"top band", {{0, 0, 32, 8, {255, 0, 0, 255}}}});
+    Image img = draw(*gles_, {"top band", {{0, 0, 32, 8, {255, 0, 0, 255}}}, {}});
     EXPECT_EQ(img.at(16, 2).r, 255);
     EXPECT_EQ(img.at(16, 30).r, 10);  // the clear colour
 }

@@ -180,6 +180,16 @@ public final class PhoneDriver {
         wobbetfree.gameBackKey();
         expect(wobbetfree.calls.contains("onBackKeyClicked()"), "the back key reaches the host: " + wobbetfree.calls);
 
+        // A host that lets its GL context go: the game says so and draws nothing on the new one.
+        takeLog();
+        expect(makeSurface(WIDTH, HEIGHT) == null, "a second surface with a context of its own");
+        frames(2);
+        expect(!wobbetfree.gameStart(WIDTH, HEIGHT, assets, settings, "en"), "a start on the new context is refused");
+        log = takeLog();
+        expectLog(log, "the GL context the game started on is gone", "the lost context is reported");
+        expect(log.indexOf("is gone") == log.lastIndexOf("is gone"), "and reported once");
+        expect(whereIs().equals("map stage=1"), "play goes on: " + whereIs());
+
         System.out.println(failures == 0 ? "BRIDGE TEST PASSED" : "BRIDGE TEST FAILED: " + failures);
         System.exit(failures == 0 ? 0 : 1);
     }
