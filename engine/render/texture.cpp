@@ -264,7 +264,6 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
     if (!Director::shared().device() || !Director::shared().isDrawing() || !isPngName(name)) return;
     auto cached = textures_.find(name);
     if (cached != textures_.end()) {
-        const Texture* t = cached->second.texture.get();
         if (serves(cached->second, usedWidth, usedHeight)) return;
     }
     auto pending = pending_.find(name);

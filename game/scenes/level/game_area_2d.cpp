@@ -156,14 +156,9 @@ void GameArea2D::prefetchLevelArt() {
             if (gid != 0)
                 if (std::optional<wisp::tmx::TileImageRect> tile = map->tileImage(gid))
                     images.insert(tile->image);
-    // The level's own pictures and its in-level menu's, which runScene builds too.
+    // The level's own pictures and its in-level menu's, which runScene builds too (the hints'
+    // pictures are read when the hints open).
     for (const char* image : kLevelImages) images.insert(image);
-    for (int page = 1; page < 100; ++page) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Images/Instruction/instruction_%03d.png", page);
-        if (!wisp::AssetLocator::shared().exists(name)) break;
-        images.insert(name);
-    }
     for (const std::string& image : images) textures.prefetch(image);
     auto& frames = wisp::SpriteFrameCache::shared();
     for (const std::string& sheet : levelSheets()) frames.prefetchSheet(sheet);

@@ -115,6 +115,10 @@ protected:
 private:
     // The hints viewer's parts (hints_viewer.cpp).
     void addHintsViewer();
+    /// Puts the picture of hints page `page` (1..14) on its page, once. Pictures are read only
+    /// when their page or a neighbour is shown: the fourteen together are about 22 MiB of
+    /// textures, which a level that never opens its hints should not hold.
+    void addHintPicture(int page);
     void openHints();
     /// The page view, the dots' layer and both arrows.
     std::vector<wisp::Node*> hintsParts() const {
@@ -130,6 +134,8 @@ private:
              ++i)
             f(i, menuButtons.at(i), buttonImages.at(i), buttonLabels.at(i));
     }
+    wisp::Layer* hintPages = nullptr;
+    std::vector<bool> hintPictureAdded;
     /// The sound icon shows the switch's state.
     void showSoundIcon(bool muted);
     /// Plays `sound` unless "MuteSound" is set; the id, or 0.

@@ -47,10 +47,9 @@ void GameAreaMenu::addHintsViewer() {
         back->setOpacity(0);
         back->setPosition(centre);
         pages->addChild(back);
-        wisp::Sprite* picture = imageOrBlank(instructionImage(p - 1));
-        picture->setPosition(centre);
-        pages->addChild(picture);
     }
+    hintPages = pages;
+    hintPictureAdded.assign(kPageCount, false);
     pages->setAnchorPoint({0, 0});
     pages->setPosition(0, 0);
     pages->setContentSize({kPageCount * w, h});
@@ -159,7 +158,18 @@ void GameAreaMenu::openHints() {
     pageIndicatorsSelected.at(0)->setVisible(true);
 }
 
+void GameAreaMenu::addHintPicture(int page) {
+    if (!hintPages || page < 1 || page > kPageCount || hintPictureAdded[static_cast<std::size_t>(page - 1)])
+        return;
+    hintPictureAdded[static_cast<std::size_t>(page - 1)] = true;
+    const wisp::Size win = GameHelper::getWinSize();
+    wisp::Sprite* picture = imageOrBlank(instructionImage(page - 1));
+    picture->setPosition(win.width * 0.5f + static_cast<float>(page - 1) * win.width, win.height * 0.5f);
+    hintPages->addChild(picture);
+}
+
 void GameAreaMenu::ccScrollViewMoveToPage(int page) {
+    for (int p = page - 1; p <= page + 1; ++p) addHintPicture(p);
     for (int i = 1; i <= static_cast<int>(pageIndicatorsSelected.size()); ++i)
         pageIndicatorsSelected.at(static_cast<std::size_t>(i - 1))->setVisible(i == currentPage);
     prevPageArrow->setVisible(currentPage != 1);
