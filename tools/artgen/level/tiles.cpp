@@ -183,7 +183,7 @@ const Stage kStages[5] = {
     {Tex::Grass, Tex::Dirt, Tex::Hedge, 0x8fcf5a, 0x6aae40, 0xb2e27a, 0xe4c88e, 0xc8a66a, 0x9c7a48, 0x4aa8e0,
      0xa6dcff, 0xd8c490, 0x4a9a3c, 0x6cbc4e, 0x2e6e2a, 0x1e4a1e},
     // Little red brick town: lawns, red brick lanes, a blue duck pond and red brick garden walls.
-    {Tex::Grass, Tex::Bricks, Tex::BrickWall, 0x84b446, 0x64923a, 0xa4cc62, 0xc86a48, 0x8e4432, 0x6e3424,
+    {Tex::Grass, Tex::Bricks, Tex::BrickWall, 0x84b446, 0x64923a, 0xa4cc62, 0xe8c09a, 0xc8966e, 0xa06a48,
      0x3f9ad8, 0xa6d8ff, 0xc8b488, 0xb24a36, 0xd4785c, 0x8a3426, 0x4a1e16},
     // Beach and river: sand, boardwalks, turquoise water and sandstone rocks.
     {Tex::Sand, Tex::Planks, Tex::Rock, 0xf0d9a0, 0xd8bc80, 0xfff0c8, 0xc8965a, 0x9a6a3a, 0x6a4628, 0x36c0d0,
