@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Checks that a JNI library exports its load hook and the four host callbacks
-# under their plain C names, and that nothing test-only leaked into it.
-#   check-jni-exports.sh <library.so>
+# Checks that a JNI library exports its load hooks, the four host callbacks and
+# the calls that run the game under their plain C names, and nothing else: no
+# C++ name, nothing of the engine or the game, nothing test-only.
+#   [NM=nm-for-its-processor] check-jni-exports.sh <library.so>
 set -euo pipefail
 lib=$1
-symbols=$(nm -D --defined-only "$lib")
+symbols=$("${NM:-nm}" -D --defined-only "$lib")
+host=Java_com_tallowfen_wobbetadventurefree_wobbetfree_
+wanted=(JNI_OnLoad JNI_OnUnload)
+for call in onFinishVideoActivity onWeiboLoginFinished onFBLoginFinished onFinishGameActivity \
+    gameStart gameDrawFrame gameSurfaceChanged gameTouchesBegan gameTouchesMoved gameTouchesEnded \
+    gameTouchesCancelled gameBackKey gamePause gameResume; do
+    wanted+=("$host$call")
+done
 status=0
-for name in JNI_OnLoad \
-    Java_com_tallowfen_wobbetadventurefree_wobbetfree_onFinishVideoActivity \
-    Java_com_tallowfen_wobbetadventurefree_wobbetfree_onWeiboLoginFinished \
-    Java_com_tallowfen_wobbetadventurefree_wobbetfree_onFBLoginFinished \
-    Java_com_tallowfen_wobbetadventurefree_wobbetfree_onFinishGameActivity; do
+for name in "${wanted[@]}"; do
     # A text symbol with exactly this name: a C++-mangled one would start with _Z.
     if grep -Eq "^[0-9a-f]+ T ${name}\$" <<<"$symbols"; then
         echo "ok   $name"
@@ -19,8 +23,11 @@ for name in JNI_OnLoad \
         status=1
     fi
 done
-if grep -q bridgetest <<<"$symbols"; then
-    echo "FAIL test entry points are exported by $lib"
-    status=1
-fi
+while read -r _ _ name; do
+    [ -z "$name" ] && continue
+    if ! printf '%s\n' "${wanted[@]}" | grep -qxF "$name"; then
+        echo "FAIL $lib also exports $name"
+        status=1
+    fi
+done <<<"$symbols"
 exit $status

@@ -1,7 +1,11 @@
 // Laying and blocking a level's navigation grids over 200 bodies: blocking by
 // the cells under each body's bounding box (New) against every cell tested
-// against every body (Old), on the same world. Read the ratio off pairs of names;
-// the NoBodies runs time laying and linking the grids alone, to take off both.
+// against every body (Old), on the same world. Read the ratio off pairs of names.
+// GridBlocking times the whole build (laying, linking and blocking) as a level
+// does it once; GridBlockOnly times the blocking alone on grids laid outside the
+// timed part; the NoBodies runs time laying and linking the grids alone. The
+// grids a run leaves behind are freed outside the timed part too: a level
+// builds its grids once, on nothing.
 #include "backend/headless_runner.h"
 #include "core/create.h"
 #include "objects/game_misc.h"
@@ -66,15 +70,23 @@ wisp::HeadlessRunner& runner() {
     return *r;
 }
 
-template <LevelNavigation::Blocking kBlocking>
+template <LevelNavigation::Blocking kBlocking, bool kBlockOnly = false>
 void runBuild(benchmark::State& state, int w, int h, int bodies = kBodies) {
     runner();
     wisp::RefPtr<BlockedLevel> level(BlockedLevel::create(w, h, bodies));
     for (auto _ : state) {
-        level->navigation.build(kBlocking);
-        benchmark::DoNotOptimize(level->navigation.walkGrid.data());
+        state.PauseTiming();
+        level->navigation.clear();
         wisp::AutoreleasePool::current().drain();
+        if (kBlockOnly) level->navigation.layGrids();
+        state.ResumeTiming();
+        if (kBlockOnly)
+            level->navigation.blockGrids(kBlocking);
+        else
+            level->navigation.build(kBlocking);
+        benchmark::DoNotOptimize(level->navigation.walkGrid.data());
     }
+    wisp::AutoreleasePool::current().drain();
     int blocked = 0;
     for (const auto& column : level->navigation.walkGrid)
         for (const AStarNode* n : column) blocked += n->active ? 0 : 1;
@@ -89,6 +101,12 @@ void BM_GridBlockingOld_64x64(benchmark::State& s) { runBuild<kOld>(s, 64, 64); 
 void BM_GridBlockingNew_64x64(benchmark::State& s) { runBuild<kNew>(s, 64, 64); }
 void BM_GridBlockingOld_128x128(benchmark::State& s) { runBuild<kOld>(s, 128, 128); }
 void BM_GridBlockingNew_128x128(benchmark::State& s) { runBuild<kNew>(s, 128, 128); }
+void BM_GridBlockOnlyOld_21x13(benchmark::State& s) { runBuild<kOld, true>(s, 21, 13); }
+void BM_GridBlockOnlyNew_21x13(benchmark::State& s) { runBuild<kNew, true>(s, 21, 13); }
+void BM_GridBlockOnlyOld_64x64(benchmark::State& s) { runBuild<kOld, true>(s, 64, 64); }
+void BM_GridBlockOnlyNew_64x64(benchmark::State& s) { runBuild<kNew, true>(s, 64, 64); }
+void BM_GridBlockOnlyOld_128x128(benchmark::State& s) { runBuild<kOld, true>(s, 128, 128); }
+void BM_GridBlockOnlyNew_128x128(benchmark::State& s) { runBuild<kNew, true>(s, 128, 128); }
 void BM_GridLayingNoBodies_21x13(benchmark::State& s) { runBuild<kNew>(s, 21, 13, 0); }
 void BM_GridLayingNoBodies_64x64(benchmark::State& s) { runBuild<kNew>(s, 64, 64, 0); }
 void BM_GridLayingNoBodies_128x128(benchmark::State& s) { runBuild<kNew>(s, 128, 128, 0); }
@@ -101,5 +119,11 @@ BENCHMARK(BM_GridBlockingOld_64x64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBlockingNew_64x64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBlockingOld_128x128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBlockingNew_128x128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBlockOnlyOld_21x13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBlockOnlyNew_21x13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBlockOnlyOld_64x64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBlockOnlyNew_64x64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBlockOnlyOld_128x128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBlockOnlyNew_128x128)->Unit(benchmark::kMillisecond);
 
 }  // namespace

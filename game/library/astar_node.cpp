@@ -6,6 +6,7 @@
 
 AStarNode* AStarNode::create() {
     auto* n = new AStarNode();
+    n->neighbours.reserve(8);  // a grid cell's links, in one allocation
     n->autorelease();
     return n;
 }

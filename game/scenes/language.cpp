@@ -31,13 +31,21 @@ int codeOf(std::string_view locale) {
 
 void setLocale(std::string locale) { installed() = std::move(locale); }
 
-int currentCode() {
-    if (installed()) return codeOf(*installed());
-    const char* env = std::getenv("LANG");
-    std::string_view lang = env ? env : "en";
-    // "zh_CN.UTF-8": the encoding is not part of the locale.
-    return codeOf(lang.substr(0, lang.find('.')));
+std::string systemLocale() {
+    // The order the C library itself asks them in; "C" and "POSIX" name no language.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* env = std::getenv(name);
+        if (!env || !*env) continue;
+        std::string_view value = env;
+        // "zh_CN.UTF-8", "sr_RS@latin": the encoding and modifier are not part of the locale.
+        value = value.substr(0, value.find_first_of(".@"));
+        if (value == "C" || value == "POSIX") return "en";
+        return std::string(value);
+    }
+    return "en";
 }
+
+int currentCode() { return codeOf(installed() ? *installed() : systemLocale()); }
 
 std::string assetFolder(int code) {
     switch (code) {

@@ -16,8 +16,11 @@ inline constexpr int kJapanese = 9;
 
 /// The code of a locale text ("zh_CN", "en_GB", "ko"...); 0 for anything unknown.
 int codeOf(std::string_view locale);
-/// Sets the host's locale text (until set: the LANG environment variable, else "en").
+/// Sets the host's locale text (until set: the system's, see systemLocale).
 void setLocale(std::string locale);
+/// The locale of the environment: the first of LC_ALL, LC_MESSAGES and LANG that is set, without
+/// its encoding ("ko_KR.UTF-8" reads "ko_KR"); "en" when none is, or when it is "C" or "POSIX".
+std::string systemLocale();
 /// The code of the current locale.
 int currentCode();
 

@@ -1,5 +1,7 @@
 #include "jni_host.h"
 
+#include "jni_call.h"
+
 #include "base/log.h"
 
 #include <cstdlib>
@@ -9,18 +11,14 @@ namespace android {
 
 using wisp::logLine;
 
-namespace {
-
-// Clears a pending Java exception; true when there was one.
 bool clearException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
 }
 
-// The JNIEnv of this thread. Threads the JVM does not know are refused rather
-// than attached: an attached thread must detach before it ends, and the game
-// only calls the host from the engine's main thread, which Java started.
+namespace {
+
 JNIEnv* currentEnv(JavaVM* vm) {
     if (!vm) return nullptr;
     void* env = nullptr;
@@ -31,53 +29,38 @@ JNIEnv* currentEnv(JavaVM* vm) {
     return static_cast<JNIEnv*>(env);
 }
 
-// The host class and one of its static methods, found for a single call.
-class StaticMethod {
-public:
-    StaticMethod(JavaVM* vm, const char* name, const char* signature) : env_(currentEnv(vm)) {
-        if (!env_) return;
-        class_ = env_->FindClass(kHostClass);
-        if (!class_) {
-            clearException(env_);  // NoClassDefFoundError
-            logLine("JNI: host class %s not found", kHostClass);
-            return;
-        }
-        method_ = env_->GetStaticMethodID(class_, name, signature);
-        if (!method_) {
-            clearException(env_);  // NoSuchMethodError
-            logLine("JNI: host method %s %s not found", name, signature);
-        }
-        name_ = name;
-    }
-    ~StaticMethod() {
-        if (class_) env_->DeleteLocalRef(class_);
-    }
-    StaticMethod(const StaticMethod&) = delete;
-    StaticMethod& operator=(const StaticMethod&) = delete;
-
-    explicit operator bool() const { return method_ != nullptr; }
-    JNIEnv* env() const { return env_; }
-    jclass cls() const { return class_; }
-    jmethodID id() const { return method_; }
-
-    // After the call: the host's own failure stays on the host's side.
-    bool threw() const {
-        if (!clearException(env_)) return false;
-        logLine("JNI: host method %s threw; ignored", name_);
-        return true;
-    }
-
-private:
-    JNIEnv* env_;
-    jclass class_ = nullptr;
-    jmethodID method_ = nullptr;
-    const char* name_ = "";
-};
-
 }  // namespace
 
+StaticMethod::StaticMethod(JavaVM* vm, const char* className, const char* name, const char* signature,
+                           bool log)
+    : env_(currentEnv(vm)) {
+    if (!env_) return;
+    class_ = env_->FindClass(className);
+    if (!class_) {
+        clearException(env_);  // NoClassDefFoundError
+        if (log) logLine("JNI: host class %s not found", className);
+        return;
+    }
+    method_ = env_->GetStaticMethodID(class_, name, signature);
+    if (!method_) {
+        clearException(env_);  // NoSuchMethodError
+        if (log) logLine("JNI: host method %s %s not found", name, signature);
+    }
+    name_ = name;
+}
+
+StaticMethod::~StaticMethod() {
+    if (class_) env_->DeleteLocalRef(class_);
+}
+
+bool StaticMethod::threw() const {
+    if (!clearException(env_)) return false;
+    logLine("JNI: host method %s threw; ignored", name_);
+    return true;
+}
+
 void JniHost::callVoid(const char* name, const char* signature, jint a, jint b) {
-    StaticMethod m(savedJavaVM(), name, signature);
+    StaticMethod m(savedJavaVM(), kHostClass, name, signature);
     if (!m) return;
     jvalue args[2];
     args[0].i = a;
@@ -87,7 +70,7 @@ void JniHost::callVoid(const char* name, const char* signature, jint a, jint b) 
 }
 
 bool JniHost::callBool(const char* name, const char* signature) {
-    StaticMethod m(savedJavaVM(), name, signature);
+    StaticMethod m(savedJavaVM(), kHostClass, name, signature);
     if (!m) return false;
     const jboolean answer = m.env()->CallStaticBooleanMethodA(m.cls(), m.id(), nullptr);
     if (m.threw()) return false;

@@ -99,6 +99,11 @@ void LevelNavigation::clear() {
 }
 
 void LevelNavigation::build(Blocking blocking) {
+    layGrids();
+    blockGrids(blocking);
+}
+
+void LevelNavigation::layGrids() {
     for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
     gateCells.assign(level_.gates.size(), {});
     bridgeCells.assign(level_.bridges.size(), {});
@@ -132,8 +137,13 @@ void LevelNavigation::build(Blocking blocking) {
             }
         }
     }
+}
 
-    if (!level_.world) return;
+void LevelNavigation::blockGrids(Blocking blocking) {
+    if (!level_.world || walkGrid.empty()) return;
+    const int w = static_cast<int>(walkGrid.size());
+    const int h = static_cast<int>(walkGrid.front().size());
+    const wisp::Vec2 cell = gridCellSize();
     // What one body does to the cell it covers.
     auto block = [&](AStarNode* walk, AStarNode* fly, b2Body* body) {
         bool underGate = false;

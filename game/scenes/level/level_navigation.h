@@ -34,6 +34,10 @@ public:
     enum class Blocking { UnderBoundingBoxes, EveryCell };
     /// Lays the grids over the level's map and blocks them by its bodies (the level's addAStarNodes).
     void build(Blocking blocking = Blocking::UnderBoundingBoxes);
+    /// The first half of build: the three grids over the map, linked, nothing blocked.
+    void layGrids();
+    /// The second half of build: blocks the laid grids by the world's bodies.
+    void blockGrids(Blocking blocking = Blocking::UnderBoundingBoxes);
     /// Forgets every grid.
     void clear();
     /// Width and height of one grid cell in game points (the tile size at the content scale).

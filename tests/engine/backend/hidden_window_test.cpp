@@ -5,9 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "driver_allocations.h"
+
 namespace {
 
 TEST(HiddenWindowDevice, ReadsBackTheFrameJustDrawnAndEndsTheVideoItStarted) {
+    IgnoreDriverAllocations driver;
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
     {
         std::string error;

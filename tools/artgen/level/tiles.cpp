@@ -165,6 +165,8 @@ enum class Tex {
     Canopy,
     Rock,
     Castle,
+    Snow,
+    SnowCastle,
     Wafer,
     Bricks,
     BrickWall
@@ -188,9 +190,9 @@ const Stage kStages[5] = {
     // Beach and river: sand, boardwalks, turquoise water and sandstone rocks.
     {Tex::Sand, Tex::Planks, Tex::Rock, 0xf0d9a0, 0xd8bc80, 0xfff0c8, 0xc8965a, 0x9a6a3a, 0x6a4628, 0x36c0d0,
      0xb4f4f4, 0xfff4d8, 0xc8b08a, 0xe0cca8, 0x967e62, 0x5e4c3a},
-    // Rocky fortress by the sea: flagstones, cobbles, deep sea and castle walls.
-    {Tex::Flag, Tex::Cobble, Tex::Castle, 0xa6a29a, 0x86827a, 0xc4c0b6, 0xbcae92, 0x948670, 0x6a604e,
-     0x2a5c9c, 0x8ab8ea, 0x8a8478, 0x86868e, 0xa6a6b0, 0x5c5c68, 0x34343e},
+    // Snowy castle: drifted snow, grey cobbled paths, an icy moat and snow-capped castle walls.
+    {Tex::Snow, Tex::Cobble, Tex::SnowCastle, 0xeef3f8, 0xc6d4e2, 0xffffff, 0xa8b0bc, 0x7c8492, 0x5a6270,
+     0x3a6aa4, 0xd2eaff, 0xdde6ee, 0xf6f9fc, 0x9ea8b6, 0x6e7886, 0x363e4a},
     // Candy land: frosting, biscuit paths, mint syrup and chocolate-wafer walls.
     {Tex::Frosting, Tex::Biscuit, Tex::Wafer, 0xf8c4da, 0xe8a0c0, 0xffe4f0, 0xe6b06a, 0xc48a44, 0x8a5a2a,
      0x7adcc8, 0xd8fff4, 0xffffff, 0x8a5430, 0xa8704a, 0xf4f0f0, 0x4a2a18},
@@ -325,6 +327,25 @@ void texture(Canvas& c, const Stage& st, Tex t, art::Rng& rng, int variant) {
             base(st.wallTop);
             speckles(c, rng, 6, 2, 4, st.wallLight, 0.7);
             c.line(10, 14, 18, 20, Rgba::hex(st.wallFace), 1.2);
+            break;
+        case Tex::Snow:  // soft drifts and a few sparkles
+            base(st.groundCol);
+            for (int k = 0; k < 3 + variant; ++k) {
+                double x = rng.uniform(9, T - 9), y = rng.uniform(8, T - 8);
+                c.fillEllipse(x, y, rng.uniform(5, 8), rng.uniform(2, 3), Rgba::hex(st.groundDark, 0.35));
+                c.fillEllipse(x - 1, y - 1.5, rng.uniform(4, 6), 1.5, Rgba::hex(st.groundLight, 0.8));
+            }
+            speckles(c, rng, 5 + variant * 2, 0.5, 1.0, st.groundLight, 1.0);
+            speckles(c, rng, 3, 0.5, 0.9, 0x9ab4cc, 0.6);
+            break;
+        case Tex::SnowCastle:  // castle stones under patches of snow
+            base(st.wallLight);
+            for (int k = 0; k < 4; ++k)
+                c.strokeRoundRect(2 + (k % 2) * 20, 2 + (k / 2) * 20, 16, 16, 2, Rgba::hex(st.wallFace), 1.8);
+            for (int k = 0; k < 3; ++k)
+                c.fillEllipse(rng.uniform(8, T - 8), rng.uniform(8, T - 8), rng.uniform(5, 8),
+                              rng.uniform(3, 5), Rgba::hex(st.wallTop, 0.95));
+            speckles(c, rng, 4, 0.6, 1.1, 0xffffff, 1.0);
             break;
         case Tex::Castle:
             base(st.wallTop);
@@ -710,24 +731,24 @@ const DecoSpec kDecor[5][18] = {
      {"puddle", Deco::Puddle, 0x8ae0f0},
      {"bush", Deco::Bush, 0x6aa848},
      {"flower_pink", Deco::Flower, 0xff8ab0}},
-    {{"barrel", Deco::Barrel, 0x9a6a3e},
-     {"barrel_dark", Deco::Barrel, 0x6a4a2e},
-     {"crate", Deco::Crate, 0xb08452},
-     {"crate_dark", Deco::Crate, 0x8a6440},
-     {"stone", Deco::Stone, 0x9a9aa2},
-     {"stone_dark", Deco::Stone, 0x74747c},
-     {"pebbles", Deco::Pebbles, 0x8a8a92},
-     {"rubble", Deco::Pebbles, 0xa89a80},
-     {"weed", Deco::Tuft, 0x6a9a4a},
-     {"weed_dry", Deco::Tuft, 0xa09a5a},
-     {"moss", Deco::Bush, 0x5a8a4a},
-     {"puddle", Deco::Puddle, 0x6a8aba},
-     {"log", Deco::Log, 0x7a5a3a},
-     {"shell", Deco::Shell, 0xe8e0d0},
-     {"starfish", Deco::Starfish, 0xe8704a},
-     {"mushroom", Deco::Mushroom, 0xb07a44},
-     {"fern", Deco::Fern, 0x4a7a3a},
-     {"flower_white", Deco::Flower, 0xffffff}},
+    {{"stone", Deco::Stone, 0x9aa2ae},
+     {"stone_small", Deco::Pebbles, 0x8a929e},
+     {"pebbles", Deco::Pebbles, 0xa4acb8},
+     {"bush", Deco::Bush, 0x3e6e5a},
+     {"bush_light", Deco::Bush, 0x5a8a70},
+     {"tuft", Deco::Tuft, 0x8a9a6a},
+     {"tuft_light", Deco::Tuft, 0xb0b890},
+     {"log", Deco::Log, 0x6a4a32},
+     {"stump", Deco::Stump, 0},
+     {"puddle", Deco::Puddle, 0xa8d4f4},
+     {"flower_white", Deco::Flower, 0xffffff},
+     {"flower_blue", Deco::Flower, 0x8ab8f0},
+     {"mushroom", Deco::Mushroom, 0xc84a3e},
+     {"barrel", Deco::Barrel, 0x8a5e3a},
+     {"barrel_dark", Deco::Barrel, 0x5e422c},
+     {"crate", Deco::Crate, 0xa67c4e},
+     {"crate_dark", Deco::Crate, 0x7e5e3e},
+     {"fern", Deco::Fern, 0x3e6a4a}},
     {{"lollipop_red", Deco::Lollipop, 0xf04a6a},
      {"lollipop_green", Deco::Lollipop, 0x6ad86a},
      {"lollipop_blue", Deco::Lollipop, 0x6aa8f8},

@@ -219,6 +219,46 @@ void finish(Canvas& c) {
     cairo_pattern_destroy(g);
 }
 
+// The way to the bonus stage, open: the gate of the closed picture ("-no-Bonus", laid over
+// it until the bonus is unlocked) with its leaves swung back and a star on its sign, so the
+// open gate needs no words. Drawn in that picture's own pixels around its centre (cx, cy).
+void openBonusGate(Canvas& c, double cx, double cy) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    const double s = 0.5 * kScale / kBgScale;  // the closed picture's pixels are half points
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -75, -65);
+    softShadow(c, 78, 116, 66, 12, 0.35);
+    c.fillRoundRect(30, 70, 90, 46, 10, Rgba::hex(0xe8c27a));  // the path runs on through it
+    for (int side = -1; side <= 1; side += 2) {
+        // A leaf swung back against its post.
+        const double x = 75 + side * 52;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, 56);
+        cairo_line_to(cr, x + side * 20, 48);
+        cairo_line_to(cr, x + side * 20, 104);
+        cairo_line_to(cr, x, 112);
+        cairo_close_path(cr);
+        c.setColor(Rgba::hex(0xc8844a));
+        cairo_fill(cr);
+        for (int k = 1; k <= 2; ++k)
+            c.line(x + side * 7 * k, 56 - 3 * k, x + side * 7 * k, 110 - 3 * k, Rgba::hex(0x8a5a2a), 2);
+        c.fillRoundRect(x - 7, 30, 14, 88, 4, Rgba::hex(0x6a4422));
+        c.fillEllipse(x, 30, 9, 9, Rgba::hex(0xff6a9a));
+    }
+    c.fillRoundRect(30, 4, 90, 32, 8, Rgba::hex(0x8a4a6a));
+    c.fillRoundRect(33, 7, 84, 26, 6, Rgba::hex(0xffb8d8));
+    cairo_new_path(cr);
+    starPath(cr, 75, 20, 11, 5);
+    c.setColor(Rgba::hex(0xffc830));
+    cairo_fill_preserve(cr);
+    c.setColor(Rgba::hex(0x8a2a5a));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 ART_PAINTER(paintStageMap1) {
     Canvas c(kBgW, kBgH);
     art::Rng rng(101);
@@ -257,6 +297,7 @@ ART_PAINTER(paintStageMap1) {
              }},
             &props);
     (void)exitForest;
+    openBonusGate(c, gate.first, gate.second);
     finish(c);
     out.image("Images/levelScene/levelSceneBg_1.png", c);
 }

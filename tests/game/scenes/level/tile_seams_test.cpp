@@ -6,6 +6,7 @@
 #include "backend/headless_runner.h"
 #include "core/director.h"
 #include "core/scene.h"
+#include "driver_allocations.h"
 #include "io/settings_store.h"
 #include "scenes/catalogue/level_s1_l01.h"
 #include "temp_dir.h"
@@ -56,6 +57,7 @@ double lineStrength(const wisp::Image& img, const Edge& e) {
 }
 
 TEST(TileSeams, LevelOneGroundHasNoLinesAlongTileEdgesInTheAcceleratedRenderer) {
+    IgnoreDriverAllocations driver;
     TempDir dir;
     wisp::SettingsStore::shared().setPath(dir.file("settings.txt"));
     wisp::HeadlessOptions options;

@@ -29,4 +29,16 @@ public class wobbetfree {
     public static native void onWeiboLoginFinished();
     public static native void onFBLoginFinished();
     public static native void onFinishGameActivity();
+
+    // The phone's GL renderer drives the game through these.
+    public static native boolean gameStart(int width, int height, String assetRoot, String settingsFile, String locale);
+    public static native void gameDrawFrame();
+    public static native void gameSurfaceChanged(int width, int height);
+    public static native void gameTouchesBegan(int[] ids, float[] xs, float[] ys);
+    public static native void gameTouchesMoved(int[] ids, float[] xs, float[] ys);
+    public static native void gameTouchesEnded(int[] ids, float[] xs, float[] ys);
+    public static native void gameTouchesCancelled(int[] ids, float[] xs, float[] ys);
+    public static native void gameBackKey();
+    public static native void gamePause();
+    public static native void gameResume();
 }

@@ -1,0 +1,68 @@
+// GlesDevice: the GraphicsDevice on OpenGL ES 2.
+//
+// It draws into whatever GL surface is current on the calling thread when it
+// is made and used: the phone's surface, which the host creates and swaps, or
+// an off-screen surface (offscreen_gl.h) in tests and benchmarks. The device
+// neither creates nor swaps a surface; the host tells it the surface's size.
+//
+// Triangles arrive in window pixels (top left, y down) and go to the GPU in
+// one draw per call, through two small programs (textured and plain colour).
+// Blending is straight alpha like the SDL device's, so both draw the same
+// pictures. Images are decoded by the same decoder as the SDL device's.
+// Destroying the device frees its textures; it must happen while its GL
+// context is still current.
+#pragma once
+
+#include "core/graphics_device.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wisp {
+
+class GlesDevice : public GraphicsDevice {
+public:
+    /// A device on the GL context current on this thread, drawing a `width` x `height`
+    /// surface; null (and `error`) when there is no usable context or the programs fail.
+    static std::unique_ptr<GlesDevice> create(int width, int height, std::string* error);
+    ~GlesDevice() override;
+
+    /// The surface changed size (the host's resize).
+    void setOutputSize(int width, int height);
+
+    Size outputSize() const override;
+    bool loadImage(const std::string& path, Image& out, std::string* error) override;
+    DeviceTexture* createTexture(const Image& image) override;
+    void destroyTexture(DeviceTexture* texture) override;
+    void setTextureFilter(DeviceTexture* texture, TextureFilter filter) override;
+    void beginFrame(Color4B clear) override;
+    void drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void setClipRect(const Rect* pixels) override;
+    /// Finishes the frame's drawing; the host swaps the surface.
+    void endFrame() override;
+    Image readPixels() override;
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int position = -1, color = -1, texCoord = -1, viewport = -1, sampler = -1;
+    };
+
+    GlesDevice() = default;
+    bool build(std::string* error);
+    void use(const Program& p);
+
+    int width_ = 0, height_ = 0;
+    Program textured_, plain_;
+    const Program* current_ = nullptr;
+    unsigned buffer_ = 0;
+    std::set<DeviceTexture*> textures_;
+    std::vector<uint16_t> shortIndices_;
+    std::vector<Vertex> expanded_;
+};
+
+}  // namespace wisp

@@ -1,0 +1,173 @@
+package com.tallowfen.wobbetadventurefree.bridgetest;
+
+import com.tallowfen.wobbetadventurefree.WobbetSound;
+import com.tallowfen.wobbetadventurefree.wobbetfree;
+
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.util.ArrayList;
+import java.util.List;
+import javax.imageio.ImageIO;
+
+/**
+ * Runs the whole game from the library on a real JVM the way the phone's GL
+ * renderer does: an off-screen ES 2 surface, the logo sequence to the title,
+ * PLAY, the stage-1 map; the frame read back is compared with the SDL software
+ * renderer's picture of the same frame. Then the life cycle and the calls a
+ * careless host could make.
+ * Usage: PhoneDriver library assetRoot settingsFile reference.png framesToTitle framesAfterPlay [frame.png]
+ */
+public final class PhoneDriver {
+    static native String makeSurface(int width, int height);
+    static native String glRenderer();
+    static native void fixedFrames(float step, long seed);
+    static native byte[] readFrame();
+    static native void keepLog();
+    static native String takeLog();
+    static native String whereIs();
+
+    static final int WIDTH = 960, HEIGHT = 640;
+    // A pixel counts as different when one of its channels is off by more than this.
+    static final int CHANNEL_TOLERANCE = 48;
+    // Share of the pixels allowed to differ, and the largest mean difference per channel.
+    static final double DIFFERENT_SHARE = 0.02, MEAN_DIFFERENCE = 2.0;
+
+    private static int failures = 0;
+
+    private static void expect(boolean ok, String what) {
+        System.out.println((ok ? "ok   " : "FAIL ") + what);
+        if (!ok) failures++;
+    }
+
+    private static void expectLog(String log, String text, String what) {
+        expect(log.contains(text), what + (log.contains(text) ? "" : ": no line with <" + text + "> in\n" + log));
+    }
+
+    private static void frames(int n) {
+        for (int i = 0; i < n; i++) wobbetfree.gameDrawFrame();
+    }
+
+    private static int[] id(int i) { return new int[] {i}; }
+    private static float[] at(float v) { return new float[] {v}; }
+
+    private static List<String> soundCalls() {
+        List<String> copy = new ArrayList<>(WobbetSound.calls);
+        WobbetSound.calls.clear();
+        return copy;
+    }
+
+    private static BufferedImage toImage(byte[] rgba) {
+        BufferedImage img = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_ARGB);
+        for (int y = 0; y < HEIGHT; y++)
+            for (int x = 0; x < WIDTH; x++) {
+                int i = (y * WIDTH + x) * 4;
+                img.setRGB(x, y, (rgba[i + 3] & 0xff) << 24 | (rgba[i] & 0xff) << 16 | (rgba[i + 1] & 0xff) << 8
+                        | (rgba[i + 2] & 0xff));
+            }
+        return img;
+    }
+
+    /** "share mean max" of the colour differences of two pictures of one size. */
+    private static double[] compare(BufferedImage a, BufferedImage b) {
+        long different = 0, sum = 0;
+        int worst = 0;
+        for (int y = 0; y < HEIGHT; y++)
+            for (int x = 0; x < WIDTH; x++) {
+                int p = a.getRGB(x, y), q = b.getRGB(x, y), most = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    int d = Math.abs((p >> shift & 0xff) - (q >> shift & 0xff));
+                    sum += d;
+                    most = Math.max(most, d);
+                }
+                worst = Math.max(worst, most);
+                if (most > CHANNEL_TOLERANCE) different++;
+            }
+        double pixels = (double) WIDTH * HEIGHT;
+        return new double[] {different / pixels, sum / (pixels * 3), worst};
+    }
+
+    public static void main(String[] args) throws Exception {
+        System.load(args[0]);
+        String assets = args[1], settings = args[2];
+        File reference = new File(args[3]);
+        int toTitle = Integer.parseInt(args[4]), afterPlay = Integer.parseInt(args[5]);
+        keepLog();
+
+        // Calls a host might make too early.
+        wobbetfree.gameDrawFrame();
+        wobbetfree.gameTouchesBegan(id(0), at(10), at(10));
+        wobbetfree.gamePause();
+        String log = takeLog();
+        expectLog(log, "a frame before the game started", "a frame before start is refused");
+        expectLog(log, "a touch before the game started", "a touch before start is refused");
+        expectLog(log, "a pause before the game started", "a pause before start is refused");
+
+        String noSurface = makeSurface(WIDTH, HEIGHT);
+        expect(noSurface == null, "an off-screen ES 2 surface" + (noSurface == null ? " (" + glRenderer() + ")" : ": " + noSurface));
+        if (noSurface != null) {
+            System.out.println("BRIDGE TEST FAILED: no surface");
+            System.exit(1);
+        }
+        fixedFrames(1.0f / 60, 1);
+
+        expect(!wobbetfree.gameStart(WIDTH, HEIGHT, assets + "/no-such-folder", settings, "en"),
+                "a start with a missing asset root is refused");
+        expectLog(takeLog(), "is not a folder; the game is not started", "the missing asset root is named");
+        expect(wobbetfree.gameStart(WIDTH, HEIGHT, assets, settings, "en"), "the game starts");
+        takeLog();
+
+        // The logo sequence to the title, and PLAY (design point 240,66 from the bottom left: pixel 480,508 from the top left).
+        frames(toTitle);
+        expect(whereIs().equals("menu step=5"), "the title is built after the logos: " + whereIs());
+        List<String> menuSound = soundCalls();
+        String music = null;
+        for (String c : menuSound)
+            if (c.startsWith("playMusic(")) music = music == null ? c : music;
+        expect(music != null && music.startsWith("playMusic(" + assets + "/Media/mp3/") && music.endsWith(".mp3,true)"),
+                "the sound class saw the menu music start: " + music);
+        wobbetfree.gameTouchesBegan(id(3), at(480), at(508));
+        frames(1);
+        wobbetfree.gameTouchesEnded(id(3), at(480), at(508));
+        frames(afterPlay);
+        expect(whereIs().equals("map stage=1"), "PLAY opens the stage-1 map: " + whereIs());
+
+        // The frame against the SDL software renderer's picture of the same frame.
+        byte[] rgba = readFrame();
+        expect(rgba != null && rgba.length == WIDTH * HEIGHT * 4, "the frame reads back");
+        BufferedImage frame = toImage(rgba);
+        if (args.length > 6) ImageIO.write(frame, "png", new File(args[6]));
+        BufferedImage sdl = ImageIO.read(reference);
+        expect(sdl != null && sdl.getWidth() == WIDTH && sdl.getHeight() == HEIGHT, "the reference picture reads");
+        double[] d = compare(frame, sdl);
+        System.out.printf("frame against the SDL picture: %.4f%% of pixels off by more than %d, mean %.3f, largest %d%n",
+                d[0] * 100, CHANNEL_TOLERANCE, d[1], (int) d[2]);
+        expect(d[0] <= DIFFERENT_SHARE && d[1] <= MEAN_DIFFERENCE, "the ES 2 frame matches the SDL frame");
+
+        // Background and foreground.
+        soundCalls();
+        wobbetfree.gamePause();
+        expect(whereIs().equals("map stage=1 paused"), "the background pauses the game: " + whereIs());
+        List<String> paused = soundCalls();
+        expect(paused.contains("pauseMusic()") && paused.contains("pauseAllEffects()"), "the sound pauses: " + paused);
+        wobbetfree.gameResume();
+        expect(whereIs().equals("map stage=1"), "the foreground resumes the game: " + whereIs());
+        List<String> resumed = soundCalls();
+        expect(resumed.contains("resumeMusic()") && resumed.contains("resumeAllEffects()"), "the sound resumes: " + resumed);
+        frames(2);
+
+        // Touches the game never saw begin, and a malformed event.
+        takeLog();
+        wobbetfree.gameTouchesEnded(id(42), at(100), at(100));
+        wobbetfree.gameTouchesMoved(id(43), at(100), at(100));
+        wobbetfree.gameTouchesBegan(new int[] {1, 2}, at(100), at(100));
+        frames(1);
+        log = takeLog();
+        expectLog(log, "touch 42 is not down; ignored", "an ended touch that never began is dropped");
+        expectLog(log, "touch 43 is not down; ignored", "a moving touch that never began is dropped");
+        expectLog(log, "ids, x and y of one length", "touch arrays of different lengths are refused");
+        expect(whereIs().equals("map stage=1"), "the map is still running: " + whereIs());
+
+        System.out.println(failures == 0 ? "BRIDGE TEST PASSED" : "BRIDGE TEST FAILED: " + failures);
+        System.exit(failures == 0 ? 0 : 1);
+    }
+}
