@@ -6,7 +6,8 @@
 // game. The time counted is the main thread's work that holds up a frame:
 // creating the scene, the frame that builds the level (runScene) and the
 // first frame drawn after it. The cover's own frames (drawing black) are left
-// out; cover_frame_ms gives their mean. Cold starts with the texture and
+// out; cover_frame_ms gives their mean and cover_worst_ms the slowest (the
+// device textures of what was decoded are made during them). Cold starts with the texture and
 // sprite-frame caches empty (the first start in a process); Warm after the
 // same level was built and left (a restart after a loss). The pair of each
 // level differs only in the last word. Level1 is the catalogue's first level;
@@ -78,6 +79,7 @@ struct Start {
     double workMs = 0;      // creation, the building frame and the first play frame
     double runSceneMs = 0;  // the frame that built the level
     double coverMs = 0;     // all the frames before it
+    double coverWorstMs = 0;
     int coverFrames = 0;
     bool built = false;
 };
@@ -109,6 +111,7 @@ Start startLevel(wisp::HeadlessRunner& runner, const LevelFactory& make) {
             s.workMs += took;
         } else {
             s.coverMs += took;
+            s.coverWorstMs = std::max(s.coverWorstMs, took);
             ++s.coverFrames;
         }
     }
@@ -130,7 +133,7 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
     }
     emptyCaches();
     if (warm) startLevel(*runner, make);
-    double runScene = 0, cover = 0;
+    double runScene = 0, cover = 0, coverWorst = 0;
     int coverFrames = 0;
     std::vector<double> times;
     for (auto _ : state) {
@@ -144,6 +147,7 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
         times.push_back(s.workMs);
         runScene += s.runSceneMs;
         cover += s.coverMs;
+        coverWorst = std::max(coverWorst, s.coverWorstMs);
         coverFrames += s.coverFrames;
     }
     if (times.empty()) return;
@@ -152,6 +156,7 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["runscene_ms"] = runScene / static_cast<double>(times.size());
     state.counters["cover_frame_ms"] = coverFrames ? cover / coverFrames : 0.0;
+    state.counters["cover_worst_ms"] = coverWorst;
     // What a built level holds: start once more and look before leaving.
     wisp::RefPtr<GameArea2D> level(make());
     wisp::Director::shared().replaceScene(RecipeScene::sceneWith(level.get()));

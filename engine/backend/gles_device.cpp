@@ -122,6 +122,17 @@ void GlesDevice::setOutputSize(int width, int height) {
     height_ = height > 0 ? height : 1;
 }
 
+bool GlesDevice::ownsCurrentContext() const { return textured_.id && glIsProgram(textured_.id) == GL_TRUE; }
+
+void GlesDevice::abandonContext() {
+    for (DeviceTexture* t : textures_) delete t;
+    textures_.clear();
+    buffer_ = 0;
+    textured_ = {};
+    plain_ = {};
+    current_ = nullptr;
+}
+
 Size GlesDevice::outputSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
 
 bool GlesDevice::loadImage(const std::string& path, Image& out, std::string* error) {

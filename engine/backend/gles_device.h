@@ -32,6 +32,12 @@ public:
 
     /// The surface changed size (the host's resize).
     void setOutputSize(int width, int height);
+    /// Whether the GL context current now is the one the device was made on (its textures and
+    /// programs live there). A host that lets its context go gets a new one without them.
+    bool ownsCurrentContext() const;
+    /// Forgets every GL object without deleting it: they went with their context, and deleting
+    /// their names in another context would delete that context's objects.
+    void abandonContext();
 
     Size outputSize() const override;
     bool loadImage(const std::string& path, Image& out, std::string* error) override;

@@ -196,6 +196,13 @@ public:
     void resume();
     /// Whether actions and callbacks are held (also true before the node enters).
     bool isPaused() const;
+    /// Holds only this node's actions; its per-frame update and timers go on (a paused game screen
+    /// whose frame and music fades keep running). Independent of pause() and of entering.
+    void pauseActions() { actionsHeld_ = true; }
+    /// Lets the actions advance again.
+    void resumeActions() { actionsHeld_ = false; }
+    /// Whether pauseActions() is in force.
+    bool areActionsPaused() const { return actionsHeld_; }
 
     // --- lifecycle -------------------------------------------------------
     /// Called when the node joins the running scene; resumes its actions and callbacks.
@@ -234,6 +241,7 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool paused_ = true;  // actions and callbacks held; cleared on enter
+    bool actionsHeld_ = false;
     int tag_ = kNoTag;
     int zOrder_ = 0;
     uint64_t arrival_ = 0;

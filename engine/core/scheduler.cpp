@@ -92,10 +92,11 @@ void Scheduler::update(float dt) {
 void Scheduler::runActions(float dt) {
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         SchedulerTarget* t = targets_[i];
-        if (t->dead || t->node->paused_ || t->actions.empty()) continue;
+        if (t->dead || t->node->paused_ || t->node->actionsHeld_ || t->actions.empty()) continue;
         RefPtr<Node> hold(t->node);
         bool holes = false;
-        for (std::size_t k = 0; k < t->actions.size() && !t->dead && !t->node->paused_; ++k) {
+        for (std::size_t k = 0;
+             k < t->actions.size() && !t->dead && !t->node->paused_ && !t->node->actionsHeld_; ++k) {
             auto& slot = t->actions[k];
             if (!slot.action) {
                 holes = true;

@@ -80,7 +80,9 @@ bool unescape(std::string_view text, std::string* out) {
     return true;
 }
 
-bool validValue(char type, const std::string& text) {
+}  // namespace
+
+bool settingsValueValid(char type, std::string_view text) {
     if (type == 'b') return text == "0" || text == "1";
     if (type == 'i') {
         int v = 0;
@@ -89,8 +91,6 @@ bool validValue(char type, const std::string& text) {
     }
     return true;
 }
-
-}  // namespace
 
 SettingsRead readSettingsText(std::string_view text) {
     SettingsRead read;
@@ -144,7 +144,7 @@ SettingsRead readSettingsText(std::string_view text) {
             continue;
         }
         char type = line[0];
-        if (!validValue(type, value)) {
+        if (!settingsValueValid(type, value)) {
             drop("has a bad value");
             continue;
         }

@@ -52,6 +52,9 @@ struct SettingsRead {
 SettingsRead readSettingsText(std::string_view text);
 /// Reads a whole settings file; on any damage returns false with the first reason in `error`.
 bool parseSettingsText(std::string_view text, SettingsMap* out, std::string* error);
+/// Whether `text` is a value of `type`: a bool is "0" or "1", an int a whole decimal number,
+/// a string (or an unknown letter) anything.
+bool settingsValueValid(char type, std::string_view text);
 /// Whether an entry of this size may be stored (and is read back).
 inline bool settingsEntryFits(std::string_view key, std::string_view value) {
     return key.size() <= kMaxSettingsKeyBytes && value.size() <= kMaxSettingsValueBytes;

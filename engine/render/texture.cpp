@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -103,6 +104,13 @@ bool covers(int haveW, int haveH, int wantW, int wantH) {
 
 }  // namespace
 
+bool TextureCache::serves(const Entry& e, int usedWidth, int usedHeight) {
+    // A side that was not cut serves any request; a cut one only requests inside the cut.
+    const Texture* t = e.texture.get();
+    return covers(e.cutWidth ? t->getPixelWidth() : 0, e.cutHeight ? t->getPixelHeight() : 0, usedWidth,
+                  usedHeight);
+}
+
 Texture* TextureCache::addImage(const std::string& name) { return addImage(name, 0, 0); }
 
 Texture* TextureCache::addImage(const std::string& name, int usedWidth, int usedHeight) {
@@ -110,7 +118,7 @@ Texture* TextureCache::addImage(const std::string& name, int usedWidth, int used
     if (it != textures_.end()) {
         Texture* t = it->second.texture.get();
         // A cut texture serves only requests inside its cut.
-        if (!it->second.partial || covers(t->getPixelWidth(), t->getPixelHeight(), usedWidth, usedHeight)) {
+        if (serves(it->second, usedWidth, usedHeight)) {
             it->second.lastUse = ++clock_;
             return t;
         }
@@ -140,10 +148,10 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
             logFailure(error);
             return nullptr;
         }
-        bool cut = (usedWidth > 0 && usedWidth < w) || (usedHeight > 0 && usedHeight < h);
-        if (usedWidth > 0) w = std::min(w, usedWidth);
-        if (usedHeight > 0) h = std::min(h, usedHeight);
-        return store(name, Texture::createSized(w, h, name), cut);
+        const bool cutW = usedWidth > 0 && usedWidth<w, cutH = usedHeight> 0 && usedHeight < h;
+        if (cutW) w = usedWidth;
+        if (cutH) h = usedHeight;
+        return store(name, Texture::createSized(w, h, name), cutW, cutH);
     }
 
     Image image;
@@ -191,18 +199,18 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
                         static_cast<std::size_t>(corner.width) * 4);
         image = std::move(corner);
     }
-    bool partial = image.width < fullW || image.height < fullH;
-    return store(name, Texture::create(image, name), partial);
+    return store(name, Texture::create(image, name), image.width < fullW, image.height < fullH);
 }
 
-Texture* TextureCache::store(const std::string& name, Texture* texture, bool partial) {
+Texture* TextureCache::store(const std::string& name, Texture* texture, bool cutWidth, bool cutHeight) {
     if (!texture) return nullptr;
     auto it = textures_.find(name);
     if (it != textures_.end()) forget(it);
     Entry& e = textures_[name];
     e.texture = texture;
     e.lastUse = ++clock_;
-    e.partial = partial;
+    e.cutWidth = cutWidth;
+    e.cutHeight = cutHeight;
     bytes_ += pixelBytes(texture);
     evict();
     return texture;
@@ -233,7 +241,7 @@ void TextureCache::setMemoryLimit(std::size_t bytes) {
 }
 
 Texture* TextureCache::addImage(const std::string& name, const Image& image) {
-    return store(name, Texture::create(image, name), false);
+    return store(name, Texture::create(image, name), false, false);
 }
 
 Texture* TextureCache::find(const std::string& name) const {
@@ -257,8 +265,7 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
     auto cached = textures_.find(name);
     if (cached != textures_.end()) {
         const Texture* t = cached->second.texture.get();
-        if (!cached->second.partial || covers(t->getPixelWidth(), t->getPixelHeight(), usedWidth, usedHeight))
-            return;
+        if (serves(cached->second, usedWidth, usedHeight)) return;
     }
     auto pending = pending_.find(name);
     if (pending != pending_.end() &&
@@ -285,6 +292,28 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+std::size_t TextureCache::makePrefetchedTextures(std::size_t byteBudget) {
+    if (!Director::shared().device() || !Director::shared().isDrawing()) return 0;
+    std::size_t made = 0, bytes = 0;
+    for (auto it = pending_.begin(); it != pending_.end() && (made == 0 || bytes < byteBudget);) {
+        if (it->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Decoded d = it->second.result.get();
+        const std::string name = it->first;
+        it = pending_.erase(it);
+        // A failed decode is left to addImage, which tries the device's decoder and logs.
+        if (!d.ok) continue;
+        Texture* t = store(name, Texture::create(d.image, name), d.image.width < d.fullWidth,
+                           d.image.height < d.fullHeight);
+        if (!t) continue;
+        ++made;
+        bytes += pixelBytes(t);
+    }
+    return made;
 }
 
 void TextureCache::dropPrefetched() {

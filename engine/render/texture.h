@@ -115,6 +115,11 @@ public:
     /// without a device, while the director does not draw, or for a missing or non-PNG file (the
     /// later `addImage` then loads it, and logs, as usual).
     void prefetch(const std::string& name, int usedWidth = 0, int usedHeight = 0);
+    /// Makes device textures, on this (the main) thread, of prefetched images whose decoding has
+    /// finished, until about `byteBudget` bytes of pixels are made (at least one); they are then
+    /// cached as addImage would cache them. Lets a level spread that work over its cover's frames.
+    /// Returns how many were made; none without a device or while the director does not draw.
+    std::size_t makePrefetchedTextures(std::size_t byteBudget);
     /// Forgets prefetched images that nobody asked for yet (waiting for any still being decoded).
     void dropPrefetched();
     /// Number of prefetched images not yet taken by `addImage`.
@@ -131,7 +136,7 @@ private:
     struct Entry {
         RefPtr<Texture> texture;
         uint64_t lastUse = 0;
-        bool partial = false;  // cut to what a sheet's frames use
+        bool cutWidth = false, cutHeight = false;  // cut to what a sheet's frames use
     };
     struct Decoded {
         Image image;
@@ -146,7 +151,8 @@ private:
 
     TextureCache() = default;
     Texture* load(const std::string& name, int usedWidth, int usedHeight);
-    Texture* store(const std::string& name, Texture* texture, bool partial);
+    Texture* store(const std::string& name, Texture* texture, bool cutWidth, bool cutHeight);
+    static bool serves(const Entry& entry, int usedWidth, int usedHeight);
     void forget(std::map<std::string, Entry>::iterator it);
     void evict();
     void startWorkers();

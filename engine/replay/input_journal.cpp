@@ -175,10 +175,18 @@ int parseHeaderLine(const std::vector<std::string_view>& words, std::string_view
         // The value is everything after the key's word, so it may be empty.
         size_t keyEnd = static_cast<size_t>(words[2].data() + words[2].size() - line.data());
         std::string_view rest = line.substr(keyEnd);
-        if (!rest.empty()) rest.remove_prefix(1);
-        while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        // Blanks around the value are the line's layout (columns, a closing comment), never the
+        // value: a written value spells its spaces as \s.
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+            rest.remove_suffix(1);
         if (!unescape(words[2], &key) || !unescape(rest, &value)) {
             *error = "setting has a bad escape (\\\\, \\s or \\xHH)";
+            return -1;
+        }
+        // Refused here rather than dropped later by the settings file, unseen.
+        if (!settingsValueValid(words[1][0], value)) {
+            *error = words[1][0] == 'b' ? "setting b needs 0 or 1" : "setting i needs a whole number";
             return -1;
         }
         header->settings[key] = SettingsEntry{words[1][0], value};

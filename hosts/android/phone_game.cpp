@@ -41,6 +41,10 @@ PhoneGame::~PhoneGame() = default;
 
 bool PhoneGame::start(const StartRequest& r) {
     if (started()) {
+        if (!device_->ownsCurrentContext()) {
+            reportLostContext();
+            return false;
+        }
         logLine("wobbet: already started; taking the surface size %dx%d", r.width, r.height);
         surfaceChanged(r.width, r.height);
         return true;
@@ -96,8 +100,18 @@ bool PhoneGame::start(const StartRequest& r) {
     return true;
 }
 
+void PhoneGame::reportLostContext() {
+    if (!contextLost_)
+        logLine(
+            "wobbet: the GL context the game started on is gone, and its textures with it; nothing is "
+            "drawn (the host must keep its context while the game runs)");
+    contextLost_ = true;
+    wisp::Director::shared().setDrawing(false);  // play goes on; frames are not drawn
+}
+
 void PhoneGame::tearDown() {
     if (!started()) return;
+    if (contextLost_ || !device_->ownsCurrentContext()) device_->abandonContext();
     // The JVM is going away: no more Java calls, sound included.
     wisp::setAudioService(nullptr);
     wisp::SettingsStore::shared().flush();
@@ -139,6 +153,7 @@ void PhoneGame::drawFrame() {
         endReported_ = true;
         return;
     }
+    if (!contextLost_ && !device_->ownsCurrentContext()) reportLostContext();
     director.mainLoop(nextStep());
     wisp::SettingsStore::shared().endFrame();
 }

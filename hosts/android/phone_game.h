@@ -8,7 +8,10 @@
 //
 // A start is refused, with one log line, when the asset root is not a
 // folder, no settings file is named, or there is no GL context; the host may
-// try again. Every other call before a successful start logs once and does
+// try again. The game's textures live in the GL context it started on: the
+// host keeps that context while the game runs (setPreserveEGLContextOnPause).
+// A frame or a second start on another context says so once, and from then
+// on play goes on without drawing. Every other call before a successful start logs once and does
 // nothing. Touches come in surface pixels with the host's pointer ids; an id
 // that is not down (or a second press of one that is) is logged and dropped,
 // so the game only ever sees whole gestures.
@@ -78,6 +81,7 @@ private:
     PhoneGame();
     ~PhoneGame();
     void tearDown();
+    void reportLostContext();
     bool ready(const char* what);
     float nextStep();
 
@@ -90,6 +94,7 @@ private:
     std::chrono::steady_clock::time_point last_;
     bool haveLast_ = false;
     bool endReported_ = false;
+    bool contextLost_ = false;
     float fixedStep_ = 0;
     uint64_t seed_ = 0;
     bool seedGiven_ = false;

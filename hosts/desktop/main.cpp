@@ -14,6 +14,7 @@
 #include "core/director.h"
 #include "desktop/desktop_host.h"
 #include "desktop/movie_card.h"
+#include "desktop/quit_guard.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
 #include "platform/host.h"
@@ -121,7 +122,12 @@ int main(int argc, char** argv) {
     }
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
     platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
-    host.setBackKeyHandler([] { wisp::Director::shared().end(); });
+    // Escape warns once; a second press within two seconds saves and quits.
+    platform::QuitGuard quitGuard([] {
+        wisp::SettingsStore::shared().flush();
+        wisp::Director::shared().end();
+    });
+    host.setBackKeyHandler([&quitGuard] { quitGuard.backPressed(); });
     platform::ScopedHost installed(&host);
     // Headless runs stay silent and repeatable; the window loop installs real sound itself.
     platform::MovieCard movieCard(host);

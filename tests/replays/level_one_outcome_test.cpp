@@ -63,6 +63,16 @@ protected:
             ADD_FAILURE() << error;
             return "";
         }
+        // The script's settings, as the desktop program seeds them before a replay.
+        auto& store = wisp::SettingsStore::shared();
+        for (const auto& [key, entry] : file.header().settings) {
+            if (entry.type == 'b')
+                store.setBool(key, entry.text == "1");
+            else if (entry.type == 'i')
+                store.setInt(key, std::stoi(entry.text));
+            else
+                store.setString(key, entry.text);
+        }
         playback::Session session(&file);
         runner_->play(session, 120 * kFramesPerSecond);
         const std::string line = session.closingLine(wisp::Director::shared().getFrameCount(), false);

@@ -50,6 +50,9 @@ std::string indexedSheet(const char* pattern, int set) {
     return name;
 }
 
+constexpr const char* kPrefetchTimer = "prefetchedTextures";
+constexpr std::size_t kTexturesPerCoverFrame = std::size_t{4} << 20;  // bytes of pixels, a ms or two
+
 std::string enemySheet(int set) {
     return "SpriteSheet/enemy1_set" + std::to_string(set) + "_spritesheet.plist";
 }
@@ -138,6 +141,11 @@ void GameArea2D::prefetchLevelArt() {
     auto& frames = wisp::SpriteFrameCache::shared();
     for (const std::string& sheet : levelSheets()) frames.prefetchSheet(sheet);
     for (const std::string& sheet : characterSheetsFor(*map)) frames.prefetchSheet(sheet);
+    // The device textures of what is decoded are made a few at a time in the cover's frames, so
+    // that the frame that builds the level does not make them all at once.
+    if (textures.prefetchedCount() > 0)
+        schedule([](float) { wisp::TextureCache::shared().makePrefetchedTextures(kTexturesPerCoverFrame); },
+                 kPrefetchTimer);
 }
 
 void GameArea2D::setTiledMapAntiAlias() {
@@ -159,6 +167,7 @@ void GameArea2D::setGameAreaSize() {
 
 void GameArea2D::runScene() {
     namespace key = progress::key;
+    unschedule(kPrefetchTimer);  // what is left is made as the builders ask for it
     setTouchEnabled(false);
     bool fromStage5 = progress::getBool(key::IsFromLevel5Scene);
 

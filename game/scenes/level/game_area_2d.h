@@ -174,6 +174,8 @@ public:
     bool startFirstInstruction();
     /// Shows the picture of `instructionStep`.
     void showCurrentInstruction();
+    /// Pauses the level under the dimmed cover and shows instruction picture `step` (0..13).
+    void showInstruction(int step);
 
     // --- camera and depth ------------------------------------------------
     /// Zoom of the close view.
@@ -386,6 +388,9 @@ protected:
     GameArea2D() = default;
 
 private:
+    /// Calls `f` on every object that pauses with the level, in the fixed order.
+    template <typename F>
+    void forEachPausable(F f);
     // Shared steps of gameOver and gameWin.
     void haltPlayForOutcome();
     void zoomBackForOutcome();

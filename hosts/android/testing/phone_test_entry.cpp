@@ -36,6 +36,7 @@ extern "C" {
 JNIEXPORT jstring JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_makeSurface(
     JNIEnv* env, jclass, jint width, jint height) {
     std::string why;
+    surface().reset();  // a second call stands for a host that let its context go
     surface() = wisp::OffscreenGl::create(width, height, &why);
     if (surface()) return nullptr;
     return env->NewStringUTF(why.c_str());

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// The GL driver keeps allocations for the life of the process (Mesa's compiler and
+// dispatch tables); under the leak checker they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:"
+           "libGLdispatch\n"
+           "leak:libEGL.so\nleak:libGLESv2\n";
+}
+
 namespace {
 
 using wisp::Color4B;
@@ -173,7 +181,7 @@ TEST_F(GlesDeviceTest, DrawsWhatTheSdlSoftwareDeviceDraws) {
 }
 
 TEST_F(GlesDeviceTest, RowsReadBackFromTheTop) {
-    Image img = draw(*gles_, {"top band", {{0, 0, 32, 8, {255, 0, 0, 255}}}});
+    Image img = draw(*gles_, {"top band", {{0, 0, 32, 8, {255, 0, 0, 255}}}, {}});
     EXPECT_EQ(img.at(16, 2).r, 255);
     EXPECT_EQ(img.at(16, 30).r, 10);  // the clear colour
 }

@@ -102,6 +102,35 @@ TEST_F(SchedulerTest, UpdatesRunInScheduleOrderAfterActionsAndOnlyWhileRunning) 
     EXPECT_EQ(order.size(), 5u);
 }
 
+TEST_F(SchedulerTest, HeldActionsStayPutWhileTheUpdateAndTimersOfTheSameNodeRun) {
+    struct Counter : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto* n = new Counter;
+    n->autorelease();
+    scene()->addChild(n);
+    n->scheduleUpdate();
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, "tick", 0);
+    n->setOpacity(0);
+    n->runAction(FadeTo::create(1.0f, 255));
+    frames(30);
+    const uint8_t halfway = n->getOpacity();
+    n->pauseActions();
+    frames(30);
+    EXPECT_EQ(n->getOpacity(), halfway);
+    EXPECT_EQ(n->updates, 60);
+    EXPECT_EQ(ticks, 60);
+    n->onExit();  // leaving and entering again does not release the hold
+    n->onEnter();
+    frames(1);
+    EXPECT_EQ(n->getOpacity(), halfway);
+    n->resumeActions();
+    frames(30);
+    EXPECT_EQ(n->getOpacity(), 255);
+}
+
 TEST_F(SchedulerTest, NodesWithNothingScheduledLeaveNoEntries) {
     std::size_t before = Director::shared().scheduler().targetCount();
     Node* n = Node::create();

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace wisp {
 namespace {
@@ -118,6 +120,12 @@ TEST_F(TextureCacheTest, ACutTextureServesOnlyRequestsInsideItsCut) {
         EXPECT_EQ(cache().bytesHeld(), static_cast<std::size_t>(s.width) * s.height * 4);
         last = t;
     }
+    // A request wider than the image cuts only the height, and serves itself again.
+    Texture* tall = cache().addImage("c.png", 12, 3);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->getPixelSize(), Size(8, 3));
+    EXPECT_EQ(cache().addImage("c.png", 12, 3), tall);
+    EXPECT_EQ(cache().addImage("c.png", 30, 2), tall);
     // A cut one asked for whole is loaded whole.
     cache().removeAll();
     ASSERT_NE(cache().addImage("b.png", 3, 3), nullptr);
@@ -151,6 +159,29 @@ TEST_F(TextureCacheTest, PrefetchedImagesAreTakenByTheNextLoad) {
     // What is cached already is not read again.
     cache().prefetch("a.png");
     EXPECT_EQ(cache().prefetchedCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, FinishedPrefetchesBecomeTexturesAFewAtATime) {
+    cache().prefetch("a.png");
+    cache().prefetch("b.png", 4, 2);
+    std::size_t made = 0;
+    for (int i = 0; i < 500 && made < 2; ++i) {
+        std::size_t now = cache().makePrefetchedTextures(0);
+        EXPECT_LE(now, 1u) << "a budget of nothing still makes one, and only one";
+        made += now;
+        if (made < 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(made, 2u);
+    EXPECT_EQ(cache().prefetchedCount(), 0u);
+    Texture* b = cache().find("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelSize(), Size(4, 2));
+    // Taken by the loads as if they had made them.
+    EXPECT_EQ(cache().addImage("b.png", 4, 2), b);
+    EXPECT_EQ(cache().addImage("b.png", 3, 1), b);
+    EXPECT_NE(cache().find("a.png"), nullptr);
+    EXPECT_EQ(cache().addImage("a.png"), cache().find("a.png"));
+    EXPECT_EQ(cache().bytesHeld(), kBytes8x8 + 4 * 2 * 4);
 }
 
 TEST_F(TextureCacheTest, NothingIsReadAheadWhileFramesAreNotDrawn) {

@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"header after events", kHead + "3 back\nseed 4\nend 3\n", 4, "belongs in the header"},
         Damaged{"bad seed", "wobbet-journal 1\nseed -4\nend 0\n", 2, "seed needs"},
         Damaged{"bad setting escape", "wobbet-journal 1\nsetting s Key a\\qb\nend 0\n", 2, "bad escape"},
+        // A bad value would otherwise reach the settings file and be dropped there, unseen.
+        Damaged{"bool setting not 0 or 1", "wobbet-journal 1\nsetting b Key true\nend 0\n", 2, "0 or 1"},
+        Damaged{"int setting not a number", "wobbet-journal 1\nsetting i Key 4x\nend 0\n", 2, "whole number"},
         Damaged{"end before last event", kHead + "30 back\nend 12\n", 4, "comes before"},
         Damaged{"events after end", kHead + "3 back\nend 3\n4 back\n", 5, "nothing may follow"}),
     [](const ::testing::TestParamInfo<Damaged>& p) {

@@ -65,6 +65,30 @@ TEST(GestureScript, ReadsEveryCommand) {
     EXPECT_EQ(c[11].name, "video-finished");
 }
 
+TEST(GestureScript, ASettingsValueIsTheWordAfterItsKeyWhateverTheLineAroundItHolds) {
+    struct Case {
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"setting b Seen 1              # a comment after blanks", "1"},
+        {"setting b Seen 0\t# after a tab", "0"},
+        {"setting b Seen    1", "1"},
+        {"setting s Name two\\swords   ", "two words"},
+        {"setting s Name a#b", "a"},  // a '#' always opens a comment
+        {"setting s Name", ""},
+        {"setting i Count 12 # twelve", "12"},
+    };
+    for (const Case& c : cases) {
+        GestureScript s;
+        wisp::JournalError error;
+        ASSERT_TRUE(parseGestureScript(std::string("wobbet-script 1\n") + c.line + "\n", &s, &error))
+            << c.line << " -> " << error.text();
+        ASSERT_EQ(s.header.settings.size(), 1u) << c.line;
+        EXPECT_EQ(s.header.settings.begin()->second.text, c.value) << c.line;
+    }
+}
+
 struct BadScript {
     const char* text;
     int line;
@@ -90,6 +114,8 @@ TEST(GestureScript, FaultsAreRefusedWithTheirLine) {
         {"wobbet-script 1\nlimit 0\n", 2, "limit needs"},
         {"wobbet-script 1\njump 1 2\n", 2, "unknown command \"jump\""},
         {"wobbet-script 1\ntap 1 2\nstart level 2\n", 3, "belongs in the header"},
+        {"wobbet-script 1\nsetting b Seen yes\n", 2, "setting b needs 0 or 1"},
+        {"wobbet-script 1\nsetting i Count 1.5\n", 2, "setting i needs a whole number"},
     };
     for (const BadScript& c : cases) {
         GestureScript s;

@@ -5,6 +5,8 @@
 #include "app/game_application.h"
 #include "core/director.h"
 #include "playback/screens.h"
+#include "progress/keys.h"
+#include "progress/store.h"
 #include "replay/journal_recorder.h"
 #include "scenes/level/game_area_2d.h"
 #include "screen_runner.h"
@@ -115,6 +117,7 @@ TEST_F(LevelSession, GesturesLandWhereTheirPointsSay) {
         "pinch 60 at 200 100\n"
         "twotap\n");
     start();
+    progress::setBool(progress::LevelRecordKeys(1).base, true);  // played before: no instruction
     wisp::Journal seen;
     // The level walks, throws and zooms as the gestures come, so where a level point lies on the
     // screen is taken as each press arrives.

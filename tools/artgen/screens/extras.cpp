@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace screens {
@@ -30,18 +31,90 @@ void paper(Canvas& c, uint64_t seed, const Rgba& tone) {
     cairo_pattern_destroy(g);
 }
 
-// Handwriting stand-in for notes on the concept pages.
-void note(Canvas& c, const std::string& text, double x, double y, double size, const Rgba& ink,
+// The concept pages' notes in the other caption languages, by their English words; the page
+// being drawn is in the language `tNoteLanguage` (0 English, then the order of languageFolders()).
+thread_local std::size_t tNoteLanguage = 0;
+
+const char* noteIn(const char* english) {
+    struct Note {
+        const char* english;
+        const char* other[4];  // traditional Chinese, simplified Chinese, Korean, Japanese
+    };
+    static const Note kNotes[] = {
+        {"Wobbet - our hero",
+         {"Wobbet：我們的主角", "Wobbet：我们的主角", "Wobbet - 우리의 주인공", "Wobbet - ぼくらの主人公"}},
+        {"round & soft - squash when he lands!",
+         {"圓圓軟軟，落地時會壓扁！", "圆圆软软，落地时会压扁！", "동글동글 말랑말랑 - 착지할 때 찌그러져요!",
+          "まるくてやわらか - 着地でむぎゅっ！"}},
+        {"scarf is ALWAYS red",
+         {"圍巾永遠是紅色", "围巾永远是红色", "목도리는 언제나 빨간색", "マフラーはいつも赤"}},
+        {"blink!", {"眨眼！", "眨眼！", "깜빡!", "まばたき！"}},
+        {"ball: red + cream band",
+         {"球：紅色加奶油色條紋", "球：红色加奶油色条纹", "공: 빨강 + 크림색 띠",
+          "ボール：赤にクリーム色の帯"}},
+        {"The cat guards", {"貓咪守衛", "猫咪守卫", "고양이 경비병", "ねこの見張り番"}},
+        {"normal", {"普通", "普通", "보통", "ふつう"}},
+        {"fast", {"快速", "快速", "빠름", "はやい"}},
+        {"flying", {"飛行", "飞行", "비행", "空飛ぶ"}},
+        {"blinking", {"閃爍", "闪烁", "깜빡이", "点滅"}},
+        {"they SEE in straight lines, HEAR when you run close",
+         {"牠們看得見直線上的你，你跑近時也聽得到", "它们看得见直线上的你，你跑近时也听得到",
+          "직선으로 보고, 가까이 뛰면 들어요", "まっすぐ見て、近くを走ると聞きつける"}},
+        {"lure them into the traps!",
+         {"把牠們引進陷阱！", "把它们引进陷阱！", "함정으로 유인하세요!", "わなにおびき寄せよう！"}},
+        {"The boss (big!)", {"頭目（超大！）", "头目（超大！）", "보스 (거대!)", "ボス（でっかい！）"}},
+        {"his hand strikes!",
+         {"他的手會打下來！", "他的手会打下来！", "손으로 내려쳐요!", "手がふりおろされる！"}},
+        {"land powered balls in his sea!",
+         {"把能量球丟進他的海裡！", "把能量球扔进他的海里！", "파워 공을 바다에 던져 넣어요!",
+          "パワーボールを海に入れろ！"}},
+        {"Stage maps", {"關卡地圖", "关卡地图", "스테이지 지도", "ステージマップ"}},
+        {"meadow", {"草原", "草原", "초원", "草原"}},
+        {"red brick town", {"紅磚小鎮", "红砖小镇", "빨간 벽돌 마을", "赤レンガの町"}},
+        {"jungle beach", {"叢林海灘", "丛林海滩", "정글 해변", "ジャングルの浜"}},
+        {"sky fort", {"天空要塞", "天空要塞", "하늘 요새", "空のとりで"}},
+        {"candy road", {"糖果小路", "糖果小路", "사탕 길", "キャンディの道"}},
+        {"ride from the beach", {"從海灘出發", "从海滩出发", "해변에서 출발해서", "浜辺から出発して"}},
+        {"up to the sky fort!", {"飛向天空要塞！", "飞向天空要塞！", "하늘 요새까지!", "空のとりでへ！"}},
+        {"Level pieces", {"關卡元件", "关卡元件", "레벨 구성 요소", "ステージのしかけ"}},
+        {"plate + gate share colour AND symbol",
+         {"踏板和門的顏色與符號相同", "踏板和门的颜色与符号相同", "발판과 문은 색과 기호가 같아요",
+          "スイッチと門は色も記号もおそろい"}},
+        {"press, pull back, let go",
+         {"按住、往後拉、放開", "按住、往后拉、松开", "누르고, 당기고, 놓기", "押して、引いて、はなす"}},
+        {"trap", {"陷阱", "陷阱", "함정", "わな"}},
+        {"Happy ending", {"快樂結局", "快乐结局", "해피 엔딩", "ハッピーエンド"}},
+        {"home sweet home - with all three stars",
+         {"甜蜜的家：集滿三顆星", "甜蜜的家：集满三颗星", "즐거운 나의 집 - 별 세 개 모두 모아서",
+          "なつかしの我が家 - 星を3つぜんぶ集めて"}},
+        {"final theme plays here",
+         {"這裡播放片尾曲", "这里播放片尾曲", "여기서 엔딩 테마가 흘러요", "ここでエンディングテーマ"}},
+        {"sheet %d / 6", {"第 %d / 6 張", "第 %d / 6 张", "%d / 6 장", "%d / 6 枚"}},
+    };
+    if (tNoteLanguage == 0) return english;
+    for (const Note& n : kNotes)
+        if (std::string_view(n.english) == english) return n.other[tNoteLanguage - 1];
+    return english;
+}
+
+// Handwriting stand-in for notes on the concept pages, in the page's language.
+void note(Canvas& c, const std::string& english, double x, double y, double size, const Rgba& ink,
           double angle = 0) {
+    const char* text = noteIn(english.c_str());
+    bool cjk = false;
+    for (const char* p = text; *p; ++p) cjk = cjk || static_cast<unsigned char>(*p) >= 0x80;
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL);
+    if (cjk)
+        cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    else
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_move_to(cr, 0, 0);
     c.setColor(ink);
-    cairo_show_text(cr, text.c_str());
+    cairo_show_text(cr, text);
     cairo_restore(cr);
 }
 
@@ -264,7 +337,7 @@ void pageFrame(Canvas& c, uint64_t seed, const char* title, int number) {
     }
     note(c, title, 110, 96, 44, kInk, -0.02);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "sheet %d / 6", number);
+    std::snprintf(buf, sizeof buf, noteIn("sheet %d / 6"), number);
     note(c, buf, kPageW - 240, kPageH - 60, 24, kInk.withAlpha(0.7));
 }
 
@@ -476,13 +549,17 @@ void pageFriends(Canvas& c) {
 ART_PAINTER(paintConceptArt) {
     const std::function<void(Canvas&)> pages[] = {pageHero, pageCats,  pageBoss,
                                                   pageMaps, pageLevel, pageFriends};
-    for (int i = 0; i < 6; ++i) {
-        Canvas c(kPageW, kPageH);
-        pages[i](c);
-        char name[64];
-        std::snprintf(name, sizeof name, "Images/ConceptArts/concept_art_%03d.png", i + 1);
-        out.image(name, c);
+    for (std::size_t l = 0; l < languageFolders().size(); ++l) {
+        tNoteLanguage = l;
+        for (int i = 0; i < 6; ++i) {
+            Canvas c(kPageW, kPageH);
+            pages[i](c);
+            char name[64];
+            std::snprintf(name, sizeof name, "Images/ConceptArts/concept_art_%03d.png", i + 1);
+            out.image(languageFolders()[l] + name, c);
+        }
     }
+    tNoteLanguage = 0;
     {
         Canvas c(16, 16);
         c.fillEllipse(8, 8, 7, 7, Rgba::hex(0x5a4a3a, 0.6));

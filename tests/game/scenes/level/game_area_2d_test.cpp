@@ -10,6 +10,7 @@
 #include "render/sprite.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
+#include "scenes/level/game_area_menu.h"
 #include "scenes/level/plain_level.h"
 #include "scenes/start_scene.h"
 
@@ -67,6 +68,7 @@ protected:
 };
 
 TEST_F(LevelScene, RunSceneComesAfterOnePointTwoSecondsAndBuildsTheWorld) {
+    progress::setBool(progress::LevelRecordKeys(1).base, true);  // played before: no instruction halts it
     WatchedLevel* level = show({});
     runner_->runFrames(71);
     EXPECT_EQ(level->runSceneFrame, -1);
@@ -123,6 +125,19 @@ TEST_P(Timeline, CoverFadesAndTouchComesOnAtTheirDelays) {
     EXPECT_FLOAT_EQ(level->touchDelay(), c.touchDelay);
 
     long coverFrames = std::lround(c.coverDelay * 60), touchFrames = std::lround(c.touchDelay * 60);
+    if (c.levelNumber == 6 && !c.returning) {
+        // The first instruction comes up at 1.7 s and holds the start-up until the player closes it.
+        runTo(level, touchFrames + 1);
+        EXPECT_NE(level->levelMenu->getChildByTag(GameAreaMenu::kInstructionTag), nullptr);
+        EXPECT_TRUE(level->playHalted);
+        EXPECT_FALSE(level->isTouchEnabled());
+        EXPECT_EQ(level->frontCover->getOpacity(), 216);
+        level->levelMenu->showMenu(false);
+        runner_->runFrames(4);
+        EXPECT_TRUE(level->isTouchEnabled());
+        EXPECT_EQ(level->frontCover->getOpacity(), 0);
+        return;
+    }
     long firstCheck = std::min(coverFrames, touchFrames) - 1;
     runTo(level, firstCheck);
     std::vector<std::pair<long, bool>> touchSeen;

@@ -2,6 +2,8 @@
 // the stars drawn where their bodies are.
 #include "builders_fixture.h"
 
+#include "progress/keys.h"
+#include "progress/store.h"
 #include "scenes/catalogue/level_s1_l01.h"
 
 #include <cstdlib>
@@ -32,6 +34,7 @@ class LevelOne : public BuilderTest {};
 
 TEST_F(LevelOne, ShowsTheHeroEnemiesStarsAndFixturesOnceTheCoverHasFaded) {
     ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
+    progress::setBool(progress::LevelRecordKeys(1).base, true);  // played before: no instruction over it
     wisp::Scene* scene = Level_s1_l01::scene();
     auto* level = dynamic_cast<Level_s1_l01*>(scene->getChildByTag(0));
     ASSERT_NE(level, nullptr);

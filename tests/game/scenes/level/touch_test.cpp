@@ -15,6 +15,7 @@
 #include "progress/store.h"
 #include "render/sprite.h"
 #include "scenes/catalogue/level_s1_l01.h"
+#include "scenes/level/game_area_menu.h"
 #include "scenes/level/plain_level.h"
 #include "screen_runner.h"
 #include "temp_dir.h"
@@ -559,9 +560,10 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
         int levelNumber, step;
         wisp::Vec2 tap;  // game points
         int stepAfter;
-        const char* logLine;  // empty: none
-        bool advances;        // touch off for a while and the next picture due
-        wisp::Vec2 arrowAt;   // points; (0, 0): left where it was
+        const char* logLine;            // empty: none
+        bool advances;                  // touch off for a while and the next picture due
+        wisp::Vec2 arrowAt;             // points; (0, 0): left where it was
+        bool instructionsDone = false;  // the record says no more pictures
     };
     const Case cases[] = {
         {"level 1, the first tap", 6, 0, {300, 300}, 1, "Level 1 > 2nd Instruction: Press", true, {}},
@@ -581,6 +583,15 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
          "Level 2 > 2nd Instruction: Pull to Shoot",
          true,
          {480, 90}},
+        {"level 2 after its instructions: the step goes on without a picture",
+         7,
+         4,
+         {200, 200},
+         5,
+         "Level 2 > 2nd Instruction: Pull to Shoot",
+         false,
+         {},
+         true},
         {"level 2, too far right", 7, 4, {400, 200}, 4, "", false, {}},
         {"level 3, the left half", 8, 8, {300, 200}, 10, "", false, {}},
         {"level 4, the top right", 9, 4, {700, 400}, 5, "", false, {180, 100}},
@@ -596,7 +607,7 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
         setup.levelNumber = c.levelNumber;
         setup.mapName = kHedgeMap;
         GameArea2D* level = start(PlainLevel::scene(setup));
-        progress::setBool(record.showInstruction, true);
+        progress::setBool(record.showInstruction, !c.instructionsDone);
         level->instructionStep = c.step;
         ASSERT_TRUE(level->hasHintArrow);
         level->hintArrow->setVisible(true);
@@ -609,7 +620,15 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
         const wisp::Vec2 arrowAt = c.arrowAt == wisp::Vec2() ? arrowBefore : c.arrowAt;
         EXPECT_LT(distance(level->hintArrow->getPosition(), arrowAt), 0.01f);
         EXPECT_EQ(level->hintArrow->isVisible(), c.levelNumber != 8);  // level 3 hides it
-        runner_->runFrames(90);                                        // touch is back 1.4 s after an advance
+        runner_->runFrames(90);
+        EXPECT_EQ(level->levelMenu->getChildByTag(GameAreaMenu::kInstructionTag) != nullptr, c.advances);
+        if (c.advances) {
+            // The next picture came up before the 1.4 s were over: the level waits for its close.
+            EXPECT_NE(level->levelMenu->getChildByTag(GameAreaMenu::kInstructionTag), nullptr);
+            EXPECT_FALSE(level->isTouchEnabled());
+            level->levelMenu->showMenu(false);
+            runner_->runFrames(4);
+        }
         EXPECT_TRUE(level->isTouchEnabled());
     }
 }

@@ -27,10 +27,18 @@ public final class PhoneDriver {
     static native String whereIs();
 
     static final int WIDTH = 960, HEIGHT = 640;
+    // How far the two pictures may part. SDL's software renderer samples the nearest texel
+    // and snaps each quad's corners to whole pixels; ES 2 samples linearly at the exact
+    // corners. So inside sprites the colours agree to a level or two, and only along the
+    // edges of scaled sprites and map tiles do single pixels take the neighbouring texel's
+    // colour (about 0.03% of the pixels are off by more than 48 levels, the mean difference is
+    // about 1.3 of 255 on the stage-1 map). The bounds leave room for another Mesa version's
+    // rounding, yet a missing sprite, a shifted layer, wrong blending or swapped channels
+    // breaks them at once.
     // A pixel counts as different when one of its channels is off by more than this.
     static final int CHANNEL_TOLERANCE = 48;
     // Share of the pixels allowed to differ, and the largest mean difference per channel.
-    static final double DIFFERENT_SHARE = 0.02, MEAN_DIFFERENCE = 2.0;
+    static final double DIFFERENT_SHARE = 0.005, MEAN_DIFFERENCE = 2.5;
 
     private static int failures = 0;
 
@@ -166,6 +174,21 @@ public final class PhoneDriver {
         expectLog(log, "touch 43 is not down; ignored", "a moving touch that never began is dropped");
         expectLog(log, "ids, x and y of one length", "touch arrays of different lengths are refused");
         expect(whereIs().equals("map stage=1"), "the map is still running: " + whereIs());
+
+        // The back key is the host's: the running screen hands it on.
+        wobbetfree.calls.clear();
+        wobbetfree.gameBackKey();
+        expect(wobbetfree.calls.contains("onBackKeyClicked()"), "the back key reaches the host: " + wobbetfree.calls);
+
+        // A host that lets its GL context go: the game says so and draws nothing on the new one.
+        takeLog();
+        expect(makeSurface(WIDTH, HEIGHT) == null, "a second surface with a context of its own");
+        frames(2);
+        expect(!wobbetfree.gameStart(WIDTH, HEIGHT, assets, settings, "en"), "a start on the new context is refused");
+        log = takeLog();
+        expectLog(log, "the GL context the game started on is gone", "the lost context is reported");
+        expect(log.indexOf("is gone") == log.lastIndexOf("is gone"), "and reported once");
+        expect(whereIs().equals("map stage=1"), "play goes on: " + whereIs());
 
         System.out.println(failures == 0 ? "BRIDGE TEST PASSED" : "BRIDGE TEST FAILED: " + failures);
         System.exit(failures == 0 ? 0 : 1);
