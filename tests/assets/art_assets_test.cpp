@@ -507,7 +507,7 @@ TEST(TileSets, DescribeTheirImageAndNameEveryTile) {
         EXPECT_EQ(ts.kinds, (std::set<std::string>{"ground", "path", "water", "wall", "decor"}));
         for (const char* must : {"ground", "path", "water", "wall", "wall_n", "water_inner_se", "path_sw"})
             EXPECT_TRUE(ts.ids.count(must)) << stage << " lacks " << must;
-        // The beach alone has crowns for its overlay layer.
+        // Stage 3 alone has crowns for its overlay layer.
         EXPECT_EQ(ts.overlays.empty(), stage != 3);
         for (const char* crown : {"crown_nw", "crown_se", "crown2_ne", "crown2_sw"})
             EXPECT_EQ(ts.ids.count(crown), stage == 3 ? 1u : 0u) << stage << " " << crown;

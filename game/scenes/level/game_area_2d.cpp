@@ -296,7 +296,7 @@ void GameArea2D::reorderAllChilds() {
             ++tileLayerCount;
             overlay = child;
         }
-    // A map with an overlay (the tree crowns over the beach) holds it as its last tile layer.
+    // A map with an overlay (the palm crowns over the jungle) holds it as its last tile layer.
     // It is no row of the map: counted, it would lift every object one row and put the
     // front row level with the overlay instead of under it.
     if (!extraMapChild || tileLayerCount < 2) overlay = nullptr;

@@ -187,9 +187,10 @@ const Stage kStages[5] = {
     // Little red brick town: lawns, red brick lanes, a blue duck pond and red brick garden walls.
     {Tex::Grass, Tex::Bricks, Tex::BrickWall, 0x84b446, 0x64923a, 0xa4cc62, 0xe8c09a, 0xc8966e, 0xa06a48,
      0x3f9ad8, 0xa6d8ff, 0xc8b488, 0xb24a36, 0xd4785c, 0x8a3426, 0x4a1e16},
-    // Beach and river: sand, boardwalks, turquoise water and sandstone rocks.
-    {Tex::Sand, Tex::Planks, Tex::Rock, 0xf0d9a0, 0xd8bc80, 0xfff0c8, 0xc8965a, 0x9a6a3a, 0x6a4628, 0x36c0d0,
-     0xb4f4f4, 0xfff4d8, 0xc8b08a, 0xe0cca8, 0x967e62, 0x5e4c3a},
+    // Jungle by the sea: bright tropical grass, sandy tracks, turquoise lagoons with sandy
+    // banks, and walls of jungle thicket under the palms.
+    {Tex::Grass, Tex::Dirt, Tex::Canopy, 0x6cb446, 0x56983a, 0x8ccc5e, 0xe8d4a0, 0xc8b07a, 0x9c8458, 0x36c0d0,
+     0xb4f4f4, 0xf0e0b0, 0x2e8a3c, 0x52b24a, 0x5a3e24, 0x1a4a20},
     // Snowy castle: drifted snow, grey cobbled paths, an icy moat and snow-capped castle walls.
     {Tex::Snow, Tex::Cobble, Tex::SnowCastle, 0xeef3f8, 0xc6d4e2, 0xffffff, 0xa8b0bc, 0x7c8492, 0x5a6270,
      0x3a6aa4, 0xd2eaff, 0xdde6ee, 0xf6f9fc, 0x9ea8b6, 0x6e7886, 0x363e4a},
@@ -783,7 +784,8 @@ void palmCrown(Canvas& c, int qx, int qy, int variant) {
     const double cx = T, cy = T;
     const int fronds = variant ? 9 : 7;
     const double turn = variant ? 0.35 : 0.0;
-    const uint32_t dark = variant ? 0x2f7a3a : 0x3a8a34, light = variant ? 0x5cb04c : 0x6cc04a;
+    // Lighter and yellower than the thicket below, so a crown reads over the walls too.
+    const uint32_t dark = variant ? 0x3a7a2a : 0x4a8a2a, light = variant ? 0x9ad45a : 0xb0dc62;
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 0; k < fronds; ++k) {
             double a = turn + k * 2 * kPi / fronds, len = (pass ? 30 : 36) - (k % 2) * 4;
@@ -907,7 +909,7 @@ std::vector<std::vector<std::function<TileInfo(Canvas&, art::Rng&)>>> layout(int
             decoration(c, kDecor[stage][i], rng);
             return TileInfo{kDecor[stage][i].name, Kind::Decor};
         };
-    // The beach's crowns, a row of their own: two crowns of four quarters each.
+    // The jungle's palm crowns, a row of their own: two crowns of four quarters each.
     if (stage == 2) {
         grid.emplace_back(kCols);
         static const char* const kQuarter[2][2] = {{"nw", "ne"}, {"sw", "se"}};
