@@ -303,6 +303,14 @@ std::size_t TextureCache::makePrefetchedTextures(std::size_t byteBudget) {
             continue;
         }
         Decoded d = it->second.result.get();
+        if (d.ok && bytes_ + d.image.rgba.size() > limit_) {
+            // Made now, it would be the first thing dropped again: leave it to addImage.
+            std::promise<Decoded> kept;
+            kept.set_value(std::move(d));
+            it->second.result = kept.get_future();
+            ++it;
+            continue;
+        }
         const std::string name = it->first;
         it = pending_.erase(it);
         // A failed decode is left to addImage, which tries the device's decoder and logs.

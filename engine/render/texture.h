@@ -117,7 +117,8 @@ public:
     void prefetch(const std::string& name, int usedWidth = 0, int usedHeight = 0);
     /// Makes device textures, on this (the main) thread, of prefetched images whose decoding has
     /// finished, until about `byteBudget` bytes of pixels are made (at least one); they are then
-    /// cached as addImage would cache them. Lets a level spread that work over its cover's frames.
+    /// cached as addImage would cache them, except what would take the cache past its memory limit
+    /// (that waits for addImage). Lets a level spread that work over its cover's frames.
     /// Returns how many were made; none without a device or while the director does not draw.
     std::size_t makePrefetchedTextures(std::size_t byteBudget);
     /// Forgets prefetched images that nobody asked for yet (waiting for any still being decoded).

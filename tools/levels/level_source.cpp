@@ -73,7 +73,7 @@ const std::map<char, std::vector<std::string>>& decorations() {
         {'m',
          {"mushroom", "gumdrop_red", "gumdrop_green", "gumdrop_yellow", "lollipop_red", "lollipop_blue",
           "mushroom_red", "mushroom_brown", "mushroom_blue"}},
-        {'l', {"log", "stump", "cookie_log", "chocolate", "jungle_log"}},
+        {'l', {"log", "stump", "cookie_log", "jungle_log"}},
         {'p', {"puddle", "syrup_puddle"}},
         {'s', {"sign"}},
     };

@@ -50,6 +50,25 @@ std::string indexedSheet(const char* pattern, int set) {
     return name;
 }
 
+// Pictures a level builds with whatever its map holds (the in-level menu's among them); read
+// ahead with the map's. A name missing here is only loaded when asked for, as before.
+const char* const kLevelImages[] = {
+    "Images/blank_transparent.png",
+    "Images/blank.png",
+    "Images/DrawLine/shoot_point.png",
+    "Images/DrawLine/shoot_cross.png",
+    "Images/levels/level_top_light.png",
+    "Images/levels/levelBtn/levelBtn_resume_img.png",
+    "Images/levels/levelBtn/levelBtn_restart_img.png",
+    "Images/levels/levelBtn/levelBtn_soundOn_img.png",
+    "Images/levels/levelBtn/levelBtn_hints_img.png",
+    "Images/levels/levelBtn/levelBtn_quit_img.png",
+    "Images/ConceptArts/concept_art_indicator.png",
+    "Images/ConceptArts/concept_art_indicator_selected.png",
+    "Images/ConceptArts/concept_art_prevPage.png",
+    "Images/ConceptArts/concept_art_nextPage.png",
+};
+
 constexpr const char* kPrefetchTimer = "prefetchedTextures";
 constexpr std::size_t kTexturesPerCoverFrame = std::size_t{4} << 20;  // bytes of pixels, a ms or two
 
@@ -137,6 +156,14 @@ void GameArea2D::prefetchLevelArt() {
             if (gid != 0)
                 if (std::optional<wisp::tmx::TileImageRect> tile = map->tileImage(gid))
                     images.insert(tile->image);
+    // The level's own pictures and its in-level menu's, which runScene builds too.
+    for (const char* image : kLevelImages) images.insert(image);
+    for (int page = 1; page < 100; ++page) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Images/Instruction/instruction_%03d.png", page);
+        if (!wisp::AssetLocator::shared().exists(name)) break;
+        images.insert(name);
+    }
     for (const std::string& image : images) textures.prefetch(image);
     auto& frames = wisp::SpriteFrameCache::shared();
     for (const std::string& sheet : levelSheets()) frames.prefetchSheet(sheet);

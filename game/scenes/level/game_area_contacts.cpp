@@ -264,6 +264,17 @@ void GameArea2D::worldCollision() {
                 if (hasFollower && follower) {
                     follower->stopAllActions();
                     follower->removeAllWaypoints();
+                    // He goes through with the hero and waits beside the exit: walking to him
+                    // later would take him straight through whatever lies between.
+                    if (follower->body && exit && exit->body) {
+                        const b2Vec2 out = exit->body->GetPosition();
+                        const wisp::Vec2 spot = LevelNavigation::followerOffset(
+                            {out.x * kPointsPerMetre, out.y * kPointsPerMetre}, 137.5f);
+                        follower->body->SetLinearVelocity(b2Vec2(0, 0));
+                        follower->body->SetTransform(
+                            b2Vec2(spot.x / kPointsPerMetre, spot.y / kPointsPerMetre),
+                            follower->body->GetAngle());
+                    }
                 }
                 h->stopAllActions();
                 h->removeAllWaypoints();

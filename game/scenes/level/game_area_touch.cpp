@@ -522,6 +522,18 @@ void GameArea2D::tapWithJump() {
     if (hero->body->GetType() == b2_dynamicBody)
         hero->body->ApplyLinearImpulse(b2Vec2(kJumpImpulse * d.x, kJumpImpulse * d.y),
                                        hero->body->GetWorldCenter(), true);
+    // The follower hops after him, to his side of the landing spot: walking there at the next tap
+    // would take him straight over the water the hero jumped. Both bodies weigh and slow alike,
+    // so the same impulse per metre carries him as far.
+    if (hasFollower && follower && follower->body && follower->body->GetType() == b2_dynamicBody) {
+        const wisp::Vec2 landing = metresOf(targetMarker->body) * kPointsPerMetre;
+        const wisp::Vec2 spot = LevelNavigation::followerOffset(landing, d.x < 0 ? 47.5f : 137.5f);
+        const wisp::Vec2 df = spot / kPointsPerMetre - metresOf(follower->body);
+        follower->removeAllWaypoints();
+        follower->body->SetLinearVelocity(b2Vec2(0, 0));
+        follower->body->ApplyLinearImpulse(b2Vec2(kJumpImpulse * df.x, kJumpImpulse * df.y),
+                                           follower->body->GetWorldCenter(), true);
+    }
 }
 
 void GameArea2D::tapOnJumpPowerArea() {

@@ -235,13 +235,6 @@ bool chasesBall(int mode) { return mode == 3 || mode == 6 || mode == 30 || mode 
 bool chasesHero(int mode) { return mode == 2 || mode == 5 || mode == 20 || mode == 50; }
 bool isTapMode(int mode) { return mode == 1 || mode == 10; }
 
-// Where the follower stops beside `p`: up and to the left (137.5 degrees) or right (47.5).
-wisp::Vec2 followerOffset(wisp::Vec2 p, float degrees) {
-    const float r = 67.2f / GameArea2D::kContentScale;
-    const float a = degrees * 3.14159265f / 180.0f;
-    return p + wisp::Vec2(std::cos(a), std::sin(a)) * r;
-}
-
 // The follower's side follows the hero's facing: left-facing (mirrored) puts it on the right.
 float followerAngleByFacing(const GameActor* hero) {
     wisp::Sprite* body = hero ? hero->bodySprite() : nullptr;
@@ -249,6 +242,12 @@ float followerAngleByFacing(const GameActor* hero) {
 }
 
 }  // namespace
+
+wisp::Vec2 LevelNavigation::followerOffset(wisp::Vec2 p, float degrees) {
+    const float r = 67.2f / GameArea2D::kContentScale;
+    const float a = degrees * 3.14159265f / 180.0f;
+    return p + wisp::Vec2(std::cos(a), std::sin(a)) * r;
+}
 
 void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
                                       GameFastWay*, wisp::Vec2 point) {

@@ -42,6 +42,9 @@ public:
     void clear();
     /// Width and height of one grid cell in game points (the tile size at the content scale).
     wisp::Vec2 gridCellSize() const;
+    /// Where the follower stops beside `p` (game points): 33.6 points up and to the left of it
+    /// (137.5 degrees) or up and to the right (47.5).
+    static wisp::Vec2 followerOffset(wisp::Vec2 p, float degrees);
     GridCell cellOfPoint(wisp::Vec2 point) const;
     /// The node of a cell of `grid`, indices clamped into the grid; null for an empty grid.
     static AStarNode* gridNode(const AStarGrid& grid, int column, int row);

@@ -3,6 +3,7 @@
 // look at where the game is. Built only into the test copy of the library.
 #include "phone_game.h"
 
+#include "audio/audio_service.h"
 #include "backend/gles_device.h"
 #include "backend/offscreen_gl.h"
 #include "base/log.h"
@@ -98,6 +99,32 @@ JNIEXPORT jstring JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_Phon
     }
     if (wisp::Director::shared().isPaused()) where += " paused";
     return env->NewStringUTF(where.c_str());
+}
+
+// The game's sound requests as the engine makes them, to see what reaches the sound class.
+JNIEXPORT jint JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_playEffect(
+    JNIEnv* env, jclass, jstring name, jboolean loop) {
+    const char* utf = env->GetStringUTFChars(name, nullptr);
+    const std::string text = utf ? utf : "";
+    if (utf) env->ReleaseStringUTFChars(name, utf);
+    return static_cast<jint>(wisp::audio().playEffect(text, loop == JNI_TRUE));
+}
+
+JNIEXPORT void JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_stopEffect(JNIEnv*,
+                                                                                                jclass,
+                                                                                                jint id) {
+    wisp::audio().stopEffect(static_cast<wisp::SoundId>(id));
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_isEffectPlaying(JNIEnv*, jclass, jint id) {
+    return wisp::audio().isEffectPlaying(static_cast<wisp::SoundId>(id)) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_setVolumes(
+    JNIEnv*, jclass, jfloat effects, jfloat music) {
+    wisp::audio().setEffectsVolume(effects);
+    wisp::audio().setBackgroundMusicVolume(music);
 }
 
 }  // extern "C"

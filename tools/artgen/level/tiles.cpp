@@ -490,6 +490,7 @@ enum class Deco {
     Lollipop,
     Gumdrop,
     Cane,
+    Cupcake,
     Stump,
     Fern,
     Log,
@@ -629,6 +630,23 @@ void decoration(Canvas& c, const DecoSpec& d, art::Rng& rng) {
                 cairo_set_dash(cr, nullptr, 0, 0);
             }
             break;
+        case Deco::Cupcake:
+            // The stage map's cupcakes: a striped paper cup, a swirl of frosting, a cherry.
+            shadow(c, 20, 33, 11, 3);
+            cairo_new_path(cr);
+            cairo_move_to(cr, 11, 21);
+            cairo_line_to(cr, 29, 21);
+            cairo_line_to(cr, 26, 33);
+            cairo_line_to(cr, 14, 33);
+            cairo_close_path(cr);
+            fillStroke(cr, Rgba::hex(0xf4b0c8), Rgba::hex(0xc07890), 1.2);
+            for (int k = 0; k < 4; ++k) c.line(14 + k * 4, 22, 15.5 + k * 3, 32, Rgba::hex(0xc07890), 1);
+            c.fillEllipse(20, 20, 11, 5, col);
+            c.fillEllipse(20, 15, 8, 4.5, col.lighter(0.15));
+            c.fillEllipse(20, 11, 4.5, 3, col.lighter(0.3));
+            c.fillEllipse(21, 6.5, 2.6, 2.6, Rgba::hex(0xe0304a));
+            c.fillEllipse(20.2, 5.8, 0.8, 0.8, Rgba::hex(0xffffff, 0.8));
+            break;
         case Deco::Stump:
             shadow(c, 20, 31, 12, 4);
             c.fillRoundRect(11, 16, 18, 14, 3, Rgba::hex(0x8a5a32));
@@ -741,7 +759,7 @@ const DecoSpec kDecor[5][18] = {
      {"candy_cane", Deco::Cane, 0xf04a6a},
      {"candy_cane_green", Deco::Cane, 0x4ac86a},
      {"marshmallow", Deco::Stone, 0xfff8f4},
-     {"chocolate", Deco::Crate, 0x7a4a2a},
+     {"cupcake", Deco::Cupcake, 0x8ad8e8},
      {"sprinkles", Deco::Pebbles, 0x9a7af0},
      {"jelly_bush", Deco::Bush, 0xf08ab8},
      {"mint_bush", Deco::Bush, 0x8ae0c8},

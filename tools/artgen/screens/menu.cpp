@@ -380,8 +380,8 @@ void extraIcon(Canvas& c, int i, double cx, double cy, double r) {
     }
 }
 
-void paintExtraItem(art::Output& out, int i, const std::string& suffix, const std::string& text,
-                    bool locked) {
+void paintExtraItem(art::Output& out, int i, const std::string& suffix, const std::string& text, bool locked,
+                    const std::string& folder = "") {
     Canvas c(340, 124);
     cairo_t* cr = c.cr();
     Rgba body = locked ? Rgba::hex(0xb0aaa4) : Rgba::hex(kExtraColours[i]);
@@ -402,7 +402,7 @@ void paintExtraItem(art::Output& out, int i, const std::string& suffix, const st
     char name[96];
     std::snprintf(name, sizeof name, "Images/MenuScene/extraBtn%02d%s%s.png", i, suffix.c_str(),
                   locked ? "-locked" : "");
-    out.image(name, c);
+    out.image(folder + name, c);
 }
 
 void paintExtrasPage(art::Output& out) {
@@ -411,8 +411,11 @@ void paintExtrasPage(art::Output& out) {
         for (size_t l = 0; l < suffixes.size(); ++l)
             for (bool locked : {false, true})
                 paintExtraItem(out, i, suffixes[l], kExtraCaptions[i].text[l], locked);
-    // The bonus movie's item has no language variants: its caption is one word players know.
-    for (bool locked : {false, true}) paintExtraItem(out, 5, "", "BONUS!", locked);
+    // The bonus movie's item keeps one name in every language (the game asks for it without a
+    // suffix), so its other languages' copies sit in their language folders instead.
+    const char* const kBonus[] = {"BONUS!", "獎勵關！", "奖励关！", "보너스!", "ボーナス！"};
+    for (size_t l = 0; l < languageFolders().size(); ++l)
+        for (bool locked : {false, true}) paintExtraItem(out, 5, "", kBonus[l], locked, languageFolders()[l]);
 }
 
 // A picture for the about page's slideshow: one stage of the adventure.

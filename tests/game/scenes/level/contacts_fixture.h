@@ -28,8 +28,8 @@ namespace contacts_test {
 /// A level class on a test map, with the flags a level class chooses.
 class MapLevel : public GameArea2D {
 public:
-    static MapLevel* create(const std::string& map, bool withBoss) {
-        auto* level = new MapLevel(map, withBoss);
+    static MapLevel* create(const std::string& map, bool withBoss, bool withFollower = false) {
+        auto* level = new MapLevel(map, withBoss, withFollower);
         return wisp::finishCreate(level, level->init());
     }
     void runScene() override {
@@ -45,9 +45,10 @@ public:
     bool built = false;
 
 private:
-    MapLevel(std::string map, bool withBoss) : map_(std::move(map)) {
+    MapLevel(std::string map, bool withBoss, bool withFollower) : map_(std::move(map)) {
         levelNumber = 12;  // a level without tutorial steps
         hasBoss = withBoss;
+        hasFollower = withFollower;
     }
     std::string map_;
 };
@@ -69,8 +70,8 @@ protected:
     }
 
     /// Shows the level on data/`map`.level and runs until it is built.
-    MapLevel* build(const std::string& map, bool withBoss = false) {
-        MapLevel* level = MapLevel::create(map, withBoss);
+    MapLevel* build(const std::string& map, bool withBoss = false, bool withFollower = false) {
+        MapLevel* level = MapLevel::create(map, withBoss, withFollower);
         level_ = level;
         wisp::Scene* scene = RecipeScene::sceneWith(level);
         if (wisp::Director::shared().getRunningScene())

@@ -243,6 +243,22 @@ TEST_F(Contacts, AFastWayMovesABallAndTheHeroToItsExit) {
     EXPECT_TRUE(hero->canMove);
 }
 
+// The follower goes through the fast way with the hero and waits beside its exit, rather than
+// walking to him later straight through whatever lies between.
+TEST_F(Contacts, TheFollowerComesOutOfAFastWayWithTheHero) {
+    MapLevel* level = build("field", false, true);
+    ASSERT_NE(level->follower, nullptr);
+    for (GameActor* e : level->enemies) e->canMove = false;
+    const b2Vec2 entrance = at(level->fastWayStarts[0]);
+    const b2Vec2 exit = at(level->fastWayEnds[0]);
+    ASSERT_GT((at(level->follower.get()) - exit).Length(), 2.0f);
+    place(level->hero.get(), entrance);
+    ASSERT_TRUE(until([&] { return (at(level->hero.get()) - exit).Length() < 0.3f; }, 10));
+    frames(2);
+    EXPECT_LT((at(level->follower.get()) - exit).Length(), 1.0f);
+    EXPECT_TRUE(level->follower->waypoints.empty());
+}
+
 TEST_F(Contacts, AFlyingEnemyTouchingABlinkingOneIsRemoved) {
     MapLevel* level = build("field");
     const wisp::RefPtr<GameActor> fly(enemyOfKind(GameActor::kKindFlyEnemy));  // held past its removal

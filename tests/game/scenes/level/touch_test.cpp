@@ -74,11 +74,12 @@ protected:
         return level;
     }
     GameArea2D* levelOne() { return start(Level_s1_l01::scene()); }
-    GameArea2D* fixture(const char* map, bool extraMapChild = false) {
+    GameArea2D* fixture(const char* map, bool extraMapChild = false, bool withFollower = false) {
         PlainLevel::Setup setup;
         setup.levelNumber = 12;  // no tutorial, no boss
         setup.mapName = map;
         setup.extraMapChild = extraMapChild;
+        setup.hasFollower = withFollower;
         return start(PlainLevel::scene(setup));
     }
 
@@ -439,6 +440,22 @@ TEST_F(LevelTouch, AJumpFromAJumpAreaLandsOnItsJumpPoint) {
     // Inside the jump point's three tiles.
     EXPECT_LT(std::fabs(hero().x - jumpPoint.x), 1.5f * kTile);
     EXPECT_LT(std::fabs(hero().y - jumpPoint.y), 1.5f * kTile);
+}
+
+// The follower hops after the hero and lands beside him on the far bank, instead of staying behind
+// to walk over the river at the next tap.
+TEST_F(LevelTouch, TheFollowerJumpsAfterTheHero) {
+    GameArea2D* level = fixture(kJumpMap, false, true);
+    ASSERT_NE(level->follower, nullptr);
+    const float farBank = 7 * kTile;  // the river covers columns 4 to 6
+    const wisp::Vec2 s = screenOf(hero());
+    drag(s, s + wisp::Vec2(-120, -60), 6, 1);
+    ASSERT_TRUE(runner_->runUntil([&] { return level->jumpAreaTag < 0 && level->jumpPointTag < 0; }, 300));
+    runner_->runFrames(60);
+    ASSERT_FALSE(level->playHalted) << "the jump did not land";
+    const wisp::Vec2 f = pointsOf(level->follower->body);
+    EXPECT_GT(f.x, farBank) << "the follower stayed behind the river";
+    EXPECT_LT(distance(f, hero()), 1.5f * kTile);
 }
 
 // --- buttons --------------------------------------------------------------------------

@@ -25,6 +25,10 @@ public final class PhoneDriver {
     static native void keepLog();
     static native String takeLog();
     static native String whereIs();
+    static native int playEffect(String name, boolean loop);
+    static native void stopEffect(int id);
+    static native boolean isEffectPlaying(int id);
+    static native void setVolumes(float effects, float music);
 
     static final int WIDTH = 960, HEIGHT = 640;
     // How far the two pictures may part. SDL's software renderer samples the nearest texel
@@ -174,6 +178,30 @@ public final class PhoneDriver {
         expectLog(log, "touch 43 is not down; ignored", "a moving touch that never began is dropped");
         expectLog(log, "ids, x and y of one length", "touch arrays of different lengths are refused");
         expect(whereIs().equals("map stage=1"), "the map is still running: " + whereIs());
+
+        // Sound requests: effects by id, the file's full path, volumes only when they change, and
+        // no name that is missing or leaves the assets ever reaches Java.
+        soundCalls();
+        takeLog();
+        String click = "Media/mp3/soundfx/index/index_03.mp3";
+        int once = playEffect(click, false), looping = playEffect(click, true);
+        expect(once != 0 && looping != 0 && once != looping, "effects get ids of their own: " + once + ", " + looping);
+        expect(isEffectPlaying(looping) && !isEffectPlaying(once), "the sound class answers for its effects");
+        stopEffect(looping);
+        expect(!isEffectPlaying(looping), "a stopped effect is not playing");
+        setVolumes(0.5f, 0.25f);
+        setVolumes(0.5f, 0.25f);
+        expect(playEffect("../../etc/passwd", false) == 0, "a name leaving the assets plays nothing");
+        expect(playEffect("Media/mp3/no-such-sound.mp3", false) == 0, "a missing sound plays nothing");
+        expect(playEffect("Media/mp3/no-such-sound.mp3", false) == 0, "nor does it the second time");
+        String path = assets + "/" + click;
+        expect(soundCalls().equals(java.util.Arrays.asList("playEffect(" + once + "," + path + ",false)",
+                       "playEffect(" + looping + "," + path + ",true)", "stopEffect(" + looping + ")",
+                       "setEffectsVolume(0.5)", "setMusicVolume(0.25)")),
+                "the sound class saw the plays with paths, the stop and each volume once");
+        log = takeLog();
+        expect(log.split("no-such-sound", -1).length == 2, "a missing sound is reported once:\n" + log);
+        expectLog(log, "'../../etc/passwd' is missing or outside the assets", "the refused name is reported");
 
         // The back key is the host's: the running screen hands it on.
         wobbetfree.calls.clear();
