@@ -176,6 +176,8 @@ public:
     void showCurrentInstruction();
     /// Pauses the level under the dimmed cover and shows instruction picture `step` (0..13).
     void showInstruction(int step);
+    /// Touch off, the level paused, the front cover fading in to dimmed: under a menu or a picture.
+    void haltUnderDimmedCover();
 
     // --- camera and depth ------------------------------------------------
     /// Zoom of the close view.

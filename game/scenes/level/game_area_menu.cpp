@@ -150,13 +150,7 @@ void GameArea2D::menu_show(bool show) {
     if (show) {
         // Once the level is decided, its delayed way out runs on; pausing would hold it for good.
         if (outcome.kind != LevelOutcome::Kind::None) return;
-        setTouchEnabled(false);
-        pause();
-        if (frontCover) {
-            frontCover->stopAllActions();
-            frontCover->setVisible(true);
-            frontCover->runAction(wisp::FadeTo::create(0.1f, kDimmed));
-        }
+        haltUnderDimmedCover();
         if (levelMenu) levelMenu->showMenu(true);
         return;
     }
@@ -262,6 +256,11 @@ void GameArea2D::showCurrentInstruction() {
 
 void GameArea2D::showInstruction(int step) {
     if (!muted()) instructionSoundId = wisp::audio().playEffect(kInstructionSound);
+    haltUnderDimmedCover();
+    if (levelMenu) levelMenu->showInstruction(step);
+}
+
+void GameArea2D::haltUnderDimmedCover() {
     setTouchEnabled(false);
     pause();
     if (frontCover) {
@@ -269,7 +268,6 @@ void GameArea2D::showInstruction(int step) {
         frontCover->setVisible(true);
         frontCover->runAction(wisp::FadeTo::create(0.1f, kDimmed));
     }
-    if (levelMenu) levelMenu->showInstruction(step);
 }
 
 bool GameArea2D::startFirstInstruction() {
