@@ -110,14 +110,16 @@ void JniAudio::unloadEffect(std::string_view name) {
     if (auto file = wisp::AssetLocator::shared().find(name)) callWithPath("unloadEffect", *file, nullptr, 0);
 }
 
-void JniAudio::setEffectsVolume(float volume) {
+void JniAudio::sendVolume(const char* method, float volume, float& stored) {
     volume = clampVolume(volume);
-    if (volume == effectsVolume_) return;
-    effectsVolume_ = volume;
+    if (volume == stored) return;  // the Java side hears only changes
+    stored = volume;
     jvalue a;
     a.f = volume;
-    call("setEffectsVolume", "(F)V", &a);
+    call(method, "(F)V", &a);
 }
+
+void JniAudio::setEffectsVolume(float volume) { sendVolume("setEffectsVolume", volume, effectsVolume_); }
 
 void JniAudio::pauseAllEffects() { call("pauseAllEffects", "()V"); }
 void JniAudio::resumeAllEffects() { call("resumeAllEffects", "()V"); }
@@ -138,14 +140,7 @@ void JniAudio::pauseBackgroundMusic() { call("pauseMusic", "()V"); }
 void JniAudio::resumeBackgroundMusic() { call("resumeMusic", "()V"); }
 bool JniAudio::isBackgroundMusicPlaying() const { return ask("isMusicPlaying", "()Z"); }
 
-void JniAudio::setBackgroundMusicVolume(float volume) {
-    volume = clampVolume(volume);
-    if (volume == musicVolume_) return;
-    musicVolume_ = volume;
-    jvalue a;
-    a.f = volume;
-    call("setMusicVolume", "(F)V", &a);
-}
+void JniAudio::setBackgroundMusicVolume(float volume) { sendVolume("setMusicVolume", volume, musicVolume_); }
 
 void JniAudio::end() {
     call("end", "()V");

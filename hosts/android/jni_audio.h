@@ -59,6 +59,8 @@ private:
     void call(const char* method, const char* signature, const jvalue* args = nullptr) const;
     bool ask(const char* method, const char* signature, const jvalue* args = nullptr) const;
     void callWithPath(const char* method, const std::string& path, const jvalue* rest, int restCount) const;
+    /// Clamps `volume`, keeps it in `stored` and passes it to `method` when it changed.
+    void sendVolume(const char* method, float volume, float& stored);
 
     float effectsVolume_ = 1, musicVolume_ = 1;
     std::set<std::string> reported_;
