@@ -195,6 +195,44 @@ TEST_F(RenderTest, TextureSwitchesCountRunsOfEqualTextureInDrawOrder) {
     }
 }
 
+// What lies under a plain opaque quad over the whole window is never seen: it is not drawn.
+TEST_F(RenderTest, AnOpaqueCoverOverTheWholeWindowLeavesWhatIsUnderItUndrawn) {
+    Texture* red = TextureCache::shared().addImage("red", solid(40, 40, kRed));
+    struct Case {
+        const char* what;
+        Rect cover;
+        uint8_t opacity;
+        int triangles;  // two each: the red sprite under it, the cover, the green sprite over it
+        Color4B centre;
+    };
+    const Case cases[] = {
+        {"opaque, whole window", Rect(0, 0, 480, 320), 255, 4, kGreen},
+        {"opaque, larger than the window", Rect(-10, -10, 500, 340), 255, 4, kGreen},
+        {"opaque, a strip short", Rect(0, 0, 479, 320), 255, 6, kGreen},
+        {"nearly opaque", Rect(0, 0, 480, 320), 254, 6, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_->removeAllChildren();
+        Sprite* under = Sprite::createWithTexture(red);
+        under->setPosition(240, 160);
+        scene_->addChild(under, 0);
+        Sprite* cover = Sprite::create(Rect(0, 0, c.cover.size.width, c.cover.size.height), {0, 0, 0});
+        cover->setAnchorPoint({0, 0});
+        cover->setPosition(c.cover.origin);
+        cover->setOpacity(c.opacity);
+        scene_->addChild(cover, 1);
+        Sprite* over = Sprite::create(Rect(0, 0, 4, 4), {0, 255, 0});
+        over->setPosition(240, 160);
+        scene_->addChild(over, 2);
+        runner_->runFrames(1);
+        EXPECT_EQ(Director::shared().getFrameStats().triangles, c.triangles);
+        EXPECT_EQ(px(480, 320), c.centre);
+        Color4B beside = px(480 + 30, 320);  // under the cover, beside the green sprite
+        EXPECT_LE(beside.r, 1);
+    }
+}
+
 TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheLocatorAndLogsMissingOnes) {
     auto dir = std::filesystem::temp_directory_path() / ("wobbet_core_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Images");
