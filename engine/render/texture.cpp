@@ -11,8 +11,17 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace wisp {
+
+namespace {
+// The live textures whose owners can make their pixels again.
+std::set<Texture*>& sourced() {
+    static std::set<Texture*> textures;
+    return textures;
+}
+}  // namespace
 
 Texture* Texture::create(const Image& image, const std::string& name) {
     GraphicsDevice* device = Director::shared().device();
@@ -52,9 +61,38 @@ Texture* Texture::createSized(int width, int height, const std::string& name) {
 }
 
 Texture::~Texture() {
+    if (source_) sourced().erase(this);
     // A device that has gone away took its textures with it.
     GraphicsDevice* device = Director::shared().device();
     if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
+}
+
+void Texture::setSource(std::function<bool(Image&)> source) {
+    source_ = std::move(source);
+    if (source_)
+        sourced().insert(this);
+    else
+        sourced().erase(this);
+}
+
+bool Texture::remakeFromSource() {
+    Image image;
+    if (source_ && source_(image)) return remake(image);
+    remake(Image{});  // frees the empty handle
+    return false;
+}
+
+bool Texture::remake(const Image& image) {
+    GraphicsDevice* device = Director::shared().device();
+    DeviceTexture* fresh = nullptr;
+    if (device && image.width == width_ && image.height == height_) fresh = device->createTexture(image);
+    // The old handle has nothing in it any more; it is freed either way.
+    if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
+    handle_ = fresh;
+    if (!fresh) return false;
+    deviceId_ = device->id();
+    device->setTextureFilter(fresh, filter_);
+    return true;
 }
 
 Size Texture::getContentSize() const { return getPixelSize() / Director::shared().getContentScaleFactor(); }
@@ -241,12 +279,70 @@ void TextureCache::setMemoryLimit(std::size_t bytes) {
 }
 
 Texture* TextureCache::addImage(const std::string& name, const Image& image) {
-    return store(name, Texture::create(image, name), false, false);
+    Texture* t = store(name, Texture::create(image, name), false, false);
+    // Pixels from memory have no file to be read again from: kept for a lost device.
+    if (t)
+        t->setSource([image](Image& out) {
+            out = image;
+            return true;
+        });
+    return t;
 }
 
 Texture* TextureCache::find(const std::string& name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second.texture.get();
+}
+
+std::size_t TextureCache::remakeDeviceTextures() {
+    GraphicsDevice* device = Director::shared().device();
+    if (!device) return 0;
+    std::size_t made = 0;
+    auto failed = [](const Texture* t) {
+        logLine("TextureCache: '%s' could not be made again; it draws nothing", t->getName().c_str());
+    };
+    for (auto& [name, e] : textures_) {
+        Texture* t = e.texture.get();
+        if (t->hasSource()) continue;  // made below
+        // Read again cut to its own size: a sheet cut to its frames gets the same corner.
+        Image image;
+        std::string error;
+        std::optional<std::string> path = resolve(name);
+        bool ok = false;
+        if (path && isPngName(name)) {
+            std::optional<std::string> bytes = readFile(*path, &error);
+            ok = bytes && decodePng(*bytes, image, &error, t->getPixelWidth(), t->getPixelHeight());
+        }
+        // Other formats, and PNG files our decoder refuses, go to the device's own decoder.
+        if (path && !ok) ok = device->loadImage(*path, image, &error);
+        if (ok && (image.width > t->getPixelWidth() || image.height > t->getPixelHeight())) {
+            Image corner;
+            corner.width = std::min(image.width, t->getPixelWidth());
+            corner.height = std::min(image.height, t->getPixelHeight());
+            corner.rgba.resize(static_cast<std::size_t>(corner.width) * corner.height * 4);
+            for (int y = 0; y < corner.height; ++y)
+                std::memcpy(&corner.rgba[static_cast<std::size_t>(y) * corner.width * 4],
+                            &image.rgba[static_cast<std::size_t>(y) * image.width * 4],
+                            static_cast<std::size_t>(corner.width) * 4);
+            image = std::move(corner);
+        }
+        if (!ok) image = Image{};  // remake then frees the empty handle
+        if (t->remake(image))
+            ++made;
+        else
+            failed(t);
+    }
+    for (Texture* t : sourced()) {
+        if (t->remakeFromSource())
+            ++made;
+        else
+            failed(t);
+    }
+    // Measured-only textures have pixels now, and failures have none.
+    bytes_ = 0;
+    for (const auto& [name, e] : textures_) bytes_ += pixelBytes(e.texture.get());
+    evict();
+    return made;
 }
 
 void TextureCache::removeTexture(const std::string& name) {

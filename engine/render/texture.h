@@ -23,6 +23,14 @@
 // dropped, so the total passes the limit only by what the running scenes
 // hold.
 //
+// A lost device: a phone may drop its GL context, and every device texture
+// with it. `remakeDeviceTextures` then makes each one again in the new
+// context: a texture the cache read from a file is read again, cut as
+// before; one made from pixels in memory is made again by its owner's
+// source (`setSource`, a label draws its text again), so no pixels are kept
+// twice. Texture objects stay the same, and so do the sprites that hold
+// them.
+//
 // Prefetching: `prefetch` decodes PNG files on a worker thread while the
 // game goes on (a level does it under its black cover); the later
 // `addImage` of the same name takes the decoded pixels, waiting only for
@@ -71,6 +79,17 @@ public:
     const std::string& getName() const { return name_; }
     /// The device's handle (only renderers need it).
     DeviceTexture* handle() const { return handle_; }
+    /// How the owner of a texture made from pixels in memory makes them again when the device
+    /// loses them (see above); false from it leaves the texture empty.
+    void setSource(std::function<bool(Image&)> source);
+    /// Whether it has a source.
+    bool hasSource() const { return static_cast<bool>(source_); }
+    /// Makes its device texture again from its source; false without one or when that fails.
+    bool remakeFromSource();
+    /// Replaces its device texture by one made from `image` on the director's device (after
+    /// the device lost it); false, and no device texture left, when the image is not of the
+    /// texture's size or the device refuses it.
+    bool remake(const Image& image);
 
 private:
     Texture() = default;
@@ -79,6 +98,7 @@ private:
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::Linear;
     std::string name_;
+    std::function<bool(Image&)> source_;
 };
 
 class TextureCache {
@@ -109,6 +129,10 @@ public:
     void removeAll();
     /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
+    /// After the device lost its textures: makes every texture held again from its file, and
+    /// every live texture with a source from that source (see above). One that cannot be made
+    /// again draws nothing, with one log line. Returns how many were made again.
+    std::size_t remakeDeviceTextures();
 
     /// Starts decoding the PNG asset `name` (the top-left `usedWidth` x `usedHeight` pixels, 0
     /// meaning the whole side) on a worker thread, unless the cache already has it. Does nothing
