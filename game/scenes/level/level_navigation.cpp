@@ -117,60 +117,52 @@ void LevelNavigation::blockGrids() {
     if (!level_.world || walkGrid.empty()) return;
     const int w = walkGrid.width(), h = walkGrid.height();
     const wisp::Vec2 cell = gridCellSize();
-    // What one body does to the cell it covers (the same cell number in every grid).
-    auto block = [&](int c, b2Body* body) {
-        bool underGate = false;
-        for (std::size_t i = 0; i < level_.gates.size(); ++i)
-            if (level_.gates[i]->body == body) {
-                gateCells[i].push_back(c);
-                underGate = true;
-            }
-        for (std::size_t i = 0; i < level_.bridges.size(); ++i)
-            if (level_.bridges[i]->body == body) {
-                bridgeCells[i].push_back(c);
-                underGate = true;
-            }
-        walkGrid.setActive(c, false);
-        if (underGate) return;  // links stay: opening only sets `active` again
-        walkGrid.unlinkAll(c);
-        if (ownsBody(level_.seaAreas, body)) return;  // fliers cross the sea
-        flyGrid.setActive(c, false);
-        flyGrid.unlinkAll(c);
-    };
-
-    // Each body against the cells under its bounding box; the hits are then applied in the
-    // cell-by-cell order (cells column by column, bodies in world order), as unlinking and the
-    // gate and bridge cell lists depend on it.
-    std::vector<b2Body*> bodies;
-    struct Hit {
-        int cell, body;
-        bool operator<(const Hit& o) const { return cell != o.cell ? cell < o.cell : body < o.body; }
-    };
-    std::vector<Hit> hits;
-    // First and last cell index whose centre may lie in [lo, hi] metres, one cell of margin.
+    // First and last cell index whose centre may lie in [lo, hi] metres. The bounds carry the
+    // polygon skin (a hundredth of a metre), far more than the rounding of a cell centre.
     auto span = [](float lo, float hi, float size, int count) {
-        auto at = [&](float v) {
-            return std::clamp(v * kPointsPerMetre / size - 0.5f, -2.0f, float(count) + 1);
-        };
-        return std::pair<int, int>{std::max(static_cast<int>(std::floor(at(lo))) - 1, 0),
-                                   std::min(static_cast<int>(std::ceil(at(hi))) + 1, count - 1)};
+        auto at = [&](float v) { return std::clamp(v * kPointsPerMetre / size - 0.5f, -1.0f, float(count)); };
+        return std::pair<int, int>{std::max(static_cast<int>(std::floor(at(lo))), 0),
+                                   std::min(static_cast<int>(std::ceil(at(hi))), count - 1)};
     };
+    // Each body against the cells under its bounding box. What a body does to a cell does not
+    // depend on the order of bodies or cells (flags are cleared, links cut both ways, and the
+    // link bits keep their order); a gate's or bridge's cells come from its one body, whose cells
+    // are visited column by column, so its list is in cell order as a cell-by-cell pass makes it.
+    std::vector<std::size_t> gatesOfBody, bridgesOfBody;
     for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
-        const int ordinal = static_cast<int>(bodies.size());
-        bodies.push_back(body);
         const GameObject* o = objectOfBody(body);
         b2AABB box;
         if (!o || !polygonBounds(o, body, box)) continue;
         const auto [x0, x1] = span(box.lowerBound.x, box.upperBound.x, cell.x, w);
         const auto [y0, y1] = span(box.lowerBound.y, box.upperBound.y, cell.y, h);
+        bool known = false, underGate = false, sea = false;
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y) {
                 const int c = walkGrid.cellAt(x, y);
-                if (bodyCovers(body, walkGrid.position(c))) hits.push_back({c, ordinal});
+                const wisp::Vec2 at = walkGrid.position(c);
+                if (!polygonContains(o, body, b2Vec2(at.x / kPointsPerMetre, at.y / kPointsPerMetre)))
+                    continue;
+                if (!known) {  // what the body is, looked up once it covers a cell
+                    gatesOfBody.clear();
+                    bridgesOfBody.clear();
+                    for (std::size_t i = 0; i < level_.gates.size(); ++i)
+                        if (level_.gates[i]->body == body) gatesOfBody.push_back(i);
+                    for (std::size_t i = 0; i < level_.bridges.size(); ++i)
+                        if (level_.bridges[i]->body == body) bridgesOfBody.push_back(i);
+                    underGate = !gatesOfBody.empty() || !bridgesOfBody.empty();
+                    sea = ownsBody(level_.seaAreas, body);
+                    known = true;
+                }
+                for (std::size_t i : gatesOfBody) gateCells[i].push_back(c);
+                for (std::size_t i : bridgesOfBody) bridgeCells[i].push_back(c);
+                walkGrid.setActive(c, false);
+                if (underGate) continue;  // links stay: opening only sets `active` again
+                walkGrid.unlinkAll(c);
+                if (sea) continue;  // fliers cross the sea
+                flyGrid.setActive(c, false);
+                flyGrid.unlinkAll(c);
             }
     }
-    std::sort(hits.begin(), hits.end());
-    for (const Hit& hit : hits) block(hit.cell, bodies[static_cast<std::size_t>(hit.body)]);
 }
 
 LevelNavigation::NodeGrids LevelNavigation::buildNodeGrids() const {

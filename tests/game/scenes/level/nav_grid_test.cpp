@@ -256,10 +256,11 @@ GridState stateOf(const LevelNavigation::NodeGrids& nodes) {
     return s;
 }
 
-// A wall body of its own shape: a rotated box kept as the object's polygon, or (polygonKept false)
-// only as its fixtures.
-void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float angle, bool polygonKept) {
-    GameMisc* o = GameMisc::create();
+// A body of its own shape for `o`, added to `list`: a rotated box kept as the object's polygon,
+// or (polygonKept false) only as its fixtures.
+template <class Object>
+void addShaped(NavLevel* level, Object* o, wisp::RefVector<Object>& list, wisp::Vec2 centre, wisp::Vec2 half,
+               float angle, bool polygonKept) {
     o->gameArea = level;
     o->bodyDef.position.Set(centre.x / kPointsPerMetre, centre.y / kPointsPerMetre);
     o->bodyDef.angle = angle;
@@ -274,7 +275,11 @@ void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float an
         o->polygonShape = shape;
     else
         delete shape;
-    level->walls.pushBack(o);
+    list.pushBack(o);
+}
+
+void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float angle, bool polygonKept) {
+    addShaped(level, GameMisc::create(), level->walls, centre, half, angle, polygonKept);
 }
 
 TEST_F(NavGrid, TheFlatBuildGivesThePlainNodeBuildsGrids) {
@@ -292,9 +297,24 @@ TEST_F(NavGrid, TheFlatBuildGivesThePlainNodeBuildsGrids) {
         addShapedWall(level, {250, 150}, {30, 30}, 0.0f, false);  // edges through cell centres
         addShapedWall(level, {390, 10}, {40, 40}, 1.1f, true);
         addShapedWall(level, {-20, 200}, {35, 12}, 2.3f, false);
+        // Gates and a bridge over several cells: their cell lists come in cell order.
+        addShaped(level, GameGate::create(int(level->gates.size())), level->gates, {150, 230}, {45, 12}, 0.4f,
+                  true);
+        addShaped(level, GameGate::create(int(level->gates.size())), level->gates, {330, 60}, {10, 50}, 0.0f,
+                  false);
+        addShaped(level, GameBridge::create(int(level->bridges.size())), level->bridges, {60, 170}, {30, 30},
+                  0.8f, true);
+        // Boxes one to four cells wide with corners on cell corners, some turned.
+        for (int i = 0; i < 12; ++i) {
+            const wisp::Vec2 corner(kCell * float(random.range(0, 19)), kCell * float(random.range(0, 13)));
+            const wisp::Vec2 half(kCell * float(random.range(1, 4)) / 2,
+                                  kCell * float(random.range(1, 4)) / 2);
+            addShapedWall(level, corner, half, random.range(0, 3) == 0 ? 0.5f : 0.0f, i % 2 == 0);
+        }
         level->navigation.build();
         const GridState oracle = stateOf(level->navigation.buildNodeGrids());
         ASSERT_EQ(oracle.positions.size(), 3u * 14 * 20);
+        ASSERT_GE(oracle.gateAndBridgeCells.size(), 3u);
         EXPECT_TRUE(stateOf(level->navigation) == oracle) << "round " << round;
         // The node form of the flat grids is the same grid again.
         GridState asNodes;
