@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -218,6 +219,32 @@ TEST_F(TextureCacheTest, ASheetTextureKeepsWhatItsFramesUseAndOnePixelMore) {
     // b lies turned, 9 wide and 4 high, from (12, 2): to x 21 and y 6; a reaches y 6 too.
     EXPECT_EQ(b->getTexture()->getPixelSize(), Size(22, 7));
     frames.removeSpriteFrames("sheet.plist");
+}
+
+// A level started again reads none of its sheets: they are parsed once per process, and only
+// emptying the whole cache forgets them.
+TEST_F(TextureCacheTest, ASheetIsReadOnceUntilTheCacheIsEmptied) {
+    dir.write("once.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>one.png</key><dict><key>textureRect</key><string>{{0,0},{4,4}}</string>
+<key>textureRotated</key><false/><key>spriteOffset</key><string>{0,0}</string>
+<key>spriteSourceSize</key><string>{4,4}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>3</integer>
+<key>textureFileName</key><string>a.png</string><key>size</key><string>{8,8}</string></dict></dict></plist>
+)");
+    auto& frames = SpriteFrameCache::shared();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("once.plist"));
+    frames.removeSpriteFrames("once.plist");
+    EXPECT_FALSE(frames.hasSpriteFrame("one.png"));
+    std::filesystem::remove(dir.file("once.plist"));
+
+    EXPECT_TRUE(frames.addSpriteFramesWithFile("once.plist"));  // the file is gone: read before
+    EXPECT_TRUE(frames.hasSpriteFrame("one.png"));
+
+    frames.removeAll();
+    LogCapture log;
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("once.plist"));
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(UsedTextureSize, CoversEveryFrameAsItLiesInTheTexture) {
