@@ -249,6 +249,16 @@ Texture* TextureCache::find(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
+std::vector<TextureCache::Held> TextureCache::held() const {
+    std::vector<Held> list;
+    for (const auto& [name, e] : textures_)
+        list.push_back({name, e.texture->getPixelWidth(), e.texture->getPixelHeight(),
+                        pixelBytes(e.texture.get()), e.texture->referenceCount() > 1});
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
+    return list;
+}
+
 void TextureCache::removeTexture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) forget(it);

@@ -110,6 +110,16 @@ public:
     /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
 
+    /// One texture held, for listings.
+    struct Held {
+        std::string name;
+        int width = 0, height = 0;  // pixels kept
+        std::size_t bytes = 0;      // as counted against the limit
+        bool inUse = false;         // something outside the cache holds it
+    };
+    /// Every texture held, largest first.
+    std::vector<Held> held() const;
+
     /// Starts decoding the PNG asset `name` (the top-left `usedWidth` x `usedHeight` pixels, 0
     /// meaning the whole side) on a worker thread, unless the cache already has it. Does nothing
     /// without a device, while the director does not draw, or for a missing or non-PNG file (the
