@@ -70,7 +70,7 @@ void SpriteFrameCache::prefetchSheet(const std::string& plistName) {
     prefetched_[plistName] = std::move(*sheet);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, LoadTime when) {
     if (isSheetLoaded(plistName)) return true;  // loading a sheet twice is harmless
     std::optional<SheetSpec> sheet;
     if (auto it = prefetched_.find(plistName); it != prefetched_.end()) {
@@ -83,7 +83,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     Size used = usedTextureSize(*sheet);
     Texture* texture =
         TextureCache::shared().addImage(siblingName(plistName, sheet->textureFile),
-                                        static_cast<int>(used.width), static_cast<int>(used.height));
+                                        static_cast<int>(used.width), static_cast<int>(used.height), when);
     if (!texture) return false;
     addSpriteFrames(plistName, texture, sheet->frames);
     return true;
