@@ -60,25 +60,25 @@ std::optional<SheetSpec> readSheet(const std::string& plistName, bool log) {
 
 }  // namespace
 
+const SheetSpec* SpriteFrameCache::parsedSheet(const std::string& plistName, bool log) {
+    if (auto it = parsed_.find(plistName); it != parsed_.end()) return &it->second;
+    std::optional<SheetSpec> sheet = readSheet(plistName, log);
+    if (!sheet) return nullptr;  // not kept: a later call reports it again
+    return &parsed_.emplace(plistName, std::move(*sheet)).first->second;
+}
+
 void SpriteFrameCache::prefetchSheet(const std::string& plistName) {
-    if (isSheetLoaded(plistName) || prefetched_.count(plistName)) return;
-    std::optional<SheetSpec> sheet = readSheet(plistName, false);
+    if (isSheetLoaded(plistName)) return;
+    const SheetSpec* sheet = parsedSheet(plistName, false);
     if (!sheet) return;
     Size used = usedTextureSize(*sheet);
     TextureCache::shared().prefetch(siblingName(plistName, sheet->textureFile), static_cast<int>(used.width),
                                     static_cast<int>(used.height));
-    prefetched_[plistName] = std::move(*sheet);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, LoadTime when) {
     if (isSheetLoaded(plistName)) return true;  // loading a sheet twice is harmless
-    std::optional<SheetSpec> sheet;
-    if (auto it = prefetched_.find(plistName); it != prefetched_.end()) {
-        sheet = std::move(it->second);
-        prefetched_.erase(it);
-    } else {
-        sheet = readSheet(plistName, true);
-    }
+    const SheetSpec* sheet = parsedSheet(plistName, true);
     if (!sheet) return false;
     Size used = usedTextureSize(*sheet);
     Texture* texture =
@@ -155,7 +155,7 @@ void SpriteFrameCache::removeSpriteFrames(const std::string& sheetName) {
 void SpriteFrameCache::removeAll() {
     frames_.clear();
     sheets_.clear();
-    prefetched_.clear();
+    parsed_.clear();
 }
 
 }  // namespace wisp

@@ -86,7 +86,7 @@ public:
     bool isSheetLoaded(const std::string& sheetName) const;
     /// Removes the frames (and aliases) that `sheetName` brought and that no later sheet replaced.
     void removeSpriteFrames(const std::string& sheetName);
-    /// Empties the cache.
+    /// Empties the cache (the sheets read so far too).
     void removeAll();
     /// Number of names (aliases included).
     std::size_t size() const { return frames_.size(); }
@@ -100,7 +100,12 @@ private:
     };
     std::map<std::string, Entry> frames_;  // names and aliases alike
     std::map<std::string, std::vector<std::string>> sheets_;
-    std::map<std::string, SheetSpec> prefetched_;  // read ahead, not yet added
+    /// The parsed sheet, read once per process: a level started again (or the next one) finds
+    /// its sheets without reading them. Null when the sheet cannot be read.
+    const SheetSpec* parsedSheet(const std::string& plistName, bool log);
+
+    // Every sheet read so far, kept when its frames are removed: it is small beside its texture.
+    std::map<std::string, SheetSpec> parsed_;
 };
 
 /// The top-left part of a sheet's texture its frames use, in whole pixels, with one pixel more to

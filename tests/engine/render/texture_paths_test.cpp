@@ -123,12 +123,13 @@ const Refusal kRefusals[] = {
 };
 
 TEST_F(TexturePaths, SheetsAndTileSetsOpenOnlyRegularFilesInsideTheAssetFolder) {
-    for (Refusal r : kRefusals) {
+    for (std::size_t i = 0; i < std::size(kRefusals); ++i) {
+        Refusal r = kRefusals[i];
         SCOPED_TRACE(r.what);
         if (r.name.front() == '/') r.name = dir.path() + r.name;
 
         // A sprite sheet naming it as its texture.
-        std::string sheetName = std::string("sheet_") + std::to_string(&r - kRefusals) + ".plist";
+        std::string sheetName = std::string("sheet_") + std::to_string(i) + ".plist";
         std::ofstream(root + "/" + sheetName) << sheet(r.name);
         {
             LogCapture log;
