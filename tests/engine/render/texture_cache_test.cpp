@@ -354,10 +354,12 @@ TEST_F(TextureCacheTest, ASheetAddedWhenDrawnHasItsFramesAtOnceAndItsPixelsAtThe
     EXPECT_FALSE(a->getTexture()->isWaitingToBeDrawn());
     EXPECT_EQ(cache().bytesHeld(), 11u * 7 * 4);
     frames.removeSpriteFrames("sheet.plist");
-    // A level started again reads none of its sheets: they are parsed once per process, and only
-    // emptying the whole cache forgets them.
-    TEST_F(TextureCacheTest, ASheetIsReadOnceUntilTheCacheIsEmptied) {
-        dir.write("once.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+}
+
+// A level started again reads none of its sheets: they are parsed once per process, and only
+// emptying the whole cache forgets them.
+TEST_F(TextureCacheTest, ASheetIsReadOnceUntilTheCacheIsEmptied) {
+    dir.write("once.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>frames</key><dict>
 <key>one.png</key><dict><key>textureRect</key><string>{{0,0},{4,4}}</string>
 <key>textureRotated</key><false/><key>spriteOffset</key><string>{0,0}</string>
@@ -365,97 +367,96 @@ TEST_F(TextureCacheTest, ASheetAddedWhenDrawnHasItsFramesAtOnceAndItsPixelsAtThe
 </dict><key>metadata</key><dict><key>format</key><integer>3</integer>
 <key>textureFileName</key><string>a.png</string><key>size</key><string>{8,8}</string></dict></dict></plist>
 )");
-        auto& frames = SpriteFrameCache::shared();
-        ASSERT_TRUE(frames.addSpriteFramesWithFile("once.plist"));
-        frames.removeSpriteFrames("once.plist");
-        EXPECT_FALSE(frames.hasSpriteFrame("one.png"));
-        std::filesystem::remove(dir.file("once.plist"));
+    auto& frames = SpriteFrameCache::shared();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("once.plist"));
+    frames.removeSpriteFrames("once.plist");
+    EXPECT_FALSE(frames.hasSpriteFrame("one.png"));
+    std::filesystem::remove(dir.file("once.plist"));
 
-        EXPECT_TRUE(frames.addSpriteFramesWithFile("once.plist"));  // the file is gone: read before
-        EXPECT_TRUE(frames.hasSpriteFrame("one.png"));
+    EXPECT_TRUE(frames.addSpriteFramesWithFile("once.plist"));  // the file is gone: read before
+    EXPECT_TRUE(frames.hasSpriteFrame("one.png"));
 
-        frames.removeAll();
-        LogCapture log;
-        EXPECT_FALSE(frames.addSpriteFramesWithFile("once.plist"));
-        EXPECT_EQ(log.lines().size(), 1u);
+    frames.removeAll();
+    LogCapture log;
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("once.plist"));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(UsedTextureSize, CoversEveryFrameAsItLiesInTheTexture) {
+    struct Case {
+        const char* what;
+        std::vector<FrameSpec> frames;
+        Size used;
+    };
+    auto frame = [](Rect r, bool rotated) {
+        FrameSpec f;
+        f.rect = r;
+        f.rotated = rotated;
+        return f;
+    };
+    const Case cases[] = {
+        {"no frames", {}, Size(1, 1)},
+        {"one upright frame", {frame(Rect(2, 3, 10, 4), false)}, Size(13, 8)},
+        {"a turned frame lies height by width", {frame(Rect(0, 0, 10, 4), true)}, Size(5, 11)},
+        {"fractions round up", {frame(Rect(0.5f, 0, 3.2f, 2), false)}, Size(5, 3)},
+        {"the farthest frame on each side",
+         {frame(Rect(0, 20, 4, 4), false), frame(Rect(30, 0, 4, 4), false)},
+         Size(35, 25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetSpec sheet;
+        sheet.frames = c.frames;
+        EXPECT_EQ(usedTextureSize(sheet), c.used);
+    }
+}
+
+TEST(PngDecoder, CutsTheTopLeftCornerAndRefusesWhatIsNotAWholePng) {
+    TempDir dir;
+    std::string error;
+    const Image source = gradient(9, 7);
+    ASSERT_TRUE(saveImagePng(source, dir.file("g.png"), &error)) << error;
+    std::optional<std::string> bytes = readFile(dir.file("g.png"));
+    ASSERT_TRUE(bytes);
+
+    struct Cut {
+        int maxWidth, maxHeight, width, height;
+    };
+    for (Cut c : {Cut{0, 0, 9, 7}, Cut{4, 0, 4, 7}, Cut{0, 3, 9, 3}, Cut{2, 5, 2, 5}, Cut{50, 50, 9, 7}}) {
+        SCOPED_TRACE(std::to_string(c.maxWidth) + "x" + std::to_string(c.maxHeight));
+        Image out;
+        int fullW = 0, fullH = 0;
+        ASSERT_TRUE(decodePng(*bytes, out, &error, c.maxWidth, c.maxHeight, &fullW, &fullH)) << error;
+        EXPECT_EQ(fullW, 9);
+        EXPECT_EQ(fullH, 7);
+        ASSERT_EQ(out.width, c.width);
+        ASSERT_EQ(out.height, c.height);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) ASSERT_EQ(out.at(x, y), source.at(x, y)) << x << "," << y;
     }
 
-    TEST(UsedTextureSize, CoversEveryFrameAsItLiesInTheTexture) {
-        struct Case {
-            const char* what;
-            std::vector<FrameSpec> frames;
-            Size used;
-        };
-        auto frame = [](Rect r, bool rotated) {
-            FrameSpec f;
-            f.rect = r;
-            f.rotated = rotated;
-            return f;
-        };
-        const Case cases[] = {
-            {"no frames", {}, Size(1, 1)},
-            {"one upright frame", {frame(Rect(2, 3, 10, 4), false)}, Size(13, 8)},
-            {"a turned frame lies height by width", {frame(Rect(0, 0, 10, 4), true)}, Size(5, 11)},
-            {"fractions round up", {frame(Rect(0.5f, 0, 3.2f, 2), false)}, Size(5, 3)},
-            {"the farthest frame on each side",
-             {frame(Rect(0, 20, 4, 4), false), frame(Rect(30, 0, 4, 4), false)},
-             Size(35, 25)},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            SheetSpec sheet;
-            sheet.frames = c.frames;
-            EXPECT_EQ(usedTextureSize(sheet), c.used);
-        }
+    struct Bad {
+        const char* what;
+        std::string bytes;
+    };
+    const Bad bad[] = {
+        {"empty", ""},
+        {"not a PNG", "GIF89a and more bytes than a header"},
+        {"cut off after the header", bytes->substr(0, 40)},
+        {"cut off in the pixels", bytes->substr(0, bytes->size() / 2)},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        Image out;
+        error.clear();
+        EXPECT_FALSE(decodePng(b.bytes, out, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(out.width, 0);
+        EXPECT_TRUE(out.rgba.empty());
     }
-
-    TEST(PngDecoder, CutsTheTopLeftCornerAndRefusesWhatIsNotAWholePng) {
-        TempDir dir;
-        std::string error;
-        const Image source = gradient(9, 7);
-        ASSERT_TRUE(saveImagePng(source, dir.file("g.png"), &error)) << error;
-        std::optional<std::string> bytes = readFile(dir.file("g.png"));
-        ASSERT_TRUE(bytes);
-
-        struct Cut {
-            int maxWidth, maxHeight, width, height;
-        };
-        for (Cut c :
-             {Cut{0, 0, 9, 7}, Cut{4, 0, 4, 7}, Cut{0, 3, 9, 3}, Cut{2, 5, 2, 5}, Cut{50, 50, 9, 7}}) {
-            SCOPED_TRACE(std::to_string(c.maxWidth) + "x" + std::to_string(c.maxHeight));
-            Image out;
-            int fullW = 0, fullH = 0;
-            ASSERT_TRUE(decodePng(*bytes, out, &error, c.maxWidth, c.maxHeight, &fullW, &fullH)) << error;
-            EXPECT_EQ(fullW, 9);
-            EXPECT_EQ(fullH, 7);
-            ASSERT_EQ(out.width, c.width);
-            ASSERT_EQ(out.height, c.height);
-            for (int y = 0; y < out.height; ++y)
-                for (int x = 0; x < out.width; ++x) ASSERT_EQ(out.at(x, y), source.at(x, y)) << x << "," << y;
-        }
-
-        struct Bad {
-            const char* what;
-            std::string bytes;
-        };
-        const Bad bad[] = {
-            {"empty", ""},
-            {"not a PNG", "GIF89a and more bytes than a header"},
-            {"cut off after the header", bytes->substr(0, 40)},
-            {"cut off in the pixels", bytes->substr(0, bytes->size() / 2)},
-        };
-        for (const Bad& b : bad) {
-            SCOPED_TRACE(b.what);
-            Image out;
-            error.clear();
-            EXPECT_FALSE(decodePng(b.bytes, out, &error));
-            EXPECT_FALSE(error.empty());
-            EXPECT_EQ(out.width, 0);
-            EXPECT_TRUE(out.rgba.empty());
-        }
-        EXPECT_TRUE(isPng(*bytes));
-        EXPECT_FALSE(isPng("\x89PN"));
-    }
+    EXPECT_TRUE(isPng(*bytes));
+    EXPECT_FALSE(isPng("\x89PN"));
+}
 
 }  // namespace
 }  // namespace wisp
