@@ -23,13 +23,20 @@
 // dropped, so the total passes the limit only by what the running scenes
 // hold.
 //
+// Drawn first: a sheet that a level may never show (a gate sheet in a level
+// without gates) is added with `LoadTime::WhenDrawn`. Its texture then has its
+// size at once, but no pixels until the first time a renderer asks for its
+// handle; only then is the file decoded and the memory counted. A texture that
+// is cached, or being read ahead, is loaded as usual.
+//
 // A lost device: a phone may drop its GL context, and every device texture
 // with it. `remakeDeviceTextures` then makes each one again in the new
-// context: a texture the cache read from a file is read again, cut as
-// before; one made from pixels in memory is made again by its owner's
-// source (`setSource`, a label draws its text again), so no pixels are kept
-// twice. Texture objects stay the same, and so do the sprites that hold
-// them.
+// context. A texture the cache read from a file waits to be drawn, as above,
+// and is read again, cut as before, the first time it is: what no screen
+// shows any more is not read at all. One made from pixels in memory is made
+// again at once by its owner's source (`setSource`: a label draws its text
+// again), so no pixels are kept twice. Texture objects stay the same, and so
+// do the sprites that hold them.
 //
 // Prefetching: `prefetch` decodes PNG files on a worker thread while the
 // game goes on (a level does it under its black cover); the later
@@ -55,6 +62,9 @@
 
 namespace wisp {
 
+/// When a texture's pixels are read: at once, or the first time it is drawn.
+enum class LoadTime { Now, WhenDrawn };
+
 class Texture : public Ref {
 public:
     /// A texture from pixels on the director's device; null (logged) without a device.
@@ -77,28 +87,31 @@ public:
     TextureFilter getFilter() const { return filter_; }
     /// The asset name it was loaded or stored under.
     const std::string& getName() const { return name_; }
-    /// The device's handle (only renderers need it).
-    DeviceTexture* handle() const { return handle_; }
+    /// The device's handle (only renderers need it). A texture waiting to be drawn reads its
+    /// pixels now; null when it has none (measured only, or its file failed).
+    DeviceTexture* handle() const;
+    /// Whether its pixels wait for the first draw.
+    bool isWaitingToBeDrawn() const { return waiting_; }
     /// How the owner of a texture made from pixels in memory makes them again when the device
     /// loses them (see above); false from it leaves the texture empty.
     void setSource(std::function<bool(Image&)> source);
-    /// Whether it has a source.
-    bool hasSource() const { return static_cast<bool>(source_); }
-    /// Makes its device texture again from its source; false without one or when that fails.
-    bool remakeFromSource();
-    /// Replaces its device texture by one made from `image` on the director's device (after
-    /// the device lost it); false, and no device texture left, when the image is not of the
-    /// texture's size or the device refuses it.
-    bool remake(const Image& image);
 
 private:
+    friend class TextureCache;
     Texture() = default;
+    mutable bool waiting_ = false;  // pixels read at the first handle()
     DeviceTexture* handle_ = nullptr;
     uint64_t deviceId_ = 0;
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::Linear;
     std::string name_;
     std::function<bool(Image&)> source_;
+
+    // Its device texture made again from its source; false (and none) when that fails.
+    bool remakeFromSource();
+    // Frees its device texture and makes one from `image` instead; false, and none, when the
+    // image is empty or not of its size, or the device refuses it.
+    bool remake(const Image& image);
 };
 
 class TextureCache {
@@ -119,6 +132,9 @@ public:
     /// ever sampled (a sprite sheet's frames): the rest is neither decoded nor kept, and the texture
     /// is that much smaller. A whole image already cached is given as it is. 0 means the whole side.
     Texture* addImage(const std::string& name, int usedWidth, int usedHeight);
+    /// As addImage(name, usedWidth, usedHeight), but with `LoadTime::WhenDrawn` a texture neither
+    /// cached nor read ahead only has its size (from the file's header) until it is first drawn.
+    Texture* addImage(const std::string& name, int usedWidth, int usedHeight, LoadTime when);
     /// Stores pixels under `name` (replacing what was there); null without a device.
     Texture* addImage(const std::string& name, const Image& image);
     /// The cached texture, or null, without loading.
@@ -129,10 +145,21 @@ public:
     void removeAll();
     /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
-    /// After the device lost its textures: makes every texture held again from its file, and
-    /// every live texture with a source from that source (see above). One that cannot be made
-    /// again draws nothing, with one log line. Returns how many were made again.
+    /// After the device lost its textures: every texture held waits to be read again from its
+    /// file, and every live texture with a source is made again from it (see above). One that
+    /// cannot be made again draws nothing, with one log line. Returns how many wait or were made.
     std::size_t remakeDeviceTextures();
+
+    /// One texture held, for listings.
+    struct Held {
+        std::string name;
+        int width = 0, height = 0;  // pixels kept
+        std::size_t bytes = 0;      // as counted against the limit
+        bool inUse = false;         // something outside the cache holds it
+        bool waiting = false;       // its pixels wait for the first draw
+    };
+    /// Every texture held, largest first.
+    std::vector<Held> held() const;
 
     /// Starts decoding the PNG asset `name` (the top-left `usedWidth` x `usedHeight` pixels, 0
     /// meaning the whole side) on a worker thread, unless the cache already has it. Does nothing
@@ -150,7 +177,8 @@ public:
     /// Number of prefetched images not yet taken by `addImage`.
     std::size_t prefetchedCount() const { return pending_.size(); }
 
-    /// Bytes of pixels of the textures held (4 a pixel; measured-only textures count nothing).
+    /// Bytes of pixels of the textures held (4 a pixel; measured-only textures and those waiting
+    /// to be drawn count nothing).
     std::size_t bytesHeld() const { return bytes_; }
     /// The limit above which textures that nothing else holds are dropped (see above).
     std::size_t memoryLimit() const { return limit_; }
@@ -158,6 +186,7 @@ public:
     void setMemoryLimit(std::size_t bytes);
 
 private:
+    friend class Texture;
     struct Entry {
         RefPtr<Texture> texture;
         uint64_t lastUse = 0;
@@ -176,6 +205,12 @@ private:
 
     TextureCache() = default;
     Texture* load(const std::string& name, int usedWidth, int usedHeight);
+    bool decode(const std::string& name, int usedWidth, int usedHeight, Image& image, int* fullWidth,
+                int* fullHeight);
+    Texture* waitToBeDrawn(const std::string& name, int usedWidth, int usedHeight);
+    void loadWaiting(Texture& texture);
+    static bool fill(Texture& texture, const Image& image);
+    Texture* keep(const std::string& name, const Image& image, int fullWidth, int fullHeight);
     Texture* store(const std::string& name, Texture* texture, bool cutWidth, bool cutHeight);
     static bool serves(const Entry& entry, int usedWidth, int usedHeight);
     void forget(std::map<std::string, Entry>::iterator it);

@@ -124,8 +124,9 @@ bool PhoneGame::remakeContext() {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     logLine(
-        "wobbet: the GL context was made again; %zu textures made again in %.0f ms (%zu held by the cache)",
-        made, ms, held);
+        "wobbet: the GL context was made again in %.0f ms: %zu textures of the cache are read again as they "
+        "are drawn, %zu others made again",
+        ms, held, made > held ? made - held : 0);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // A GL context lost under the game: the ES 2 device is built again on a new
 // context, and the texture cache makes every texture again there, so that
-// each draws the pixels it drew before (file textures whole and cut, a
-// label's text, pixels stored from memory), and one made while the device
-// had no context gets its pixels too.
+// each draws the pixels it drew before (file textures whole and cut, read
+// again at their first draw; a label's text; pixels stored from memory), and
+// one made while the device had no context gets its pixels too.
 #include "backend/gles_device.h"
 #include "backend/offscreen_gl.h"
 #include "backend/sdl_device.h"
@@ -193,9 +193,10 @@ TEST_F(GlesContextLossTest, ATextureWhoseFileIsGoneDrawsNothingAndIsSaidOnce) {
     std::string why;
     ASSERT_TRUE(device_->remakeContext(&why)) << why;
     LogCapture log;
-    EXPECT_EQ(TextureCache::shared().remakeDeviceTextures(), 0u);
-    EXPECT_EQ(log.count("'whole.png' could not be made again"), 1);
+    TextureCache::shared().remakeDeviceTextures();
+    EXPECT_EQ(file->handle(), nullptr);  // read at its first draw
     EXPECT_EQ(file->handle(), nullptr);
+    EXPECT_EQ(log.count("'whole.png'"), 1);
     EXPECT_EQ(TextureCache::shared().bytesHeld(), 0u);
 }
 

@@ -223,8 +223,11 @@ public final class PhoneDriver {
         expect(wobbetfree.gameStart(WIDTH, HEIGHT, assets, settings, "en"), "a start on the new context takes it");
         log = takeLog();
         expectLog(log, "the GL context was made again", "the new context is reported");
-        expect(!log.contains("could not be made again"), "every texture is made again:\n" + log);
+        long begin = System.nanoTime();
         frames(1);
+        System.out.printf("the first frame on the new context took %.0f ms%n", (System.nanoTime() - begin) / 1e6);
+        log = takeLog();
+        expect(!log.contains("TextureCache") && !log.contains("Texture:"), "every texture is made again:\n" + log);
         byte[] again = readFrame();
         expect(again != null && again.length == WIDTH * HEIGHT * 4, "the frame on the new context reads back");
         BufferedImage after = toImage(again);
