@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -231,6 +232,30 @@ TEST_F(RenderTest, AnOpaqueCoverOverTheWholeWindowLeavesWhatIsUnderItUndrawn) {
         Color4B beside = px(480 + 30, 320);  // under the cover, beside the green sprite
         EXPECT_LE(beside.r, 1);
     }
+}
+
+// Plain quads of one batch keep their order when the opaque ones among them are filled.
+TEST_F(RenderTest, OpaqueAndTranslucentPlainQuadsBlendInDrawingOrder) {
+    auto add = [&](Rect r, Color3B c, uint8_t opacity, int z) {
+        Sprite* s = Sprite::create(Rect(0, 0, r.size.width, r.size.height), c);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(r.origin);
+        s->setOpacity(opacity);
+        scene_->addChild(s, z);
+    };
+    add(Rect(0, 0, 200, 200), {255, 0, 0}, 255, 0);    // opaque red
+    add(Rect(50, 0, 150, 200), {0, 0, 255}, 128, 1);   // half blue over it
+    add(Rect(100, 0, 100, 200), {0, 255, 0}, 255, 2);  // opaque green over both
+    add(Rect(150, 0, 50, 200), {0, 0, 0}, 128, 3);     // half black over everything
+    runner_->runFrames(1);
+    auto near = [](Color4B a, Color4B b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    const int y = 640 - 100;  // window pixels, top-left origin
+    EXPECT_EQ(px(50, y), kRed);
+    EXPECT_TRUE(near(px(150, y), Color4B{127, 0, 128, 255}));
+    EXPECT_EQ(px(250, y), kGreen);
+    EXPECT_TRUE(near(px(350, y), Color4B{0, 127, 0, 255}));
 }
 
 TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheLocatorAndLogsMissingOnes) {
