@@ -140,8 +140,8 @@ void GameArea2D::landingCheck() {
     if (!playHalted && !tapOnSeaArea()) {
         const wisp::Vec2 at = pointsOf(hero->body);
         const GridCell cell = cellOfPoint(at);
-        AStarNode* node = gridNode(navigation.walkGrid, cell.column, cell.row);
-        if (!node || node->active) {
+        const int node = gridNode(navigation.walkGrid, cell.column, cell.row);
+        if (node < 0 || navigation.walkGrid.isActive(node)) {
             hero->animateJumpArrived();
         } else {
             // Landed on blocked ground: he falls, pushed back towards where he jumped from.
