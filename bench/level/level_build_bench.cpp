@@ -49,7 +49,7 @@ public:
     const char* tileMapName() const override { return "Tilemaps/bench/boss_like.tmx"; }
     void runScene() override {
         setTouchEnabled(false);
-        tiledMap = wisp::TileMapNode::create(tileMapName());
+        tiledMap = createTiledMap();
         setTiledMapAntiAlias();
         setGameAreaSize();
         GameArea2D::runScene();

@@ -319,8 +319,50 @@ void SdlDevice::splitTurnedQuads(const Vertex* v, int vertexCount, const int* in
     }
 }
 
+// An opaque plain upright quad: the software renderer fills it as a rectangle many times faster
+// than it blends it as two triangles (a black cover is one over the whole window).
+static bool opaqueFill(const Vertex* v, const int* q, SDL_FRect* rect) {
+    if (!(q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] + 2 && q[4] == q[0] + 1 && q[5] == q[0] + 3))
+        return false;
+    const Vertex* c = v + q[0];
+    for (int k = 0; k < 4; ++k)
+        if (c[k].color.a != 255 || c[k].color.r != c[0].color.r || c[k].color.g != c[0].color.g ||
+            c[k].color.b != c[0].color.b)
+            return false;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x) return false;
+    float x0 = std::round(std::min(c[0].x, c[1].x)), x1 = std::round(std::max(c[0].x, c[1].x));
+    float y0 = std::round(std::min(c[0].y, c[2].y)), y1 = std::round(std::max(c[0].y, c[2].y));
+    *rect = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void SdlDevice::drawPlain(const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    int from = 0;  // the first index not yet drawn
+    auto drawUpTo = [&](int end) {
+        if (end > from)
+            SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                               indices + from, end - from);
+    };
+    for (int i = 0; i + 6 <= indexCount; i += 6) {
+        SDL_FRect rect;
+        if (!opaqueFill(vertices, indices + i, &rect)) continue;
+        drawUpTo(i);
+        const Color4B& c = vertices[indices[i]].color;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectF(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        from = i + 6;
+    }
+    drawUpTo(indexCount);
+}
+
 void SdlDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount) {
+    if (software_ && !texture) {
+        drawPlain(vertices, vertexCount, indices, indexCount);
+        return;
+    }
     if (software_ && texture) {
         splitTurnedQuads(vertices, vertexCount, indices, indexCount);
         vertices = scratchVertices_.data();

@@ -62,6 +62,7 @@ public:
 
 private:
     SdlDevice() = default;
+    void drawPlain(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void splitTurnedQuads(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     SDL_Window* window_ = nullptr;

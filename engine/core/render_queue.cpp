@@ -30,25 +30,27 @@ Color4B Image::at(int x, int y) const {
 void RenderQueue::begin(GraphicsDevice* device, float pointScale) {
     device_ = device;
     pointScale_ = pointScale;
+    output_ = device ? device->outputSize() : Size();
     stats_ = {};
-    anyBatch_ = false;
-    lastTexture_ = nullptr;
-    texture_ = nullptr;
+    batches_.clear();
     vertices_.clear();
     indices_.clear();
     clips_.clear();
+    clipRects_.clear();
+    clip_ = -1;
     transform_ = {};
 }
 
 void RenderQueue::end() {
-    flush();
-    if (!clips_.empty() && device_) device_->setClipRect(nullptr);
+    submit();
+    batches_.clear();
     clips_.clear();
+    clipRects_.clear();
+    clip_ = -1;
     device_ = nullptr;
 }
 
 void RenderQueue::pushClip(const Rect& r) {
-    flush();
     Rect clip = r;
     if (!clips_.empty()) {
         const Rect& o = clips_.back();
@@ -57,47 +59,84 @@ void RenderQueue::pushClip(const Rect& r) {
         clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     }
     clips_.push_back(clip);
-    if (device_) device_->setClipRect(&clips_.back());
+    clipRects_.push_back(clip);
+    clip_ = static_cast<int>(clipRects_.size()) - 1;
 }
 
 void RenderQueue::popClip() {
     if (clips_.empty()) return;
-    flush();
     clips_.pop_back();
-    if (device_) device_->setClipRect(clips_.empty() ? nullptr : &clips_.back());
+    if (clips_.empty()) {
+        clip_ = -1;
+    } else {
+        clipRects_.push_back(clips_.back());
+        clip_ = static_cast<int>(clipRects_.size()) - 1;
+    }
+}
+
+void RenderQueue::startBatch(DeviceTexture* texture) {
+    batches_.push_back({texture, clip_, vertices_.size(), indices_.size()});
 }
 
 void RenderQueue::use(DeviceTexture* texture, int vertexCount) {
-    bool full = vertices_.size() + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices;
-    if (!vertices_.empty() && (texture != texture_ || full)) flush();
-    if (vertices_.empty()) {
-        if (!anyBatch_ || texture != lastTexture_) ++stats_.textureSwitches;
-        anyBatch_ = true;
-        lastTexture_ = texture;
-        texture_ = texture;
+    if (batches_.empty()) {
+        startBatch(texture);
+        return;
     }
+    const Batch& b = batches_.back();
+    bool full = vertices_.size() - b.firstVertex + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices;
+    if (b.texture != texture || b.clip != clip_ || full) startBatch(texture);
 }
 
-void RenderQueue::flush() {
-    if (vertices_.empty()) return;
-    if (device_) {
-        device_->drawTriangles(texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                               indices_.data(), static_cast<int>(indices_.size()));
-    }
-    ++stats_.drawCalls;
+bool RenderQueue::coversOutput(const Vec2 c[4]) const {
+    if (clip_ >= 0 || output_.width <= 0 || output_.height <= 0) return false;
+    // Corners in the order bottom-left, bottom-right, top-left, top-right, upright on screen.
+    bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x;
+    if (!upright) return false;
+    float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+    float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    return x0 <= 0 && y0 <= 0 && x1 >= output_.width && y1 >= output_.height;
+}
+
+void RenderQueue::dropQueued() {
+    batches_.clear();
     vertices_.clear();
     indices_.clear();
 }
 
-void RenderQueue::addQuad(DeviceTexture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color4B color) {
-    use(texture, 4);
-    int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = transform_.apply(corners[i]);
-        vertices_.push_back({p.x, p.y, color, uvs[i].x, uvs[i].y});
+void RenderQueue::submit() {
+    int deviceClip = -1;
+    DeviceTexture* last = nullptr;
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& b = batches_[i];
+        std::size_t vertexEnd = i + 1 < batches_.size() ? batches_[i + 1].firstVertex : vertices_.size();
+        std::size_t indexEnd = i + 1 < batches_.size() ? batches_[i + 1].firstIndex : indices_.size();
+        if (indexEnd == b.firstIndex) continue;
+        if (b.clip != deviceClip && device_) {
+            device_->setClipRect(b.clip >= 0 ? &clipRects_[b.clip] : nullptr);
+            deviceClip = b.clip;
+        }
+        if (device_) {
+            device_->drawTriangles(b.texture, vertices_.data() + b.firstVertex,
+                                   static_cast<int>(vertexEnd - b.firstVertex),
+                                   indices_.data() + b.firstIndex, static_cast<int>(indexEnd - b.firstIndex));
+        }
+        if (stats_.drawCalls == 0 || b.texture != last) ++stats_.textureSwitches;
+        last = b.texture;
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(indexEnd - b.firstIndex) / 3;
     }
+    if (deviceClip >= 0 && device_) device_->setClipRect(nullptr);
+}
+
+void RenderQueue::addQuad(DeviceTexture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color4B color) {
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = transform_.apply(corners[i]);
+    if (!texture && color.a == 255 && coversOutput(p)) dropQueued();
+    use(texture, 4);
+    int base = static_cast<int>(vertices_.size() - batches_.back().firstVertex);
+    for (int i = 0; i < 4; ++i) vertices_.push_back({p[i].x, p[i].y, color, uvs[i].x, uvs[i].y});
     for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
-    stats_.triangles += 2;
 }
 
 void RenderQueue::addRect(const Rect& r, Color4B color) {
@@ -129,10 +168,9 @@ void RenderQueue::addTriangles(DeviceTexture* texture, const Vertex* vertices, i
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return;
     use(texture, vertexCount);
-    int base = static_cast<int>(vertices_.size());
+    int base = static_cast<int>(vertices_.size() - batches_.back().firstVertex);
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-    stats_.triangles += indexCount / 3;
 }
 
 }  // namespace wisp

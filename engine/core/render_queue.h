@@ -5,8 +5,10 @@
 // triangles that use the same texture into one device call. A change of
 // texture (a plain-colour draw counts as the "no texture" texture) closes the
 // batch, so the number of texture switches equals the number of runs of equal
-// texture in drawing order. The counts of a frame stay readable after it
-// ends, for tests and benchmarks.
+// texture in drawing order. The batches reach the device when the frame
+// ends: a plain opaque quad over the whole output (a black cover) drops what
+// was queued under it, which nobody would see. The counts (of what reached
+// the device) stay readable after the frame ends, for tests and benchmarks.
 #pragma once
 
 #include "base/geometry.h"
@@ -48,7 +50,7 @@ public:
     void addTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount);
 
-    /// Counts of the frame being drawn or last drawn.
+    /// Counts of the frame last drawn.
     const FrameStats& stats() const { return stats_; }
 
     /// Limits what follows to `windowPixels` (intersected with any outer limit) until popClip.
@@ -57,18 +59,28 @@ public:
     void popClip();
 
 private:
+    // A run of triangles with one texture under one clip; indices count from its first vertex.
+    struct Batch {
+        DeviceTexture* texture = nullptr;
+        int clip = -1;  // into clipRects_, -1 for none
+        std::size_t firstVertex = 0, firstIndex = 0;
+    };
     void use(DeviceTexture* texture, int vertexCount);
-    void flush();
+    void startBatch(DeviceTexture* texture);
+    bool coversOutput(const Vec2 windowCorners[4]) const;
+    void dropQueued();
+    void submit();
 
     GraphicsDevice* device_ = nullptr;
     float pointScale_ = 1;
+    Size output_;
     AffineTransform transform_;
-    DeviceTexture* texture_ = nullptr;
-    bool anyBatch_ = false;
-    DeviceTexture* lastTexture_ = nullptr;
-    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<Vertex> vertices_;  // the whole frame's
     std::vector<int> indices_;
-    std::vector<Rect> clips_;
+    std::vector<Rect> clips_;      // the limits in force, innermost last
+    std::vector<Rect> clipRects_;  // every limit the frame's batches use
+    int clip_ = -1;                // the limit in force, into clipRects_
     FrameStats stats_;
 };
 

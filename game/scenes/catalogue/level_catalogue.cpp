@@ -110,7 +110,7 @@ CatalogueLevel::CatalogueLevel(const LevelRow& row) : row_(row) {
 
 void CatalogueLevel::runScene() {
     setTouchEnabled(false);
-    tiledMap = wisp::TileMapNode::create(row_.tileMap);
+    tiledMap = createTiledMap();
     if (!tiledMap) {
         // Nothing to play on: say which map is missing and go back where the level came from,
         // rather than leaving the player under the black cover.

@@ -150,11 +150,13 @@ void GameArea2D::prefetchLevelArt() {
     if (!wisp::AssetLocator::shared().exists(mapName)) return;  // runScene reports it
     std::optional<wisp::tmx::TileMap> map = wisp::tmx::loadTmxAsset(mapName);
     if (!map) return;
+    readAheadMap_ = std::make_unique<wisp::tmx::TileMap>(std::move(*map));  // built in runScene
+    const wisp::tmx::TileMap& read = *readAheadMap_;
     std::set<std::string> images;
-    for (const wisp::tmx::TileLayer& layer : map->layers)
+    for (const wisp::tmx::TileLayer& layer : read.layers)
         for (uint32_t gid : layer.tiles)
             if (gid != 0)
-                if (std::optional<wisp::tmx::TileImageRect> tile = map->tileImage(gid))
+                if (std::optional<wisp::tmx::TileImageRect> tile = read.tileImage(gid))
                     images.insert(tile->image);
     // The level's own pictures and its in-level menu's, which runScene builds too (the hints'
     // pictures are read when the hints open).
@@ -162,12 +164,20 @@ void GameArea2D::prefetchLevelArt() {
     for (const std::string& image : images) textures.prefetch(image);
     auto& frames = wisp::SpriteFrameCache::shared();
     for (const std::string& sheet : levelSheets()) frames.prefetchSheet(sheet);
-    for (const std::string& sheet : characterSheetsFor(*map)) frames.prefetchSheet(sheet);
+    for (const std::string& sheet : characterSheetsFor(read)) frames.prefetchSheet(sheet);
     // The device textures of what is decoded are made a few at a time in the cover's frames, so
     // that the frame that builds the level does not make them all at once.
     if (textures.prefetchedCount() > 0)
         schedule([](float) { wisp::TextureCache::shared().makePrefetchedTextures(kTexturesPerCoverFrame); },
                  kPrefetchTimer);
+}
+
+wisp::TileMapNode* GameArea2D::createTiledMap() {
+    const char* mapName = tileMapName();
+    if (!mapName) return nullptr;
+    if (std::unique_ptr<wisp::tmx::TileMap> map = std::move(readAheadMap_))
+        return wisp::TileMapNode::createWithData(std::move(*map));
+    return wisp::TileMapNode::create(mapName);
 }
 
 void GameArea2D::setTiledMapAntiAlias() {

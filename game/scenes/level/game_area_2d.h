@@ -109,6 +109,9 @@ public:
     void prefetchLevelArt();
     /// The tile map the level class loads in runScene, for reading ahead; none by default.
     virtual const char* tileMapName() const { return nullptr; }
+    /// The node of the map tileMapName() names, built from what prefetchLevelArt read (the file
+    /// is read once), else read now; null, with the loader's line, when it cannot be read.
+    wisp::TileMapNode* createTiledMap();
     /// The character sheets the builders load for `map` (hero, follower, boss, enemy kinds).
     std::vector<std::string> characterSheetsFor(const wisp::tmx::TileMap& map) const;
     /// Linear filtering for the map's leading tile layers.
@@ -400,4 +403,5 @@ private:
 
     float frontCoverDelay_ = 0.0f;
     float touchDelay_ = 0.0f;
+    std::unique_ptr<wisp::tmx::TileMap> readAheadMap_;  // taken by createTiledMap
 };

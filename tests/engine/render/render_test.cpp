@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -193,6 +194,68 @@ TEST_F(RenderTest, TextureSwitchesCountRunsOfEqualTextureInDrawOrder) {
         EXPECT_EQ(Director::shared().getFrameStats().textureSwitches, c.switches);
         EXPECT_EQ(Director::shared().getFrameStats().drawCalls, c.switches);
     }
+}
+
+// What lies under a plain opaque quad over the whole window is never seen: it is not drawn.
+TEST_F(RenderTest, AnOpaqueCoverOverTheWholeWindowLeavesWhatIsUnderItUndrawn) {
+    Texture* red = TextureCache::shared().addImage("red", solid(40, 40, kRed));
+    struct Case {
+        const char* what;
+        Rect cover;
+        uint8_t opacity;
+        int triangles;  // two each: the red sprite under it, the cover, the green sprite over it
+        Color4B centre;
+    };
+    const Case cases[] = {
+        {"opaque, whole window", Rect(0, 0, 480, 320), 255, 4, kGreen},
+        {"opaque, larger than the window", Rect(-10, -10, 500, 340), 255, 4, kGreen},
+        {"opaque, a strip short", Rect(0, 0, 479, 320), 255, 6, kGreen},
+        {"nearly opaque", Rect(0, 0, 480, 320), 254, 6, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_->removeAllChildren();
+        Sprite* under = Sprite::createWithTexture(red);
+        under->setPosition(240, 160);
+        scene_->addChild(under, 0);
+        Sprite* cover = Sprite::create(Rect(0, 0, c.cover.size.width, c.cover.size.height), {0, 0, 0});
+        cover->setAnchorPoint({0, 0});
+        cover->setPosition(c.cover.origin);
+        cover->setOpacity(c.opacity);
+        scene_->addChild(cover, 1);
+        Sprite* over = Sprite::create(Rect(0, 0, 4, 4), {0, 255, 0});
+        over->setPosition(240, 160);
+        scene_->addChild(over, 2);
+        runner_->runFrames(1);
+        EXPECT_EQ(Director::shared().getFrameStats().triangles, c.triangles);
+        EXPECT_EQ(px(480, 320), c.centre);
+        Color4B beside = px(480 + 30, 320);  // under the cover, beside the green sprite
+        EXPECT_LE(beside.r, 1);
+    }
+}
+
+// Plain quads of one batch keep their order when the opaque ones among them are filled.
+TEST_F(RenderTest, OpaqueAndTranslucentPlainQuadsBlendInDrawingOrder) {
+    auto add = [&](Rect r, Color3B c, uint8_t opacity, int z) {
+        Sprite* s = Sprite::create(Rect(0, 0, r.size.width, r.size.height), c);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(r.origin);
+        s->setOpacity(opacity);
+        scene_->addChild(s, z);
+    };
+    add(Rect(0, 0, 200, 200), {255, 0, 0}, 255, 0);    // opaque red
+    add(Rect(50, 0, 150, 200), {0, 0, 255}, 128, 1);   // half blue over it
+    add(Rect(100, 0, 100, 200), {0, 255, 0}, 255, 2);  // opaque green over both
+    add(Rect(150, 0, 50, 200), {0, 0, 0}, 128, 3);     // half black over everything
+    runner_->runFrames(1);
+    auto near = [](Color4B a, Color4B b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    const int y = 640 - 100;  // window pixels, top-left origin
+    EXPECT_EQ(px(50, y), kRed);
+    EXPECT_TRUE(near(px(150, y), Color4B{127, 0, 128, 255}));
+    EXPECT_EQ(px(250, y), kGreen);
+    EXPECT_TRUE(near(px(350, y), Color4B{0, 127, 0, 255}));
 }
 
 TEST_F(RenderTest, TextureCacheLoadsFilesThroughTheLocatorAndLogsMissingOnes) {
