@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -163,6 +164,11 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
     runner->runUntil([&] { return level->world != nullptr; }, 200);
     state.counters["textures_MiB"] =
         static_cast<double>(wisp::TextureCache::shared().bytesHeld()) / (1024.0 * 1024.0);
+    if (std::getenv("WOBBET_BENCH_TEXTURES"))
+        for (const wisp::TextureCache::Held& t : wisp::TextureCache::shared().held())
+            std::fprintf(stderr, "  %6.2f MiB %5d x %-5d %s%s\n",
+                         static_cast<double>(t.bytes) / (1024.0 * 1024.0), t.width, t.height, t.name.c_str(),
+                         t.inUse ? "" : " (unused)");
     wisp::Director::shared().replaceScene(wisp::Scene::create());
     runner->runFrames(2);
     level = nullptr;
@@ -171,15 +177,21 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
 
 GameArea2D* levelOne() { return Level_s1_l01::create(); }
 GameArea2D* bossLike() { return BossLikeLevel::create(); }
+// The game's own boss level, z4_11.
+GameArea2D* boss() { return Level_s4_l11::create(); }
 
 void BM_LevelBuild_Level1_Cold(benchmark::State& state) { runStarts(state, levelOne, false); }
 void BM_LevelBuild_Level1_Warm(benchmark::State& state) { runStarts(state, levelOne, true); }
 void BM_LevelBuild_BossLike_Cold(benchmark::State& state) { runStarts(state, bossLike, false); }
 void BM_LevelBuild_BossLike_Warm(benchmark::State& state) { runStarts(state, bossLike, true); }
+void BM_LevelBuild_Boss_Cold(benchmark::State& state) { runStarts(state, boss, false); }
+void BM_LevelBuild_Boss_Warm(benchmark::State& state) { runStarts(state, boss, true); }
 
 BENCHMARK(BM_LevelBuild_Level1_Cold)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelBuild_Level1_Warm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelBuild_BossLike_Cold)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelBuild_BossLike_Warm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelBuild_Boss_Cold)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelBuild_Boss_Warm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

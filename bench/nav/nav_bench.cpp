@@ -1,6 +1,7 @@
-// The grid search, the flat-array one (Project) against the plain list one
-// (Literal) over the same queries, on grids linked the way the level links
-// its walking grid. Read the ratio off pairs of names.
+// The grid search, the flat-array one on a flat grid (Project) against the
+// plain list one on the same grid as node objects (Literal), over the same
+// queries, on grids linked the way the level links its walking grid. Read the
+// ratio off pairs of names.
 #include "library/astar_path_node.h"
 
 #include <benchmark/benchmark.h>
@@ -13,10 +14,14 @@
 namespace {
 
 struct Grid {
-    AStarGrid columns;
+    AStarGrid flat;
+    AStarNodeGrid nodes;  // the same grid as node objects
     int width = 0, height = 0;
-    std::vector<std::pair<AStarNode*, AStarNode*>> queries;
-    AStarNode* at(int x, int y) const { return columns[std::size_t(x)][std::size_t(y)]; }
+    std::vector<std::pair<int, int>> queries;  // cell numbers
+    int at(int x, int y) const { return flat.cellAt(x, y); }
+    AStarNode* node(int cell) const {
+        return nodes[std::size_t(flat.column(cell))][std::size_t(flat.row(cell))];
+    }
 };
 
 // Rows of '#' (wall), '~' (sea), 'G' (closed gate: blocked, links kept) and '.'.
@@ -24,27 +29,15 @@ Grid makeGrid(const std::vector<std::string>& rows) {
     Grid g;
     g.height = static_cast<int>(rows.size());
     g.width = static_cast<int>(rows.front().size());
-    g.columns.resize(std::size_t(g.width));
-    for (int x = 0; x < g.width; ++x)
-        for (int y = 0; y < g.height; ++y)
-            g.columns[std::size_t(x)].pushBack(AStarNode::create({20.0f * x + 10, 20.0f * y + 10}));
-    AStarNode::numberGrid(g.columns);
-    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-    for (int x = 0; x < g.width; ++x)
-        for (int y = 0; y < g.height; ++y)
-            for (const auto& d : kSteps) {
-                int nx = x + d[0], ny = y + d[1];
-                if (nx >= 0 && ny >= 0 && nx < g.width && ny < g.height)
-                    g.at(x, y)->addNeighbour(g.at(nx, ny));
-            }
+    g.flat.lay(g.width, g.height, {20.0f, 20.0f});
     for (int x = 0; x < g.width; ++x)
         for (int y = 0; y < g.height; ++y) {
             char c = rows[std::size_t(y)][std::size_t(x)];
             if (c == '.') continue;
-            g.at(x, y)->active = false;
-            if (c != 'G') g.at(x, y)->unlinkAll();
+            g.flat.setActive(g.at(x, y), false);
+            if (c != 'G') g.flat.unlinkAll(g.at(x, y));
         }
+    g.nodes = g.flat.toNodes();
     wisp::AutoreleasePool::current().drain();
     return g;
 }
@@ -61,8 +54,8 @@ std::vector<std::string> scattered(int w, int h, int percent, unsigned seed) {
 void randomQueries(Grid& g, int count, unsigned seed) {
     std::mt19937 random(seed);
     for (int i = 0; i < count; ++i) {
-        AStarNode* a = g.at(int(random() % unsigned(g.width)), int(random() % unsigned(g.height)));
-        AStarNode* b = g.at(int(random() % unsigned(g.width)), int(random() % unsigned(g.height)));
+        int a = g.at(int(random() % unsigned(g.width)), int(random() % unsigned(g.height)));
+        int b = g.at(int(random() % unsigned(g.width)), int(random() % unsigned(g.height)));
         g.queries.emplace_back(a, b);
     }
 }
@@ -75,12 +68,9 @@ const Grid& levelOne() {
                               "#.........GG........#", "#.........##........#", "#.~~~.....##........#",
                               "#.~~~.....##........#", "#.~~~.....##........#", "#.........##........#",
                               "#####################"});
-        for (int a = 0; a < grid.width * grid.height; ++a)
-            for (int b = 0; b < grid.width * grid.height; ++b) {
-                AStarNode* from = grid.at(a / grid.height, a % grid.height);
-                AStarNode* to = grid.at(b / grid.height, b % grid.height);
-                if (from->active && to->active) grid.queries.emplace_back(from, to);
-            }
+        for (int a = 0; a < grid.flat.size(); ++a)
+            for (int b = 0; b < grid.flat.size(); ++b)
+                if (grid.flat.isActive(a) && grid.flat.isActive(b)) grid.queries.emplace_back(a, b);
         return grid;
     }();
     return g;
@@ -123,12 +113,12 @@ void runQueries(benchmark::State& state, const Grid& g) {
         points = 0;
         for (const auto& [from, to] : g.queries) {
             if constexpr (kLiteral) {
-                auto path = AStarPathNode::findPathFromNodeToNodeLiteral(from, to);
+                auto path = AStarPathNode::findPathFromNodeToNodeLiteral(g.node(from), g.node(to));
                 points += path.size();
                 path.clear();
                 wisp::AutoreleasePool::current().drain();
             } else {
-                points += AStarPathNode::findPathFromNodeToNode(from, to).size();
+                points += AStarPathNode::findPathFromNodeToNode(g.flat, from, to).size();
             }
         }
         benchmark::DoNotOptimize(points);

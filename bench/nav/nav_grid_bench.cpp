@@ -1,11 +1,12 @@
-// Laying and blocking a level's navigation grids over 200 bodies: blocking by
-// the cells under each body's bounding box (New) against every cell tested
-// against every body (Old), on the same world. Read the ratio off pairs of names.
-// GridBlocking times the whole build (laying, linking and blocking) as a level
-// does it once; GridBlockOnly times the blocking alone on grids laid outside the
-// timed part; the NoBodies runs time laying and linking the grids alone. The
-// grids a run leaves behind are freed outside the timed part too: a level
-// builds its grids once, on nothing.
+// Laying and blocking a level's navigation grids over 200 bodies: flat grids
+// blocked by the cells under each body's bounding box (New) against node
+// objects linked one by one with every cell tested against every body (Old),
+// on the same world. Read the ratio off pairs of names. GridBlocking times the
+// whole build (laying, linking and blocking) as a level does it once;
+// GridBlockOnly times the blocking alone on grids laid outside the timed part;
+// the NoBodies runs time laying and linking the grids alone. The grids a run
+// leaves behind are freed outside the timed part too: a level builds its grids
+// once, on nothing.
 #include "backend/headless_runner.h"
 #include "core/create.h"
 #include "objects/game_misc.h"
@@ -70,31 +71,56 @@ wisp::HeadlessRunner& runner() {
     return *r;
 }
 
-template <LevelNavigation::Blocking kBlocking, bool kBlockOnly = false>
+enum class Build { Old, New };
+
+// Old: node objects linked one by one, every cell against every body. New: flat grids, each body
+// against the cells under its bounding box.
+template <Build kBuild, bool kBlockOnly = false>
 void runBuild(benchmark::State& state, int w, int h, int bodies = kBodies) {
     runner();
     wisp::RefPtr<BlockedLevel> level(BlockedLevel::create(w, h, bodies));
+    LevelNavigation& nav = level->navigation;
+    LevelNavigation::NodeGrids nodes;
     for (auto _ : state) {
         state.PauseTiming();
-        level->navigation.clear();
+        nav.clear();
+        nodes = {};
         wisp::AutoreleasePool::current().drain();
-        if (kBlockOnly) level->navigation.layGrids();
+        if (kBlockOnly) {
+            if (kBuild == Build::Old)
+                nav.layNodeGrids(nodes);
+            else
+                nav.layGrids();
+        }
         state.ResumeTiming();
-        if (kBlockOnly)
-            level->navigation.blockGrids(kBlocking);
-        else
-            level->navigation.build(kBlocking);
-        benchmark::DoNotOptimize(level->navigation.walkGrid.data());
+        if (kBuild == Build::Old) {
+            if (kBlockOnly)
+                nav.blockNodeGrids(nodes);
+            else
+                nodes = nav.buildNodeGrids();
+            benchmark::DoNotOptimize(nodes.walkGrid.data());
+        } else {
+            if (kBlockOnly)
+                nav.blockGrids();
+            else
+                nav.build();
+            benchmark::DoNotOptimize(&nav.walkGrid);
+        }
     }
-    wisp::AutoreleasePool::current().drain();
     int blocked = 0;
-    for (const auto& column : level->navigation.walkGrid)
-        for (const AStarNode* n : column) blocked += n->active ? 0 : 1;
+    if (kBuild == Build::Old) {
+        for (const auto& column : nodes.walkGrid)
+            for (const AStarNode* n : column) blocked += n->active ? 0 : 1;
+    } else {
+        for (int c = 0; c < nav.walkGrid.size(); ++c) blocked += nav.walkGrid.isActive(c) ? 0 : 1;
+    }
+    nodes = {};
+    wisp::AutoreleasePool::current().drain();
     state.counters["blocked"] = blocked;
 }
 
-constexpr auto kOld = LevelNavigation::Blocking::EveryCell;
-constexpr auto kNew = LevelNavigation::Blocking::UnderBoundingBoxes;
+constexpr auto kOld = Build::Old;
+constexpr auto kNew = Build::New;
 void BM_GridBlockingOld_21x13(benchmark::State& s) { runBuild<kOld>(s, 21, 13); }
 void BM_GridBlockingNew_21x13(benchmark::State& s) { runBuild<kNew>(s, 21, 13); }
 void BM_GridBlockingOld_64x64(benchmark::State& s) { runBuild<kOld>(s, 64, 64); }
@@ -107,12 +133,18 @@ void BM_GridBlockOnlyOld_64x64(benchmark::State& s) { runBuild<kOld, true>(s, 64
 void BM_GridBlockOnlyNew_64x64(benchmark::State& s) { runBuild<kNew, true>(s, 64, 64); }
 void BM_GridBlockOnlyOld_128x128(benchmark::State& s) { runBuild<kOld, true>(s, 128, 128); }
 void BM_GridBlockOnlyNew_128x128(benchmark::State& s) { runBuild<kNew, true>(s, 128, 128); }
-void BM_GridLayingNoBodies_21x13(benchmark::State& s) { runBuild<kNew>(s, 21, 13, 0); }
-void BM_GridLayingNoBodies_64x64(benchmark::State& s) { runBuild<kNew>(s, 64, 64, 0); }
-void BM_GridLayingNoBodies_128x128(benchmark::State& s) { runBuild<kNew>(s, 128, 128, 0); }
-BENCHMARK(BM_GridLayingNoBodies_21x13)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridLayingNoBodies_64x64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridLayingNoBodies_128x128)->Unit(benchmark::kMillisecond);
+void BM_GridLayingNoBodiesOld_21x13(benchmark::State& s) { runBuild<kOld>(s, 21, 13, 0); }
+void BM_GridLayingNoBodiesNew_21x13(benchmark::State& s) { runBuild<kNew>(s, 21, 13, 0); }
+void BM_GridLayingNoBodiesOld_64x64(benchmark::State& s) { runBuild<kOld>(s, 64, 64, 0); }
+void BM_GridLayingNoBodiesNew_64x64(benchmark::State& s) { runBuild<kNew>(s, 64, 64, 0); }
+void BM_GridLayingNoBodiesOld_128x128(benchmark::State& s) { runBuild<kOld>(s, 128, 128, 0); }
+void BM_GridLayingNoBodiesNew_128x128(benchmark::State& s) { runBuild<kNew>(s, 128, 128, 0); }
+BENCHMARK(BM_GridLayingNoBodiesOld_21x13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridLayingNoBodiesNew_21x13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridLayingNoBodiesOld_64x64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridLayingNoBodiesNew_64x64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridLayingNoBodiesOld_128x128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridLayingNoBodiesNew_128x128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBlockingOld_21x13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBlockingNew_21x13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBlockingOld_64x64)->Unit(benchmark::kMillisecond);

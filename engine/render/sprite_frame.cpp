@@ -76,14 +76,14 @@ void SpriteFrameCache::prefetchSheet(const std::string& plistName) {
                                     static_cast<int>(used.height));
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, LoadTime when) {
     if (isSheetLoaded(plistName)) return true;  // loading a sheet twice is harmless
     const SheetSpec* sheet = parsedSheet(plistName, true);
     if (!sheet) return false;
     Size used = usedTextureSize(*sheet);
     Texture* texture =
         TextureCache::shared().addImage(siblingName(plistName, sheet->textureFile),
-                                        static_cast<int>(used.width), static_cast<int>(used.height));
+                                        static_cast<int>(used.width), static_cast<int>(used.height), when);
     if (!texture) return false;
     addSpriteFrames(plistName, texture, sheet->frames);
     return true;

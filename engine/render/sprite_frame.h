@@ -66,7 +66,9 @@ public:
                                 const std::vector<FrameSpec>& specs);
     /// Loads the sprite sheet asset `plistName` (its texture from the sheet's folder) unless it is
     /// already loaded; false, with one log line, when the sheet or its texture cannot be read.
-    bool addSpriteFramesWithFile(const std::string& plistName);
+    /// With `LoadTime::WhenDrawn` the texture's pixels are read when a frame is first drawn (see
+    /// TextureCache), unless they are cached or being read ahead.
+    bool addSpriteFramesWithFile(const std::string& plistName, LoadTime when = LoadTime::Now);
     /// Reads the sheet now and has its texture decoded on a worker thread (TextureCache::prefetch),
     /// so that a later `addSpriteFramesWithFile` finds both ready. A sheet that cannot be read is
     /// left for that call to report.

@@ -57,6 +57,11 @@ Texture::~Texture() {
     if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
 }
 
+DeviceTexture* Texture::handle() const {
+    if (waiting_) TextureCache::shared().loadWaiting(const_cast<Texture&>(*this));
+    return handle_;
+}
+
 Size Texture::getContentSize() const { return getPixelSize() / Director::shared().getContentScaleFactor(); }
 
 void Texture::setFilter(TextureFilter filter) {
@@ -87,7 +92,10 @@ std::optional<std::string> TextureCache::resolve(const std::string& name) {
 namespace {
 
 std::size_t pixelBytes(const Texture* t) {
-    return t && t->handle() ? static_cast<std::size_t>(t->getPixelWidth()) * t->getPixelHeight() * 4 : 0;
+    // Asking a waiting texture for its handle would load it.
+    return t && !t->isWaitingToBeDrawn() && t->handle()
+               ? static_cast<std::size_t>(t->getPixelWidth()) * t->getPixelHeight() * 4
+               : 0;
 }
 
 bool isPngName(const std::string& name) {
@@ -114,19 +122,124 @@ bool TextureCache::serves(const Entry& e, int usedWidth, int usedHeight) {
 Texture* TextureCache::addImage(const std::string& name) { return addImage(name, 0, 0); }
 
 Texture* TextureCache::addImage(const std::string& name, int usedWidth, int usedHeight) {
+    return addImage(name, usedWidth, usedHeight, LoadTime::Now);
+}
+
+Texture* TextureCache::addImage(const std::string& name, int usedWidth, int usedHeight, LoadTime when) {
     auto it = textures_.find(name);
     if (it != textures_.end()) {
         Texture* t = it->second.texture.get();
         // A cut texture serves only requests inside its cut.
         if (serves(it->second, usedWidth, usedHeight)) {
             it->second.lastUse = ++clock_;
+            if (t->waiting_ && when == LoadTime::Now) {
+                RefPtr<Texture> keep(t);  // a failed load forgets the entry
+                loadWaiting(*t);
+                if (!t->handle_) return nullptr;
+            }
             return t;
         }
         // Cut too small: load again, at least as large as the last request too.
         if (usedWidth > 0) usedWidth = std::max(usedWidth, t->getPixelWidth());
         if (usedHeight > 0) usedHeight = std::max(usedHeight, t->getPixelHeight());
     }
+    if (when == LoadTime::WhenDrawn && Director::shared().isDrawing()) {
+        // What is being read ahead is as good as loaded already.
+        auto pending = pending_.find(name);
+        if (pending == pending_.end() ||
+            !covers(pending->second.width, pending->second.height, usedWidth, usedHeight))
+            return waitToBeDrawn(name, usedWidth, usedHeight);
+    }
     return load(name, usedWidth, usedHeight);
+}
+
+Texture* TextureCache::waitToBeDrawn(const std::string& name, int usedWidth, int usedHeight) {
+    GraphicsDevice* device = Director::shared().device();
+    if (!device) {
+        logLine("TextureCache: no graphics device to load '%s'", name.c_str());
+        return nullptr;
+    }
+    std::optional<std::string> path = resolve(name);
+    if (!path) return nullptr;  // the locator said why
+    std::string error;
+    int w = 0, h = 0;
+    if (!device->readImageSize(*path, &w, &h, &error)) {
+        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
+                error.empty() ? "unreadable" : error.c_str());
+        return nullptr;
+    }
+    const bool cutW = usedWidth > 0 && usedWidth<w, cutH = usedHeight> 0 && usedHeight < h;
+    Texture* t = Texture::createSized(cutW ? usedWidth : w, cutH ? usedHeight : h, name);
+    if (t) t->waiting_ = true;
+    return store(name, t, cutW, cutH);
+}
+
+void TextureCache::loadWaiting(Texture& t) {
+    t.waiting_ = false;  // one try: a file that fails now draws as nothing, logged once
+    auto forgetIfHeld = [&] {
+        auto it = textures_.find(t.name_);
+        if (it != textures_.end() && it->second.texture.get() == &t) forget(it);
+    };
+    if (!Director::shared().device()) {
+        logLine("TextureCache: no graphics device to load '%s'", t.name_.c_str());
+        forgetIfHeld();
+        return;
+    }
+    Image image;
+    int fullW = 0, fullH = 0;
+    if (!decode(t.name_, t.width_, t.height_, image, &fullW, &fullH)) {
+        forgetIfHeld();
+        return;
+    }
+    // Its frames measured it already: pixels of another size would be drawn out of place.
+    if (image.width != t.width_ || image.height != t.height_) {
+        logLine("TextureCache: '%s' changed size since it was measured", t.name_.c_str());
+        forgetIfHeld();
+        return;
+    }
+    if (!fill(t, image)) {
+        forgetIfHeld();
+        return;
+    }
+    auto it = textures_.find(t.name_);
+    if (it == textures_.end() || it->second.texture.get() != &t) {
+        // Emptied or replaced meanwhile: counted again under its name.
+        store(t.name_, &t, image.width < fullW, image.height < fullH);
+        return;
+    }
+    it->second.lastUse = ++clock_;
+    bytes_ += pixelBytes(&t);
+    evict();
+}
+
+bool TextureCache::fill(Texture& t, const Image& image) {
+    GraphicsDevice* device = Director::shared().device();
+    DeviceTexture* handle = device ? device->createTexture(image) : nullptr;
+    if (!handle) {
+        logLine("Texture: device refused '%s'", t.name_.c_str());
+        return false;
+    }
+    t.handle_ = handle;
+    t.deviceId_ = device->id();
+    device->setTextureFilter(handle, t.filter_);
+    return true;
+}
+
+Texture* TextureCache::keep(const std::string& name, const Image& image, int fullWidth, int fullHeight) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) {
+        Texture* t = it->second.texture.get();
+        // A texture waiting to be drawn takes the pixels itself: its frames hold it.
+        if (t->waiting_ && t->width_ == image.width && t->height_ == image.height) {
+            if (!fill(*t, image)) return nullptr;
+            t->waiting_ = false;
+            it->second.lastUse = ++clock_;
+            bytes_ += pixelBytes(t);
+            evict();
+            return t;
+        }
+    }
+    return store(name, Texture::create(image, name), image.width < fullWidth, image.height < fullHeight);
 }
 
 Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeight) {
@@ -156,6 +269,19 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
 
     Image image;
     int fullW = 0, fullH = 0;
+    if (!decode(name, usedWidth, usedHeight, image, &fullW, &fullH)) return nullptr;
+    return keep(name, image, fullW, fullH);
+}
+
+bool TextureCache::decode(const std::string& name, int usedWidth, int usedHeight, Image& image,
+                          int* fullWidth, int* fullHeight) {
+    GraphicsDevice* device = Director::shared().device();
+    std::string error;
+    auto logFailure = [&](const std::string& why) {
+        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
+                why.empty() ? "unreadable" : why.c_str());
+    };
+    int fullW = 0, fullH = 0;
     bool decoded = false;
     auto pending = pending_.find(name);
     if (pending != pending_.end() &&
@@ -172,7 +298,7 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
     }
     if (!decoded) {
         std::optional<std::string> path = resolve(name);
-        if (!path) return nullptr;  // the locator said why
+        if (!path) return false;  // the locator said why
         if (isPngName(name)) {
             std::optional<std::string> bytes = readFile(*path, &error);
             decoded = bytes && decodePng(*bytes, image, &error, usedWidth, usedHeight, &fullW, &fullH);
@@ -180,7 +306,7 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
         // Other formats, and PNG files our decoder refuses, go to the device's own decoder.
         if (!decoded && !device->loadImage(*path, image, &error)) {
             logFailure(error);
-            return nullptr;
+            return false;
         }
         if (fullW == 0) {
             fullW = image.width;
@@ -199,7 +325,9 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
                         static_cast<std::size_t>(corner.width) * 4);
         image = std::move(corner);
     }
-    return store(name, Texture::create(image, name), image.width < fullW, image.height < fullH);
+    *fullWidth = fullW;
+    *fullHeight = fullH;
+    return true;
 }
 
 Texture* TextureCache::store(const std::string& name, Texture* texture, bool cutWidth, bool cutHeight) {
@@ -249,6 +377,16 @@ Texture* TextureCache::find(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
+std::vector<TextureCache::Held> TextureCache::held() const {
+    std::vector<Held> list;
+    for (const auto& [name, e] : textures_)
+        list.push_back({name, e.texture->getPixelWidth(), e.texture->getPixelHeight(),
+                        pixelBytes(e.texture.get()), e.texture->referenceCount() > 1, e.texture->waiting_});
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
+    return list;
+}
+
 void TextureCache::removeTexture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) forget(it);
@@ -264,7 +402,8 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
     if (!Director::shared().device() || !Director::shared().isDrawing() || !isPngName(name)) return;
     auto cached = textures_.find(name);
     if (cached != textures_.end()) {
-        if (serves(cached->second, usedWidth, usedHeight)) return;
+        // One waiting to be drawn is read ahead like any other: it is about to be wanted.
+        if (serves(cached->second, usedWidth, usedHeight) && !cached->second.texture->waiting_) return;
     }
     auto pending = pending_.find(name);
     if (pending != pending_.end() &&
@@ -314,8 +453,7 @@ std::size_t TextureCache::makePrefetchedTextures(std::size_t byteBudget) {
         it = pending_.erase(it);
         // A failed decode is left to addImage, which tries the device's decoder and logs.
         if (!d.ok) continue;
-        Texture* t = store(name, Texture::create(d.image, name), d.image.width < d.fullWidth,
-                           d.image.height < d.fullHeight);
+        Texture* t = keep(name, d.image, d.fullWidth, d.fullHeight);
         if (!t) continue;
         ++made;
         bytes += pixelBytes(t);

@@ -23,6 +23,12 @@
 // dropped, so the total passes the limit only by what the running scenes
 // hold.
 //
+// Drawn first: a sheet that a level may never show (a gate sheet in a level
+// without gates) is added with `LoadTime::WhenDrawn`. Its texture then has its
+// size at once, but no pixels until the first time a renderer asks for its
+// handle; only then is the file decoded and the memory counted. A texture that
+// is cached, or being read ahead, is loaded as usual.
+//
 // Prefetching: `prefetch` decodes PNG files on a worker thread while the
 // game goes on (a level does it under its black cover); the later
 // `addImage` of the same name takes the decoded pixels, waiting only for
@@ -47,6 +53,9 @@
 
 namespace wisp {
 
+/// When a texture's pixels are read: at once, or the first time it is drawn.
+enum class LoadTime { Now, WhenDrawn };
+
 class Texture : public Ref {
 public:
     /// A texture from pixels on the director's device; null (logged) without a device.
@@ -69,11 +78,16 @@ public:
     TextureFilter getFilter() const { return filter_; }
     /// The asset name it was loaded or stored under.
     const std::string& getName() const { return name_; }
-    /// The device's handle (only renderers need it).
-    DeviceTexture* handle() const { return handle_; }
+    /// The device's handle (only renderers need it). A texture waiting to be drawn reads its
+    /// pixels now; null when it has none (measured only, or its file failed).
+    DeviceTexture* handle() const;
+    /// Whether its pixels wait for the first draw.
+    bool isWaitingToBeDrawn() const { return waiting_; }
 
 private:
+    friend class TextureCache;
     Texture() = default;
+    mutable bool waiting_ = false;  // pixels read at the first handle()
     DeviceTexture* handle_ = nullptr;
     uint64_t deviceId_ = 0;
     int width_ = 0, height_ = 0;
@@ -99,6 +113,9 @@ public:
     /// ever sampled (a sprite sheet's frames): the rest is neither decoded nor kept, and the texture
     /// is that much smaller. A whole image already cached is given as it is. 0 means the whole side.
     Texture* addImage(const std::string& name, int usedWidth, int usedHeight);
+    /// As addImage(name, usedWidth, usedHeight), but with `LoadTime::WhenDrawn` a texture neither
+    /// cached nor read ahead only has its size (from the file's header) until it is first drawn.
+    Texture* addImage(const std::string& name, int usedWidth, int usedHeight, LoadTime when);
     /// Stores pixels under `name` (replacing what was there); null without a device.
     Texture* addImage(const std::string& name, const Image& image);
     /// The cached texture, or null, without loading.
@@ -109,6 +126,17 @@ public:
     void removeAll();
     /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
+
+    /// One texture held, for listings.
+    struct Held {
+        std::string name;
+        int width = 0, height = 0;  // pixels kept
+        std::size_t bytes = 0;      // as counted against the limit
+        bool inUse = false;         // something outside the cache holds it
+        bool waiting = false;       // its pixels wait for the first draw
+    };
+    /// Every texture held, largest first.
+    std::vector<Held> held() const;
 
     /// Starts decoding the PNG asset `name` (the top-left `usedWidth` x `usedHeight` pixels, 0
     /// meaning the whole side) on a worker thread, unless the cache already has it. Does nothing
@@ -126,7 +154,8 @@ public:
     /// Number of prefetched images not yet taken by `addImage`.
     std::size_t prefetchedCount() const { return pending_.size(); }
 
-    /// Bytes of pixels of the textures held (4 a pixel; measured-only textures count nothing).
+    /// Bytes of pixels of the textures held (4 a pixel; measured-only textures and those waiting
+    /// to be drawn count nothing).
     std::size_t bytesHeld() const { return bytes_; }
     /// The limit above which textures that nothing else holds are dropped (see above).
     std::size_t memoryLimit() const { return limit_; }
@@ -134,6 +163,7 @@ public:
     void setMemoryLimit(std::size_t bytes);
 
 private:
+    friend class Texture;
     struct Entry {
         RefPtr<Texture> texture;
         uint64_t lastUse = 0;
@@ -152,6 +182,12 @@ private:
 
     TextureCache() = default;
     Texture* load(const std::string& name, int usedWidth, int usedHeight);
+    bool decode(const std::string& name, int usedWidth, int usedHeight, Image& image, int* fullWidth,
+                int* fullHeight);
+    Texture* waitToBeDrawn(const std::string& name, int usedWidth, int usedHeight);
+    void loadWaiting(Texture& texture);
+    static bool fill(Texture& texture, const Image& image);
+    Texture* keep(const std::string& name, const Image& image, int fullWidth, int fullHeight);
     Texture* store(const std::string& name, Texture* texture, bool cutWidth, bool cutHeight);
     static bool serves(const Entry& entry, int usedWidth, int usedHeight);
     void forget(std::map<std::string, Entry>::iterator it);

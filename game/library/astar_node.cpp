@@ -25,9 +25,3 @@ void AStarNode::unlinkAll() {
     for (AStarNode* n : neighbours) std::erase(n->neighbours, this);
     neighbours.clear();
 }
-
-void AStarNode::numberGrid(const AStarGrid& grid) {
-    int next = 0;
-    for (const auto& column : grid)
-        for (AStarNode* n : column) n->index = next++;
-}

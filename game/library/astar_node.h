@@ -1,14 +1,14 @@
-// AStarNode: one cell of a level's navigation grid.
+// AStarNode: one cell of a navigation grid as an object of its own.
 //
-// The level lays one node over every map tile, at the tile's centre in game
-// points, and links each node to its up to eight neighbours. Searches walk
-// those links and enter only `active` nodes. Blocking a cell for good
-// (walls, sea) also cuts its links; a cell under a closed gate or bridge only
-// loses `active`, so opening the gate has nothing else to restore.
+// A node sits at its tile's centre in game points and lists its up to eight
+// neighbours. Searches walk those links and enter only `active` nodes. The
+// level's grids are flat (AStarGrid); node grids are the plain form the
+// literal search and the plain grid build work on, kept to check the flat
+// ones against, and `AStarGrid::toNodes` gives one for any flat grid.
 //
-// The grid owns its nodes (the level keeps them in retaining columns), so the
-// links are plain pointers: links run both ways, and owning ones would keep
-// every node of a grid alive for ever.
+// The grid owns its nodes (retaining columns), so the links are plain
+// pointers: links run both ways, and owning ones would keep every node of a
+// grid alive for ever.
 #pragma once
 
 #include "base/geometry.h"
@@ -17,8 +17,8 @@
 #include <vector>
 
 class AStarNode;
-/// A navigation grid: columns by x, each holding its nodes by y.
-using AStarGrid = std::vector<wisp::RefVector<AStarNode>>;
+/// A grid of node objects: columns by x, each holding its nodes by y.
+using AStarNodeGrid = std::vector<wisp::RefVector<AStarNode>>;
 
 class AStarNode : public wisp::Ref {
 public:
@@ -45,10 +45,6 @@ public:
     std::vector<AStarNode*> neighbours;  // nodes one step away; owned by the grid
     bool active = true;                  // a search may enter the node
     float costFactor = 1.0f;             // multiplies every step cost into this node
-    int index = -1;                      // slot in its grid's search arrays; -1 until numbered
-
-    /// Numbers the nodes of `grid` column by column, so the search can keep its state in flat arrays.
-    static void numberGrid(const AStarGrid& grid);
 
 protected:
     AStarNode() = default;

@@ -10,7 +10,7 @@ namespace {
 struct OpenEntry {
     float cost;
     uint32_t arrival;
-    int32_t slot;
+    int32_t cell;
 };
 
 // Heap order: the least cost, then the earliest arrival, on top.
@@ -19,53 +19,37 @@ bool laterFirst(const OpenEntry& a, const OpenEntry& b) {
     return a.arrival > b.arrival;
 }
 
-// Search state per grid slot, kept between searches. A slot counts as reached
+// Search state per grid cell, kept between searches. A cell counts as reached
 // when `reached` holds the current search's generation, so nothing is cleared.
 struct SearchArrays {
     std::vector<uint32_t> reached;
     std::vector<int32_t> previous;
     std::vector<float> cost;
-    std::vector<AStarNode*> node;
     std::vector<OpenEntry> open;
     uint32_t generation = 0;
 
-    void begin() {
+    void begin(std::size_t cells) {
+        if (reached.size() < cells) {
+            reached.resize(cells, 0u);
+            previous.resize(cells);
+            cost.resize(cells);
+        }
         if (++generation == 0) {  // wrapped: old marks could look current
             std::fill(reached.begin(), reached.end(), 0u);
             generation = 1;
         }
         open.clear();
     }
-    void fit(std::size_t slot) {
-        if (slot < reached.size()) return;
-        const std::size_t n = std::max(slot + 1, reached.size() * 2);
-        reached.resize(n, 0u);
-        previous.resize(n);
-        cost.resize(n);
-        node.resize(n);
+    void reach(int32_t cell, int32_t from, float c) {
+        const auto i = static_cast<std::size_t>(cell);
+        reached[i] = generation;
+        previous[i] = from;
+        cost[i] = c;
     }
-    void reach(AStarNode* n, int32_t from, float c) {
-        const auto slot = static_cast<std::size_t>(n->index);
-        fit(slot);
-        reached[slot] = generation;
-        previous[slot] = from;
-        cost[slot] = c;
-        node[slot] = n;
-    }
-    bool isReached(const AStarNode* n) const {
-        const auto slot = static_cast<std::size_t>(n->index);
-        return slot < reached.size() && reached[slot] == generation;
-    }
+    bool isReached(int32_t cell) const { return reached[static_cast<std::size_t>(cell)] == generation; }
 };
 
 thread_local SearchArrays searchArrays;
-
-std::vector<wisp::Vec2> pointsOf(const wisp::RefVector<ObjectValue>& path) {
-    std::vector<wisp::Vec2> points;
-    points.reserve(path.size());
-    for (const ObjectValue* v : path) points.push_back(v->point);
-    return points;
-}
 
 }  // namespace
 
@@ -95,24 +79,24 @@ AStarPathNode* AStarPathNode::lowestCostNodeInArray(const wisp::RefVector<AStarP
     return best;
 }
 
-std::vector<wisp::Vec2> AStarPathNode::findPathFromNodeToNode(AStarNode* start, AStarNode* goal) {
+std::vector<wisp::Vec2> AStarPathNode::findPathFromNodeToNode(const AStarGrid& grid, int start, int goal) {
     std::vector<wisp::Vec2> path;
-    if (!start || !goal || start->position == goal->position) return path;
-    if (start->index < 0) return pointsOf(findPathFromNodeToNodeLiteral(start, goal));
+    if (!grid.contains(start) || !grid.contains(goal)) return path;
+    const wisp::Vec2 goalAt = grid.position(goal);
+    if (grid.position(start) == goalAt) return path;
 
     SearchArrays& a = searchArrays;
-    a.begin();
+    a.begin(static_cast<std::size_t>(grid.size()));
     std::size_t closedCount = 0;
     uint32_t arrivals = 0;
 
     a.reach(start, -1, 0.0f);
-    a.open.push_back({0.0f, arrivals++, start->index});
+    a.open.push_back({0.0f, arrivals++, start});
     while (!a.open.empty()) {
-        const int32_t slot = a.open.front().slot;
-        AStarNode* here = a.node[static_cast<std::size_t>(slot)];
-        if (here->position == goal->position) {
-            for (int32_t s = slot; s >= 0; s = a.previous[static_cast<std::size_t>(s)])
-                path.push_back(a.node[static_cast<std::size_t>(s)]->position);
+        const int32_t here = a.open.front().cell;
+        if (grid.position(here) == goalAt) {
+            for (int32_t c = here; c >= 0; c = a.previous[static_cast<std::size_t>(c)])
+                path.push_back(grid.position(c));
             return path;
         }
         if (closedCount > kClosedLimit) return path;
@@ -120,16 +104,14 @@ std::vector<wisp::Vec2> AStarPathNode::findPathFromNodeToNode(AStarNode* start, 
         a.open.pop_back();
         ++closedCount;
 
-        const float hereCost = a.cost[static_cast<std::size_t>(slot)];
-        for (AStarNode* n : here->neighbours) {
-            if (!n->active) continue;
-            if (n->index < 0) return pointsOf(findPathFromNodeToNodeLiteral(start, goal));
-            if (a.isReached(n)) continue;
-            const float cost = hereCost + here->costToNode(n) + n->costToNode(goal);
-            a.reach(n, slot, cost);
-            a.open.push_back({cost, arrivals++, n->index});
+        const float hereCost = a.cost[static_cast<std::size_t>(here)];
+        grid.forEachNeighbour(here, [&](int n) {
+            if (!grid.isActive(n) || a.isReached(n)) return;
+            const float cost = hereCost + grid.costToNode(here, n) + grid.costToNode(n, goal);
+            a.reach(n, here, cost);
+            a.open.push_back({cost, arrivals++, n});
             std::push_heap(a.open.begin(), a.open.end(), laterFirst);
-        }
+        });
     }
     return path;
 }

@@ -9,16 +9,17 @@
 // bounds the work of one plan whatever the map.
 //
 // Membership is by position, as the grid cells are told apart by their
-// centres. `findPathFromNodeToNodeLiteral` is the search written out with
-// linear open and closed lists and a path node per reached cell; it stays as
-// the reference the fast one is checked and measured against. The fast one
-// keeps its state in flat arrays indexed by the nodes' grid numbers (a grid
-// position is one number) and its open list as a heap ordered by (cost,
+// centres. `findPathFromNodeToNodeLiteral` is the search written out on node
+// objects with linear open and closed lists and a path node per reached
+// cell; it stays as the reference the fast one is checked and measured
+// against. The fast one runs on a flat grid, keeps its state in arrays
+// indexed by cell number and its open list as a heap ordered by (cost,
 // arrival), which picks the node the "least cost, first in list order" scan
-// picks. Nodes not numbered by `AStarNode::numberGrid` take the literal way.
+// picks.
 #pragma once
 
 #include "base/ref.h"
+#include "library/astar_grid.h"
 #include "library/astar_node.h"
 #include "records/records.h"
 
@@ -36,9 +37,10 @@ public:
     static bool isPathNodeInList(const AStarPathNode* pathNode, const wisp::RefVector<AStarPathNode>& list);
     /// The path node of least cost, the first one on ties; null for an empty list.
     static AStarPathNode* lowestCostNodeInArray(const wisp::RefVector<AStarPathNode>& list);
-    /// Cell centres from `goal` back to `start`, both included; empty when there is no path.
-    static std::vector<wisp::Vec2> findPathFromNodeToNode(AStarNode* start, AStarNode* goal);
-    /// The same search with plain lists: the reference for the one above.
+    /// Centres of the cells of `grid` from `goal` back to `start`, both included; empty when there is
+    /// no path or either cell is not one of the grid's (-1).
+    static std::vector<wisp::Vec2> findPathFromNodeToNode(const AStarGrid& grid, int start, int goal);
+    /// The same search on node objects with plain lists: the reference for the one above.
     static wisp::RefVector<ObjectValue> findPathFromNodeToNodeLiteral(AStarNode* start, AStarNode* goal);
 
     wisp::RefPtr<AStarNode> node;

@@ -44,6 +44,29 @@ const char* const kOtherCharacterSheets[] = {
     "SpriteSheet/enemy2_set%d_spritesheet.plist", "SpriteSheet/enemy3_set%d_spritesheet.plist",
     "SpriteSheet/enemy4_set%d_spritesheet.plist", "SpriteSheet/boss_set%d_spritesheet.plist"};
 
+// Level sheets that only maps with one of these object groups show; read ahead only for those. In
+// any level they are loaded when first drawn, so a map that shows one anyway still gets it.
+struct ShownBy {
+    const char* sheet;
+    std::vector<const char*> groups;
+};
+const ShownBy kSheetsShownBy[] = {
+    {"SpriteSheet/gate_spritesheet.plist", {"Gates", "GatesPress", "Bridges", "BridgesPress"}},
+    {"SpriteSheet/trap_spritesheet.plist", {"Traps", "Traps_Fly"}},
+};
+
+bool mapShows(const wisp::tmx::TileMap& map, const std::string& sheet) {
+    for (const ShownBy& s : kSheetsShownBy) {
+        if (sheet != s.sheet) continue;
+        for (const char* group : s.groups) {
+            const wisp::tmx::ObjectGroup* g = map.objectGroup(group);
+            if (g && !g->objects.empty()) return true;
+        }
+        return false;
+    }
+    return true;
+}
+
 std::string indexedSheet(const char* pattern, int set) {
     char name[96];
     std::snprintf(name, sizeof name, pattern, set);
@@ -163,7 +186,8 @@ void GameArea2D::prefetchLevelArt() {
     for (const char* image : kLevelImages) images.insert(image);
     for (const std::string& image : images) textures.prefetch(image);
     auto& frames = wisp::SpriteFrameCache::shared();
-    for (const std::string& sheet : levelSheets()) frames.prefetchSheet(sheet);
+    for (const std::string& sheet : levelSheets())
+        if (mapShows(read, sheet)) frames.prefetchSheet(sheet);
     for (const std::string& sheet : characterSheetsFor(read)) frames.prefetchSheet(sheet);
     // The device textures of what is decoded are made a few at a time in the cover's frames, so
     // that the frame that builds the level does not make them all at once.
@@ -248,8 +272,9 @@ void GameArea2D::runScene() {
     for (const std::string& effect : preloadedEffects()) wisp::audio().preloadEffect(effect);
     soundSlots.fill(0);
     instructionSoundId = 0;
+    // What was not read ahead (a gate sheet in a level without gates) waits until it is drawn.
     for (const std::string& sheet : levelSheets())
-        wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+        wisp::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, wisp::LoadTime::WhenDrawn);
 
     // A level that is started again gets a fresh world.
     destroyBodies();

@@ -215,14 +215,12 @@ public:
     using GridCell = LevelNavigation::GridCell;
     wisp::Vec2 gridCellSize() const { return navigation.gridCellSize(); }
     GridCell cellOfPoint(wisp::Vec2 point) const { return navigation.cellOfPoint(point); }
-    static AStarNode* gridNode(const AStarGrid& grid, int column, int row) {
+    static int gridNode(const AStarGrid& grid, int column, int row) {
         return LevelNavigation::gridNode(grid, column, row);
     }
-    void addNeighbor(AStarNode* node, int x, int y) { navigation.addNeighbor(node, x, y); }
-    void addNeighborFlies(AStarNode* node, int x, int y) { navigation.addNeighborFlies(node, x, y); }
-    void addNeighborDirectPath(AStarNode* node, int x, int y) {
-        navigation.addNeighborDirectPath(node, x, y);
-    }
+    void addNeighbor(int cell, int x, int y) { navigation.addNeighbor(cell, x, y); }
+    void addNeighborFlies(int cell, int x, int y) { navigation.addNeighborFlies(cell, x, y); }
+    void addNeighborDirectPath(int cell, int x, int y) { navigation.addNeighborDirectPath(cell, x, y); }
     void findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy, GameFastWay* fastWay,
                          wisp::Vec2 point) {
         navigation.findPathActions(mode, actor, ball, enemy, fastWay, point);
@@ -235,8 +233,7 @@ public:
                             float factor) {
         navigation.buildRouteFromPath(mode, actor, path, goal, factor);
     }
-    void planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 point,
-                            float factor) {
+    void planTapWithoutPath(GameActor* actor, int startNode, int goalNode, wisp::Vec2 point, float factor) {
         navigation.planTapWithoutPath(actor, startNode, goalNode, point, factor);
     }
 

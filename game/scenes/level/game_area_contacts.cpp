@@ -427,7 +427,7 @@ void GameArea2D::worldCollision() {
                 markBodyForDestruction(p);
                 markBodyForDestruction(d);
                 if (i < cells.size())
-                    for (AStarNode* c : cells[i]) c->active = true;
+                    for (int c : cells[i]) navigation.walkGrid.setActive(c, true);
                 if (p->sprite && p->sprite->isVisible()) {
                     play(kSlotGate, kGateSound);
                     pressOf(p);

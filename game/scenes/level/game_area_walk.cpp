@@ -70,9 +70,11 @@ void GameArea2D::worldWalkingVelocity(float dt) {
     playTime += dt;
     std::vector<wisp::RefPtr<GameBall>> retired;
 
+    // Only a sprite whose depth changed is moved among the map's children (most lie still).
     auto reorderInMap = [this](wisp::Node* sprite, float lift) {
-        if (sprite && tiledMap && sprite->getParent() == tiledMap.get())
-            tiledMap->reorderChild(sprite, getZorder(sprite->getPosition().y - lift));
+        if (!sprite || !tiledMap || sprite->getParent() != tiledMap.get()) return;
+        int z = getZorder(sprite->getPosition().y - lift);
+        if (sprite->getLocalZOrder() != z) tiledMap->reorderChild(sprite, z);
     };
     for (GameTrap* trap : traps) reorderInMap(trap->sprite, trap->isFlyTrap == 1 ? kFlyTrapLift : kTrapLift);
     for (GamePowerObj* object : powerObjects) reorderInMap(object->sprite, kPowerObjectLift);
@@ -138,8 +140,8 @@ void GameArea2D::landingCheck() {
     if (!playHalted && !tapOnSeaArea()) {
         const wisp::Vec2 at = pointsOf(hero->body);
         const GridCell cell = cellOfPoint(at);
-        AStarNode* node = gridNode(navigation.walkGrid, cell.column, cell.row);
-        if (!node || node->active) {
+        const int node = gridNode(navigation.walkGrid, cell.column, cell.row);
+        if (node < 0 || navigation.walkGrid.isActive(node)) {
             hero->animateJumpArrived();
         } else {
             // Landed on blocked ground: he falls, pushed back towards where he jumped from.

@@ -48,11 +48,18 @@ bool ownsBody(const List& list, const b2Body* body) {
     return false;
 }
 
-void linkIfInside(const AStarGrid& grid, AStarNode* node, int x, int y) {
+void linkIfInside(const AStarNodeGrid& grid, AStarNode* node, int x, int y) {
     if (x < 0 || y < 0 || x >= static_cast<int>(grid.size())) return;
     const auto& column = grid[static_cast<std::size_t>(x)];
     if (y >= static_cast<int>(column.size())) return;
     node->addNeighbour(column[static_cast<std::size_t>(y)]);
+}
+
+// Whether `body`'s object has a polygon that holds `position` (game points).
+bool bodyCovers(b2Body* body, wisp::Vec2 position) {
+    const GameObject* o = objectOfBody(body);
+    b2Vec2 p(position.x / kPointsPerMetre, position.y / kPointsPerMetre);
+    return o && polygonContains(o, body, p);
 }
 
 }  // namespace
@@ -67,8 +74,7 @@ wisp::Vec2 LevelNavigation::gridCellSize() const {
 
 LevelNavigation::GridCell LevelNavigation::cellOfPoint(wisp::Vec2 point) const {
     wisp::Vec2 cell = gridCellSize();
-    int w = static_cast<int>(walkGrid.size());
-    int h = walkGrid.empty() ? 0 : static_cast<int>(walkGrid.front().size());
+    const int w = walkGrid.width(), h = walkGrid.height();
     // Clamp as floats first: a point far off the map must not overflow the int.
     auto index = [](float v, float size, int count) {
         float i = std::floor(v / size);
@@ -78,19 +84,13 @@ LevelNavigation::GridCell LevelNavigation::cellOfPoint(wisp::Vec2 point) const {
     return {index(point.x, cell.x, w), index(point.y, cell.y, h)};
 }
 
-AStarNode* LevelNavigation::gridNode(const AStarGrid& grid, int column, int row) {
-    if (grid.empty() || grid.front().empty()) return nullptr;
-    column = std::clamp(column, 0, static_cast<int>(grid.size()) - 1);
-    const auto& nodes = grid[static_cast<std::size_t>(column)];
-    row = std::clamp(row, 0, static_cast<int>(nodes.size()) - 1);
-    return nodes[static_cast<std::size_t>(row)];
+int LevelNavigation::gridNode(const AStarGrid& grid, int column, int row) {
+    return grid.clampedCell(column, row);
 }
 
-void LevelNavigation::addNeighbor(AStarNode* node, int x, int y) { linkIfInside(walkGrid, node, x, y); }
-void LevelNavigation::addNeighborFlies(AStarNode* node, int x, int y) { linkIfInside(flyGrid, node, x, y); }
-void LevelNavigation::addNeighborDirectPath(AStarNode* node, int x, int y) {
-    linkIfInside(directGrid, node, x, y);
-}
+void LevelNavigation::addNeighbor(int cell, int x, int y) { walkGrid.link(cell, x, y); }
+void LevelNavigation::addNeighborFlies(int cell, int x, int y) { flyGrid.link(cell, x, y); }
+void LevelNavigation::addNeighborDirectPath(int cell, int x, int y) { directGrid.link(cell, x, y); }
 
 void LevelNavigation::clear() {
     for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->clear();
@@ -98,9 +98,9 @@ void LevelNavigation::clear() {
     bridgeCells.clear();
 }
 
-void LevelNavigation::build(Blocking blocking) {
+void LevelNavigation::build() {
     layGrids();
-    blockGrids(blocking);
+    blockGrids();
 }
 
 void LevelNavigation::layGrids() {
@@ -108,113 +108,128 @@ void LevelNavigation::layGrids() {
     gateCells.assign(level_.gates.size(), {});
     bridgeCells.assign(level_.bridges.size(), {});
     if (!level_.tiledMap) return;
-
     const int w = static_cast<int>(level_.tiledMap->getMapSize().width);
     const int h = static_cast<int>(level_.tiledMap->getMapSize().height);
-    const wisp::Vec2 cell = gridCellSize();
-    for (auto* grid : {&walkGrid, &flyGrid, &directGrid})
-        grid->resize(static_cast<std::size_t>(std::max(w, 0)));
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            wisp::Vec2 centre(static_cast<float>(x) * cell.x + cell.x / 2,
-                              static_cast<float>(y) * cell.y + cell.y / 2);
-            for (auto* grid : {&walkGrid, &flyGrid, &directGrid})
-                (*grid)[static_cast<std::size_t>(x)].pushBack(AStarNode::create(centre));
-        }
-    }
-    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) AStarNode::numberGrid(*grid);
-
-    // Eight links per node, diagonals included, in a fixed order (searches break ties by it).
-    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            auto ux = static_cast<std::size_t>(x), uy = static_cast<std::size_t>(y);
-            for (const auto& d : kSteps) {
-                addNeighbor(walkGrid[ux][uy], x + d[0], y + d[1]);
-                addNeighborFlies(flyGrid[ux][uy], x + d[0], y + d[1]);
-                addNeighborDirectPath(directGrid[ux][uy], x + d[0], y + d[1]);
-            }
-        }
-    }
+    for (auto* grid : {&walkGrid, &flyGrid, &directGrid}) grid->lay(w, h, gridCellSize());
 }
 
-void LevelNavigation::blockGrids(Blocking blocking) {
+void LevelNavigation::blockGrids() {
     if (!level_.world || walkGrid.empty()) return;
-    const int w = static_cast<int>(walkGrid.size());
-    const int h = static_cast<int>(walkGrid.front().size());
+    const int w = walkGrid.width(), h = walkGrid.height();
     const wisp::Vec2 cell = gridCellSize();
-    // What one body does to the cell it covers.
-    auto block = [&](AStarNode* walk, AStarNode* fly, b2Body* body) {
-        bool underGate = false;
-        for (std::size_t i = 0; i < level_.gates.size(); ++i)
-            if (level_.gates[i]->body == body) {
-                gateCells[i].pushBack(walk);
-                underGate = true;
-            }
-        for (std::size_t i = 0; i < level_.bridges.size(); ++i)
-            if (level_.bridges[i]->body == body) {
-                bridgeCells[i].pushBack(walk);
-                underGate = true;
-            }
-        walk->active = false;
-        if (underGate) return;  // links stay: opening only sets `active` again
-        walk->unlinkAll();
-        if (ownsBody(level_.seaAreas, body)) return;  // fliers cross the sea
-        fly->active = false;
-        fly->unlinkAll();
-    };
-    auto bodyCovers = [](b2Body* body, const AStarNode* walk) {
-        const GameObject* o = objectOfBody(body);
-        b2Vec2 p(walk->position.x / kPointsPerMetre, walk->position.y / kPointsPerMetre);
-        return o && polygonContains(o, body, p);
-    };
-    auto node = [](const AStarGrid& grid, int x, int y) {
-        return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    };
-
-    if (blocking == Blocking::EveryCell) {
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext())
-                    if (bodyCovers(body, node(walkGrid, x, y)))
-                        block(node(walkGrid, x, y), node(flyGrid, x, y), body);
-        return;
-    }
-
-    // Each body against the cells under its bounding box; the hits are then applied in the
-    // cell-by-cell order (cells column by column, bodies in world order), as unlinking and the
-    // gate and bridge cell lists depend on it.
-    std::vector<b2Body*> bodies;
-    struct Hit {
-        int cell, body;
-        bool operator<(const Hit& o) const { return cell != o.cell ? cell < o.cell : body < o.body; }
-    };
-    std::vector<Hit> hits;
-    // First and last cell index whose centre may lie in [lo, hi] metres, one cell of margin.
+    // First and last cell index whose centre may lie in [lo, hi] metres. The bounds carry the
+    // polygon skin (a hundredth of a metre), far more than the rounding of a cell centre.
     auto span = [](float lo, float hi, float size, int count) {
-        auto at = [&](float v) {
-            return std::clamp(v * kPointsPerMetre / size - 0.5f, -2.0f, float(count) + 1);
-        };
-        return std::pair<int, int>{std::max(static_cast<int>(std::floor(at(lo))) - 1, 0),
-                                   std::min(static_cast<int>(std::ceil(at(hi))) + 1, count - 1)};
+        auto at = [&](float v) { return std::clamp(v * kPointsPerMetre / size - 0.5f, -1.0f, float(count)); };
+        return std::pair<int, int>{std::max(static_cast<int>(std::floor(at(lo))), 0),
+                                   std::min(static_cast<int>(std::ceil(at(hi))), count - 1)};
     };
+    // Each body against the cells under its bounding box. What a body does to a cell does not
+    // depend on the order of bodies or cells (flags are cleared, links cut both ways, and the
+    // link bits keep their order); a gate's or bridge's cells come from its one body, whose cells
+    // are visited column by column, so its list is in cell order as a cell-by-cell pass makes it.
+    std::vector<std::size_t> gatesOfBody, bridgesOfBody;
     for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
-        const int ordinal = static_cast<int>(bodies.size());
-        bodies.push_back(body);
         const GameObject* o = objectOfBody(body);
         b2AABB box;
         if (!o || !polygonBounds(o, body, box)) continue;
         const auto [x0, x1] = span(box.lowerBound.x, box.upperBound.x, cell.x, w);
         const auto [y0, y1] = span(box.lowerBound.y, box.upperBound.y, cell.y, h);
+        bool known = false, underGate = false, sea = false;
         for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                if (bodyCovers(body, node(walkGrid, x, y))) hits.push_back({x * h + y, ordinal});
+            for (int y = y0; y <= y1; ++y) {
+                const int c = walkGrid.cellAt(x, y);
+                const wisp::Vec2 at = walkGrid.position(c);
+                if (!polygonContains(o, body, b2Vec2(at.x / kPointsPerMetre, at.y / kPointsPerMetre)))
+                    continue;
+                if (!known) {  // what the body is, looked up once it covers a cell
+                    gatesOfBody.clear();
+                    bridgesOfBody.clear();
+                    for (std::size_t i = 0; i < level_.gates.size(); ++i)
+                        if (level_.gates[i]->body == body) gatesOfBody.push_back(i);
+                    for (std::size_t i = 0; i < level_.bridges.size(); ++i)
+                        if (level_.bridges[i]->body == body) bridgesOfBody.push_back(i);
+                    underGate = !gatesOfBody.empty() || !bridgesOfBody.empty();
+                    sea = ownsBody(level_.seaAreas, body);
+                    known = true;
+                }
+                for (std::size_t i : gatesOfBody) gateCells[i].push_back(c);
+                for (std::size_t i : bridgesOfBody) bridgeCells[i].push_back(c);
+                walkGrid.setActive(c, false);
+                if (underGate) continue;  // links stay: opening only sets `active` again
+                walkGrid.unlinkAll(c);
+                if (sea) continue;  // fliers cross the sea
+                flyGrid.setActive(c, false);
+                flyGrid.unlinkAll(c);
+            }
     }
-    std::sort(hits.begin(), hits.end());
-    for (const Hit& hit : hits)
-        block(node(walkGrid, hit.cell / h, hit.cell % h), node(flyGrid, hit.cell / h, hit.cell % h),
-              bodies[static_cast<std::size_t>(hit.body)]);
+}
+
+LevelNavigation::NodeGrids LevelNavigation::buildNodeGrids() const {
+    NodeGrids grids;
+    layNodeGrids(grids);
+    blockNodeGrids(grids);
+    return grids;
+}
+
+void LevelNavigation::layNodeGrids(NodeGrids& grids) const {
+    for (auto* grid : {&grids.walkGrid, &grids.flyGrid, &grids.directGrid}) grid->clear();
+    grids.gateCells.assign(level_.gates.size(), {});
+    grids.bridgeCells.assign(level_.bridges.size(), {});
+    if (!level_.tiledMap) return;
+
+    const int w = static_cast<int>(level_.tiledMap->getMapSize().width);
+    const int h = static_cast<int>(level_.tiledMap->getMapSize().height);
+    const wisp::Vec2 cell = gridCellSize();
+    for (auto* grid : {&grids.walkGrid, &grids.flyGrid, &grids.directGrid})
+        grid->resize(static_cast<std::size_t>(std::max(w, 0)));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            wisp::Vec2 centre(static_cast<float>(x) * cell.x + cell.x / 2,
+                              static_cast<float>(y) * cell.y + cell.y / 2);
+            for (auto* grid : {&grids.walkGrid, &grids.flyGrid, &grids.directGrid})
+                (*grid)[static_cast<std::size_t>(x)].pushBack(AStarNode::create(centre));
+        }
+    }
+    // Eight links per node, diagonals included, in a fixed order (searches break ties by it).
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            auto ux = static_cast<std::size_t>(x), uy = static_cast<std::size_t>(y);
+            for (const auto& d : AStarGrid::kSteps)
+                for (auto* grid : {&grids.walkGrid, &grids.flyGrid, &grids.directGrid})
+                    linkIfInside(*grid, (*grid)[ux][uy], x + d[0], y + d[1]);
+        }
+    }
+}
+
+void LevelNavigation::blockNodeGrids(NodeGrids& grids) const {
+    if (!level_.world || grids.walkGrid.empty()) return;
+    const int w = static_cast<int>(grids.walkGrid.size());
+    const int h = static_cast<int>(grids.walkGrid.front().size());
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            for (b2Body* body = level_.world->GetBodyList(); body; body = body->GetNext()) {
+                AStarNode* walk = grids.walkGrid[std::size_t(x)][std::size_t(y)];
+                AStarNode* fly = grids.flyGrid[std::size_t(x)][std::size_t(y)];
+                if (!bodyCovers(body, walk->position)) continue;
+                bool underGate = false;
+                for (std::size_t i = 0; i < level_.gates.size(); ++i)
+                    if (level_.gates[i]->body == body) {
+                        grids.gateCells[i].pushBack(walk);
+                        underGate = true;
+                    }
+                for (std::size_t i = 0; i < level_.bridges.size(); ++i)
+                    if (level_.bridges[i]->body == body) {
+                        grids.bridgeCells[i].pushBack(walk);
+                        underGate = true;
+                    }
+                walk->active = false;
+                if (underGate) continue;
+                walk->unlinkAll();
+                if (ownsBody(level_.seaAreas, body)) continue;
+                fly->active = false;
+                fly->unlinkAll();
+            }
 }
 
 // --- route planning ---------------------------------------------------------------
@@ -271,22 +286,22 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
 
     const AStarGrid& grid = (mode == 5 || mode == 6) ? flyGrid : walkGrid;
     GridCell sc = cellOfPoint(s), tc = cellOfPoint(d);
-    AStarNode* startNode = gridNode(grid, sc.column, sc.row);
-    AStarNode* goalNode = gridNode(grid, tc.column, tc.row);
-    if (mode != 1 && !goalNode->active) return;  // the character keeps its route
+    int startNode = gridNode(grid, sc.column, sc.row);
+    const int goalNode = gridNode(grid, tc.column, tc.row);
+    if (mode != 1 && !grid.isActive(goalNode)) return;  // the character keeps its route
 
     // A start inside a wall or the sea has no links: begin from a linked cell around it.
-    if (startNode->neighbours.empty()) {
+    if (!grid.hasNeighbours(startNode)) {
         const wisp::Vec2 cell = gridCellSize();
         const int cx = static_cast<int>(s.x / cell.x), cy = static_cast<int>(s.y / cell.y);
-        const int rings = static_cast<int>(std::max(grid.size(), grid.front().size()));
+        const int rings = std::max(grid.width(), grid.height());
         bool found = false;
         for (int r = 1; r <= rings && !found; ++r) {  // a map with no linked cell at all ends the rings
             for (int dx : {-r, 0, r}) {
                 for (int dy : {-r, 0, r}) {
                     if (dx == 0 && dy == 0) continue;
-                    AStarNode* n = gridNode(grid, cx + dx, cy + dy);
-                    if (!n->neighbours.empty()) {
+                    const int n = gridNode(grid, cx + dx, cy + dy);
+                    if (grid.hasNeighbours(n)) {
                         startNode = n;
                         found = true;
                         break;  // on to the next dx: the largest dx with a linked cell wins
@@ -303,10 +318,10 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
 
     std::vector<wisp::Vec2> path;
     bool search = false;
-    if (mode == 1) search = goalNode->active;
+    if (mode == 1) search = grid.isActive(goalNode);
     if (mode == 2 || mode == 5) search = !actor->actorLandRouteFailed;
     if (mode == 3 || mode == 6) search = !actor->ballLandRouteFailed;
-    if (search) path = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
+    if (search) path = AStarPathNode::findPathFromNodeToNode(grid, startNode, goalNode);
 
     const float factor = actor->actorKind == GameActor::kKindHero ? 1.0f : 1.2f;
     if (!path.empty() && !actor->ballRouteTimerSet && !actor->actorRouteTimerSet) {
@@ -320,7 +335,7 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
     }
 
     // An enemy without a usable path.
-    if (path.empty() && startNode->position == goalNode->position) {
+    if (path.empty() && grid.position(startNode) == grid.position(goalNode)) {
         actor->addWaypoint(GameWaypoint::create(d, factor));
         return;
     }
@@ -375,10 +390,11 @@ void LevelNavigation::buildRouteFromPath(int mode, GameActor* actor, const std::
     }
 }
 
-void LevelNavigation::planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode,
-                                         wisp::Vec2 d, float factor) {
+void LevelNavigation::planTapWithoutPath(GameActor* actor, int startNode, int goalNode, wisp::Vec2 d,
+                                         float factor) {
     const bool withFollower = level_.hasFollower && level_.follower;
-    if (startNode->position == goalNode->position) {
+    const wisp::Vec2 startAt = walkGrid.position(startNode);
+    if (startAt == walkGrid.position(goalNode)) {
         // A tap in the walker's own cell: one more point after the route, nothing cleared.
         actor->addWaypoint(GameWaypoint::create(d, factor));
         if (withFollower)
@@ -412,51 +428,50 @@ void LevelNavigation::planTapWithoutPath(GameActor* actor, AStarNode* startNode,
     else
         scan = {0, 1, 1, 0};
     // The first scan stops once it reaches the walker's column (or row).
-    auto reachedWalker = [&](const AStarNode* n) {
-        if (scan.firstDx > 0) return n->position.x >= startNode->position.x;
-        if (scan.firstDx < 0) return n->position.x <= startNode->position.x;
-        if (scan.firstDy < 0) return n->position.y <= startNode->position.y;
-        return n->position.y >= startNode->position.y;
+    auto reachedWalker = [&](wisp::Vec2 p) {
+        if (scan.firstDx > 0) return p.x >= startAt.x;
+        if (scan.firstDx < 0) return p.x <= startAt.x;
+        if (scan.firstDy < 0) return p.y <= startAt.y;
+        return p.y >= startAt.y;
     };
 
-    const int w = static_cast<int>(walkGrid.size()), h = static_cast<int>(walkGrid.front().size());
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
     const GridCell tapped = cellOfPoint(d);
-    AStarNode* goalCell = nullptr;
+    int goalCell = -1;
     bool previousWalkable = true;
     bool runSecond = false;
-    for (int x = tapped.column, y = tapped.row; inside(x, y); x += scan.firstDx, y += scan.firstDy) {
-        AStarNode* n = walkGrid[std::size_t(x)][std::size_t(y)];
-        if (n->active && !previousWalkable) {
+    for (int x = tapped.column, y = tapped.row; walkGrid.inside(x, y); x += scan.firstDx, y += scan.firstDy) {
+        const int n = walkGrid.cellAt(x, y);
+        if (walkGrid.isActive(n) && !previousWalkable) {
             goalCell = n;
             break;
         }
-        if (reachedWalker(n)) {
+        if (reachedWalker(walkGrid.position(n))) {
             runSecond = true;
             break;
         }
-        previousWalkable = n->active;
+        previousWalkable = walkGrid.isActive(n);
     }
     if (runSecond) {
-        for (int x = tapped.column, y = tapped.row; inside(x, y); x += scan.secondDx, y += scan.secondDy) {
-            AStarNode* n = walkGrid[std::size_t(x)][std::size_t(y)];
-            if (n->active && !previousWalkable) {
+        for (int x = tapped.column, y = tapped.row; walkGrid.inside(x, y);
+             x += scan.secondDx, y += scan.secondDy) {
+            const int n = walkGrid.cellAt(x, y);
+            if (walkGrid.isActive(n) && !previousWalkable) {
                 goalCell = n;
                 break;
             }
-            previousWalkable = n->active;
+            previousWalkable = walkGrid.isActive(n);
         }
     }
 
-    if (!goalCell) {
+    if (goalCell < 0) {
         wisp::logLine("Really No Path ~~~~~~~~~~~~");
         if (findPathActions_viaRiver(1, actor, nullptr, nullptr, d) == 0)
             findPathActions_viaRiver(10, actor, nullptr, nullptr, d);
         return;
     }
-    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(startNode, goalCell);
+    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(walkGrid, startNode, goalCell);
     if (!path.empty()) {
-        buildRouteFromPath(1, actor, path, goalCell->position, factor);
+        buildRouteFromPath(1, actor, path, walkGrid.position(goalCell), factor);
         return;
     }
     if (findPathActions_viaRiver(1, actor, nullptr, nullptr, d) == 0)
@@ -485,8 +500,8 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
         s = isTapMode(mode) ? actor->waypoints.front()->position : actor->waypoints.back()->position;
 
     const GridCell sc = cellOfPoint(s), tc = cellOfPoint(d);
-    AStarNode* startNode = gridNode(walkGrid, sc.column, sc.row);
-    AStarNode* goalNode = gridNode(walkGrid, tc.column, tc.row);
+    const int startNode = gridNode(walkGrid, sc.column, sc.row);
+    int goalNode = gridNode(walkGrid, tc.column, tc.row);
     const int angle = static_cast<int>(GameHelper::findAngle(s, d));
     const int dist = static_cast<int>(GameHelper::distanceP1ToP2(s, d));
     const int step = static_cast<int>(60 / GameArea2D::kContentScale);
@@ -500,7 +515,7 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
     };
     auto walkable = [&](wisp::Vec2 p) {
         GridCell c = cellOfPoint(p);
-        return gridNode(walkGrid, c.column, c.row)->active;
+        return walkGrid.isActive(gridNode(walkGrid, c.column, c.row));
     };
     auto segmentClear = [&](wisp::Vec2 to, int len) {
         wisp::Vec2 v = to - s;
@@ -518,14 +533,14 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
         // Horizontal leg first, then vertical leg first; the vertical corner wins when both are clear.
         struct Corner {
             wisp::Vec2 point;
-            AStarNode* node;
+            int node;
         };
         const Corner corners[] = {{{d.x, s.y}, gridNode(walkGrid, tc.column, sc.row)},
                                   {{s.x, d.y}, gridNode(walkGrid, sc.column, tc.row)}};
         for (int i = 0; i < 2; ++i) {
             const Corner& c = corners[i];
             const int len = static_cast<int>(GameHelper::distanceP1ToP2(s, c.point));
-            if (len < dist && c.node->active) {
+            if (len < dist && walkGrid.isActive(c.node)) {
                 if (len < step) return 0;
                 if (segmentClear(c.point, len)) {
                     goalNode = c.node;
@@ -567,7 +582,7 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
         });
     }
 
-    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(startNode, goalNode);
+    const std::vector<wisp::Vec2> path = AStarPathNode::findPathFromNodeToNode(walkGrid, startNode, goalNode);
     if (path.empty()) return 1;
     const bool withFollower = mode == 1 && level_.hasFollower && level_.follower;
     actor->removeAllWaypoints();

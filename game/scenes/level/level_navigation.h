@@ -1,16 +1,21 @@
 // LevelNavigation: the three grids laid over a level's map and the planner
 // that turns a destination into waypoints on a character.
 //
-// Grids are columns by x, each holding its nodes by y, one node per map tile:
-// walking (walls, sea, closed gates and bridges blocked), flying (walls only)
-// and direct (nothing blocked). The walking nodes under each gate door and
-// bridge are kept parallel to the level's `gates` and `bridges`, so that
-// opening one only sets its cells active again. The planner reads the level's
-// hero, follower, tap pointer and sea areas.
+// Three flat grids (AStarGrid), one cell per map tile: walking (walls, sea,
+// closed gates and bridges blocked), flying (walls only) and direct (nothing
+// blocked). The walking cells under each gate door and bridge are kept
+// parallel to the level's `gates` and `bridges`, so that opening one only sets
+// its cells active again. The planner reads the level's hero, follower, tap
+// pointer and sea areas.
+//
+// `buildNodeGrids` is the plain build: a node object per cell, linked one by
+// one, every cell tested against every body. It stays as the reference the
+// flat build is checked and measured against.
 #pragma once
 
 #include "base/geometry.h"
 #include "base/ref.h"
+#include "library/astar_grid.h"
 #include "library/astar_node.h"
 
 #include <vector>
@@ -29,29 +34,41 @@ public:
         int column = 0, row = 0;
     };
 
-    /// How build finds the cells a body blocks: the cells under its bounding box, or every cell
-    /// against every body (the plain loop, kept to check the other against).
-    enum class Blocking { UnderBoundingBoxes, EveryCell };
     /// Lays the grids over the level's map and blocks them by its bodies (the level's addAStarNodes).
-    void build(Blocking blocking = Blocking::UnderBoundingBoxes);
+    void build();
     /// The first half of build: the three grids over the map, linked, nothing blocked.
     void layGrids();
-    /// The second half of build: blocks the laid grids by the world's bodies.
-    void blockGrids(Blocking blocking = Blocking::UnderBoundingBoxes);
+    /// The second half of build: blocks the laid grids by the world's bodies, each body tested
+    /// against the cells under its bounding box.
+    void blockGrids();
     /// Forgets every grid.
     void clear();
+
+    /// The grids as node objects, with the walking nodes under each gate door and bridge.
+    struct NodeGrids {
+        AStarNodeGrid walkGrid, flyGrid, directGrid;
+        std::vector<wisp::RefVector<AStarNode>> gateCells, bridgeCells;
+    };
+    /// The plain build of the same grids as build's; empty grids without a map.
+    NodeGrids buildNodeGrids() const;
+    /// Its first half: node grids over the map, linked one by one, nothing blocked.
+    void layNodeGrids(NodeGrids& grids) const;
+    /// Its second half: every cell tested against every body of the world.
+    void blockNodeGrids(NodeGrids& grids) const;
+
     /// Width and height of one grid cell in game points (the tile size at the content scale).
     wisp::Vec2 gridCellSize() const;
     /// Where the follower stops beside `p` (game points): 33.6 points up and to the left of it
     /// (137.5 degrees) or up and to the right (47.5).
     static wisp::Vec2 followerOffset(wisp::Vec2 p, float degrees);
     GridCell cellOfPoint(wisp::Vec2 point) const;
-    /// The node of a cell of `grid`, indices clamped into the grid; null for an empty grid.
-    static AStarNode* gridNode(const AStarGrid& grid, int column, int row);
-    /// Links `node` to cell (x, y) of the walking, flying or direct grid, if that cell exists.
-    void addNeighbor(AStarNode* node, int x, int y);
-    void addNeighborFlies(AStarNode* node, int x, int y);
-    void addNeighborDirectPath(AStarNode* node, int x, int y);
+    /// The number of a cell of `grid`, indices clamped into the grid; -1 for an empty grid.
+    static int gridNode(const AStarGrid& grid, int column, int row);
+    /// Links `cell` to cell (x, y) of the walking, flying or direct grid, if that cell exists and is
+    /// one step away (the grids link nothing further).
+    void addNeighbor(int cell, int x, int y);
+    void addNeighborFlies(int cell, int x, int y);
+    void addNeighborDirectPath(int cell, int x, int y);
 
     /// Plans `actor`'s route: mode 1 the hero to `point`, 2/5 an enemy to the hero (walking/flying
     /// grid), 3/6 an enemy to `ball`. Replaces the route when a path is found.
@@ -64,12 +81,13 @@ public:
     /// follower.
     void buildRouteFromPath(int mode, GameActor* actor, const std::vector<wisp::Vec2>& path, wisp::Vec2 goal,
                             float factor);
-    /// A tap the search could not reach: the nearest walkable cell between the tap and the walker.
-    void planTapWithoutPath(GameActor* actor, AStarNode* startNode, AStarNode* goalNode, wisp::Vec2 point,
-                            float factor);
+    /// A tap the search could not reach: the nearest walkable cell between the tap and the walker
+    /// (start and goal are cells of the walking grid).
+    void planTapWithoutPath(GameActor* actor, int startNode, int goalNode, wisp::Vec2 point, float factor);
 
     AStarGrid walkGrid, flyGrid, directGrid;
-    std::vector<wisp::RefVector<AStarNode>> gateCells, bridgeCells;
+    /// Walking-grid cells under each gate door and bridge.
+    std::vector<std::vector<int>> gateCells, bridgeCells;
 
 private:
     GameArea2D& level_;

@@ -1,12 +1,16 @@
 // The texture cache across scenes: what it keeps under its memory limit and
 // what it drops, sheet textures cut to what their frames use, images decoded
-// ahead on the worker threads, and the PNG decoder's cut and its refusals.
+// ahead on the worker threads, textures read only when first drawn, and the
+// PNG decoder's cut and its refusals.
 #include "backend/headless_runner.h"
 #include "backend/sdl_device.h"
 #include "base/log.h"
+#include "core/director.h"
+#include "core/scene.h"
 #include "io/asset_locator.h"
 #include "io/sprite_sheet.h"
 #include "render/png_decoder.h"
+#include "render/sprite.h"
 #include "render/sprite_frame.h"
 #include "render/texture.h"
 #include "temp_dir.h"
@@ -15,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -218,6 +223,136 @@ TEST_F(TextureCacheTest, ASheetTextureKeepsWhatItsFramesUseAndOnePixelMore) {
     ASSERT_NE(b, nullptr);
     // b lies turned, 9 wide and 4 high, from (12, 2): to x 21 and y 6; a reaches y 6 too.
     EXPECT_EQ(b->getTexture()->getPixelSize(), Size(22, 7));
+    frames.removeSpriteFrames("sheet.plist");
+}
+
+TEST_F(TextureCacheTest, ATextureAskedForWhenDrawnReadsItsPixelsOnlyAtTheFirstDraw) {
+    Texture* t = cache().addImage("a.png", 5, 3, LoadTime::WhenDrawn);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelSize(), Size(5, 3));  // measured at once, for its frames
+    EXPECT_TRUE(t->isWaitingToBeDrawn());
+    EXPECT_EQ(cache().bytesHeld(), 0u);
+    EXPECT_EQ(cache().addImage("a.png", 4, 2, LoadTime::WhenDrawn), t) << "asked again, still waiting";
+    EXPECT_TRUE(t->isWaitingToBeDrawn());
+
+    // Drawn: the same texture gets its pixels, and they count from now on.
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(t));
+    sprite->setPosition(240, 160);
+    Scene* scene = Scene::create();
+    scene->addChild(sprite.get());
+    Director::shared().runWithScene(scene);
+    runner->runFrames(1);
+    EXPECT_FALSE(t->isWaitingToBeDrawn());
+    EXPECT_NE(t->handle(), nullptr);
+    EXPECT_EQ(cache().bytesHeld(), 5u * 3 * 4);
+    EXPECT_EQ(cache().find("a.png"), t);
+    EXPECT_EQ(cache().addImage("a.png", 5, 3), t);
+}
+
+TEST_F(TextureCacheTest, WhatIsCachedOrReadAheadIsLoadedAtOnceEvenWhenDrawn) {
+    Texture* cached = cache().addImage("a.png");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cache().addImage("a.png", 0, 0, LoadTime::WhenDrawn), cached);
+
+    cache().prefetch("b.png");
+    Texture* prefetched = cache().addImage("b.png", 0, 0, LoadTime::WhenDrawn);
+    ASSERT_NE(prefetched, nullptr);
+    EXPECT_FALSE(prefetched->isWaitingToBeDrawn());
+    EXPECT_EQ(cache().prefetchedCount(), 0u);
+
+    // Without frames drawn there is nothing to wait for: measured, as any other.
+    start(false);
+    Texture* measured = cache().addImage("c.png", 0, 0, LoadTime::WhenDrawn);
+    ASSERT_NE(measured, nullptr);
+    EXPECT_FALSE(measured->isWaitingToBeDrawn());
+}
+
+TEST_F(TextureCacheTest, AWaitingTextureTakesTheLaterLoadsPixelsItself) {
+    // Its frames hold it: a load by name, or one read ahead, must fill it rather than replace it.
+    struct Case {
+        const char* what;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"asked for now", [] { cache().addImage("a.png", 5, 3); }},
+        {"read ahead and made under a cover",
+         [] {
+             cache().prefetch("a.png", 5, 3);
+             for (int i = 0; i < 500 && cache().makePrefetchedTextures(0) == 0; ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().removeAll();
+        RefPtr<Texture> waiting(cache().addImage("a.png", 5, 3, LoadTime::WhenDrawn));
+        ASSERT_NE(waiting, nullptr);
+        c.load();
+        EXPECT_EQ(cache().find("a.png"), waiting.get());
+        EXPECT_FALSE(waiting->isWaitingToBeDrawn());
+        EXPECT_EQ(cache().bytesHeld(), 5u * 3 * 4);
+    }
+}
+
+TEST_F(TextureCacheTest, AWaitingTextureWhoseFileFailsDrawsAsNothingAndSaysSoOnce) {
+    {
+        LogCapture log;
+        EXPECT_EQ(cache().addImage("missing.png", 0, 0, LoadTime::WhenDrawn), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"gone", [&] { std::filesystem::remove(dir.file("d.png")); }},
+        {"damaged", [&] { dir.write("d.png", "\x89PNG\r\n\x1a\n not a png any more"); }},
+        {"another size", [&] { ASSERT_TRUE(saveImagePng(gradient(4, 4), dir.file("d.png"), nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(saveImagePng(gradient(8, 8), dir.file("d.png"), nullptr));
+        cache().removeAll();
+        RefPtr<Texture> t(cache().addImage("d.png", 0, 0, LoadTime::WhenDrawn));
+        ASSERT_NE(t, nullptr);
+        c.spoil();
+        LogCapture log;
+        EXPECT_EQ(t->handle(), nullptr);
+        EXPECT_EQ(t->handle(), nullptr);
+        EXPECT_GE(log.lines().size(), 1u);
+        EXPECT_LE(log.lines().size(), 2u) << "tried once: the locator and the cache may each say why";
+        EXPECT_EQ(cache().bytesHeld(), 0u);
+        EXPECT_EQ(cache().find("d.png"), nullptr) << "forgotten, so that a later load tries again";
+    }
+}
+
+TEST_F(TextureCacheTest, ASheetAddedWhenDrawnHasItsFramesAtOnceAndItsPixelsAtTheFirstDraw) {
+    std::string error;
+    ASSERT_TRUE(saveImagePng(gradient(64, 32), dir.file("sheet.png"), &error)) << error;
+    dir.write("sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>a.png</key><dict><key>textureRect</key><string>{{0,0},{10,6}}</string>
+<key>textureRotated</key><false/><key>spriteOffset</key><string>{0,0}</string>
+<key>spriteSourceSize</key><string>{10,6}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>3</integer>
+<key>textureFileName</key><string>sheet.png</string><key>size</key><string>{64,32}</string></dict></dict></plist>
+)");
+    auto& frames = SpriteFrameCache::shared();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("sheet.plist", LoadTime::WhenDrawn));
+    SpriteFrame* a = frames.getSpriteFrame("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getTexture()->getPixelSize(), Size(11, 7));
+    EXPECT_TRUE(a->getTexture()->isWaitingToBeDrawn());
+    EXPECT_EQ(cache().bytesHeld(), 0u);
+
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::createWithSpriteFrame(a);
+    sprite->setPosition(240, 160);
+    scene->addChild(sprite);
+    Director::shared().runWithScene(scene);
+    runner->runFrames(1);
+    EXPECT_FALSE(a->getTexture()->isWaitingToBeDrawn());
+    EXPECT_EQ(cache().bytesHeld(), 11u * 7 * 4);
     frames.removeSpriteFrames("sheet.plist");
 }
 

@@ -11,10 +11,10 @@
 namespace contacts_test {
 namespace {
 
-bool walkable(const wisp::RefVector<AStarNode>& cells) {
+bool walkable(const AStarGrid& grid, const std::vector<int>& cells) {
     if (cells.empty()) return false;
-    for (const AStarNode* c : cells)
-        if (!c->active) return false;
+    for (int c : cells)
+        if (!grid.isActive(c)) return false;
     return true;
 }
 
@@ -27,9 +27,9 @@ TEST_F(Contacts, StandingOnThePlateOpensTheGateAndARouteThenRunsThroughIt) {
     GameActor* enemy = level->enemies[0];
     enemy->canMove = false;  // it stays put and does not react
     GameActor* hero = level->hero.get();
-    const wisp::RefVector<AStarNode> underGate = level->navigation.gateCells[0];
+    const std::vector<int> underGate = level->navigation.gateCells[0];
     ASSERT_FALSE(underGate.empty());
-    EXPECT_FALSE(walkable(underGate)) << "a closed gate blocks the grid";
+    EXPECT_FALSE(walkable(level->navigation.walkGrid, underGate)) << "a closed gate blocks the grid";
 
     // With the gate closed no route leads into the other yard.
     const b2Vec2 goal = tile(14, 3);
@@ -45,7 +45,7 @@ TEST_F(Contacts, StandingOnThePlateOpensTheGateAndARouteThenRunsThroughIt) {
     EXPECT_TRUE(level->gates.empty());
     EXPECT_EQ(level->openedGates.size(), 1u);
     EXPECT_TRUE(level->navigation.gateCells.empty());
-    EXPECT_TRUE(walkable(underGate));
+    EXPECT_TRUE(walkable(level->navigation.walkGrid, underGate));
     EXPECT_TRUE(played("Media/mp3/soundfx/bridge_gate_teleport/bridge_and_gate_01_02.mp3"));
     frames(2);
     EXPECT_EQ(level->openedGates[0]->body, nullptr) << "the door's body is gone";

@@ -101,9 +101,8 @@ public:
             enemies.pushBack(a);
         return a;
     }
-    AStarNode* walk(int x, int y) const { return navigation.walkGrid[std::size_t(x)][std::size_t(y)]; }
-    AStarNode* fly(int x, int y) const { return navigation.flyGrid[std::size_t(x)][std::size_t(y)]; }
-    AStarNode* direct(int x, int y) const { return navigation.directGrid[std::size_t(x)][std::size_t(y)]; }
+    // The number of cell (x, y), the same in the three grids.
+    int cell(int x, int y) const { return navigation.walkGrid.cellAt(x, y); }
 
 protected:
     explicit NavLevel(std::vector<std::string> rows) : rows_(std::move(rows)) { levelNumber = 12; }

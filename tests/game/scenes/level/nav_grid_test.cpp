@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <set>
 
 namespace nav_test {
 namespace {
@@ -18,19 +19,29 @@ std::vector<wisp::Vec2> positionsOf(const std::vector<AStarNode*>& nodes) {
     return out;
 }
 
+std::vector<wisp::Vec2> positionsOf(const AStarGrid& grid, const std::vector<int>& cells) {
+    std::vector<wisp::Vec2> out;
+    for (int c : cells) out.push_back(grid.position(c));
+    return out;
+}
+
+std::vector<const AStarGrid*> gridsOf(const NavLevel* level) {
+    return {&level->navigation.walkGrid, &level->navigation.flyGrid, &level->navigation.directGrid};
+}
+
 using NavGrid = NavTest;
 
 TEST_F(NavGrid, OneNodePerTileAtTheCellCentreInEachGrid) {
     NavLevel* level = grid({"....", "....", "...."});
-    for (const AStarGrid* g :
-         {&level->navigation.walkGrid, &level->navigation.flyGrid, &level->navigation.directGrid}) {
-        ASSERT_EQ(g->size(), 4u);
-        for (const auto& column : *g) ASSERT_EQ(column.size(), 3u);
+    for (const AStarGrid* g : gridsOf(level)) {
+        ASSERT_EQ(g->width(), 4);
+        ASSERT_EQ(g->height(), 3);
+        EXPECT_EQ(g->position(level->cell(0, 0)), wisp::Vec2(10, 10));
+        EXPECT_EQ(g->position(level->cell(3, 2)), wisp::Vec2(70, 50));
+        EXPECT_EQ(g->position(level->cell(2, 1)), wisp::Vec2(50, 30));
+        EXPECT_EQ(g->column(level->cell(2, 1)), 2);
+        EXPECT_EQ(g->row(level->cell(2, 1)), 1);
     }
-    EXPECT_EQ(level->walk(0, 0)->position, wisp::Vec2(10, 10));
-    EXPECT_EQ(level->walk(3, 2)->position, wisp::Vec2(70, 50));
-    EXPECT_NE(level->walk(1, 1), level->fly(1, 1));  // each grid has its own nodes
-    EXPECT_NE(level->fly(1, 1), level->direct(1, 1));
 }
 
 struct LinkCase {
@@ -47,8 +58,8 @@ TEST_P(NavGridLinks, EightNeighboursInFixedOrderFewerAtTheEdges) {
     NavLevel* level = grid({"....", "....", "...."});
     std::vector<wisp::Vec2> expected;
     for (auto [x, y] : c.neighbours) expected.push_back(centreOf(x, y));
-    for (AStarNode* n : {level->walk(c.x, c.y), level->fly(c.x, c.y), level->direct(c.x, c.y)})
-        EXPECT_THAT(positionsOf(n->neighbours), ElementsAreArray(expected));
+    for (const AStarGrid* g : gridsOf(level))
+        EXPECT_THAT(positionsOf(*g, g->neighbours(level->cell(c.x, c.y))), ElementsAreArray(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,32 +88,43 @@ TEST_P(NavGridBlocking, TileBlocksTheGridsItShould) {
     std::string middle = ".?.";
     middle[1] = c.tile;
     NavLevel* level = grid({"...", middle, "..."});
-    auto linkedBothWays = [](AStarNode* n) {
-        if (n->neighbours.size() != 8) return false;
-        for (AStarNode* m : n->neighbours)
-            if (!AStarNode::isNodeInList(n, m->neighbours)) return false;
+    const int centre = level->cell(1, 1);
+    auto linksOf = [](const AStarGrid& g, int cell) {
+        const std::vector<int> n = g.neighbours(cell);
+        return std::set<int>(n.begin(), n.end());
+    };
+    auto linkedBothWays = [&](const AStarGrid& g) {
+        if (linksOf(g, centre).size() != 8) return false;
+        for (int m : g.neighbours(centre))
+            if (!linksOf(g, m).contains(centre)) return false;
         return true;
     };
     auto unlinked = [&](const AStarGrid& g) {
-        if (!g[1][1]->neighbours.empty()) return false;
-        for (int x = 0; x < 3; ++x)
-            for (int y = 0; y < 3; ++y)
-                if (AStarNode::isNodeInList(g[1][1], g[std::size_t(x)][std::size_t(y)]->neighbours))
-                    return false;
+        if (g.hasNeighbours(centre)) return false;
+        for (int other = 0; other < g.size(); ++other)
+            if (linksOf(g, other).contains(centre)) return false;
         return true;
     };
-    EXPECT_EQ(level->walk(1, 1)->active, c.walkActive);
-    EXPECT_EQ(linkedBothWays(level->walk(1, 1)), c.walkLinked);
-    EXPECT_EQ(unlinked(level->navigation.walkGrid), !c.walkLinked);
-    EXPECT_EQ(level->fly(1, 1)->active, c.flyActive);
-    EXPECT_EQ(linkedBothWays(level->fly(1, 1)), c.flyLinked);
-    EXPECT_EQ(unlinked(level->navigation.flyGrid), !c.flyLinked);
+    const LevelNavigation& nav = level->navigation;
+    EXPECT_EQ(nav.walkGrid.isActive(centre), c.walkActive);
+    EXPECT_EQ(linkedBothWays(nav.walkGrid), c.walkLinked);
+    EXPECT_EQ(unlinked(nav.walkGrid), !c.walkLinked);
+    EXPECT_EQ(nav.flyGrid.isActive(centre), c.flyActive);
+    EXPECT_EQ(linkedBothWays(nav.flyGrid), c.flyLinked);
+    EXPECT_EQ(unlinked(nav.flyGrid), !c.flyLinked);
     // Nothing ever blocks the direct grid.
-    EXPECT_TRUE(level->direct(1, 1)->active);
-    EXPECT_TRUE(linkedBothWays(level->direct(1, 1)));
-    // The cells around stay open.
-    EXPECT_TRUE(level->walk(0, 0)->active);
-    EXPECT_TRUE(level->walk(2, 2)->active);
+    EXPECT_TRUE(nav.directGrid.isActive(centre));
+    EXPECT_TRUE(linkedBothWays(nav.directGrid));
+    // The cells around stay open, and lose only their link to the centre.
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) {
+            const int around = level->cell(x, y);
+            if (around == centre) continue;
+            EXPECT_TRUE(nav.walkGrid.isActive(around));
+            std::set<int> links = linksOf(nav.directGrid, around);
+            if (!c.walkLinked) links.erase(centre);
+            EXPECT_EQ(linksOf(nav.walkGrid, around), links) << x << "," << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, NavGridBlocking,
@@ -120,19 +142,17 @@ TEST_F(NavGrid, EachGateAndBridgeKnowsTheWalkingCellsUnderIt) {
     ASSERT_EQ(level->navigation.bridgeCells.size(), 1u);
     // Gates are numbered in drawing order: bottom row first, then upwards.
     ASSERT_EQ(level->navigation.gateCells[0].size(), 1u);
-    EXPECT_EQ(level->navigation.gateCells[0][0], level->walk(2, 1));
+    EXPECT_EQ(level->navigation.gateCells[0][0], level->cell(2, 1));
     ASSERT_EQ(level->navigation.gateCells[1].size(), 1u);
-    EXPECT_EQ(level->navigation.gateCells[1][0], level->walk(0, 2));
+    EXPECT_EQ(level->navigation.gateCells[1][0], level->cell(0, 2));
     ASSERT_EQ(level->navigation.bridgeCells[0].size(), 1u);
-    EXPECT_EQ(level->navigation.bridgeCells[0][0], level->walk(2, 2));
+    EXPECT_EQ(level->navigation.bridgeCells[0][0], level->cell(2, 2));
 }
 
 TEST_F(NavGrid, AMapWithoutBlockingBodiesLeavesEveryCellOpen) {
     NavLevel* level = grid({"...", "..."});
-    for (const AStarGrid* g :
-         {&level->navigation.walkGrid, &level->navigation.flyGrid, &level->navigation.directGrid})
-        for (const auto& column : *g)
-            for (const AStarNode* n : column) EXPECT_TRUE(n->active);
+    for (const AStarGrid* g : gridsOf(level))
+        for (int c = 0; c < g->size(); ++c) EXPECT_TRUE(g->isActive(c));
     EXPECT_TRUE(level->navigation.gateCells.empty());
 }
 
@@ -149,27 +169,86 @@ TEST_F(NavGrid, CellOfAPointIsClampedIntoTheMap) {
         EXPECT_EQ(cell.column, c.column) << c.point.x << "," << c.point.y;
         EXPECT_EQ(cell.row, c.row) << c.point.x << "," << c.point.y;
     }
-    EXPECT_EQ(GameArea2D::gridNode(level->navigation.walkGrid, 9, -3), level->walk(3, 0));
-    EXPECT_EQ(GameArea2D::gridNode(AStarGrid{}, 0, 0), nullptr);
+    EXPECT_EQ(GameArea2D::gridNode(level->navigation.walkGrid, 9, -3), level->cell(3, 0));
+    EXPECT_EQ(GameArea2D::gridNode(AStarGrid{}, 0, 0), -1);
 }
 
-// Every node's state and links, and the cells kept under each gate and bridge.
+TEST_F(NavGrid, AddingANeighbourLinksOnlyCellsOneStepAwayInside) {
+    NavLevel* level = grid({"....", "....", "...."});
+    const int from = level->cell(1, 1);
+    struct Case {
+        int x, y;
+        bool linked;
+    };
+    for (const Case& c : {Case{2, 2, true}, Case{0, 1, true}, Case{1, 0, true}, Case{3, 1, false},
+                          Case{1, 1, false}, Case{-1, 1, false}, Case{1, 3, false}}) {
+        level->navigation.walkGrid.unlinkAll(from);
+        level->addNeighbor(from, c.x, c.y);
+        const std::vector<int> expected =
+            c.linked ? std::vector<int>{level->cell(c.x, c.y)} : std::vector<int>{};
+        EXPECT_EQ(level->navigation.walkGrid.neighbours(from), expected) << c.x << "," << c.y;
+    }
+    // One way only, and only in its own grid.
+    EXPECT_THAT(level->navigation.walkGrid.neighbours(level->cell(0, 1)),
+                ::testing::Not(::testing::Contains(from)));
+    level->navigation.flyGrid.unlinkAll(from);
+    level->addNeighborFlies(from, 2, 1);
+    EXPECT_EQ(level->navigation.flyGrid.neighbours(from), std::vector<int>{level->cell(2, 1)});
+    EXPECT_EQ(level->navigation.directGrid.neighbours(from).size(), 8u);
+}
+
+TEST_F(NavGrid, AMapWithoutCellsGivesEmptyGrids) {
+    NavLevel* level = grid({"", ""});
+    for (const AStarGrid* g : gridsOf(level)) {
+        EXPECT_TRUE(g->empty());
+        EXPECT_EQ(GameArea2D::gridNode(*g, 0, 0), -1);
+    }
+}
+
+// Every cell's position, state, links and step costs, column by column, and the cells kept
+// under each gate and bridge: what a flat grid and a node grid can be compared by.
 struct GridState {
-    std::vector<std::vector<wisp::Vec2>> links;
+    std::vector<wisp::Vec2> positions;
     std::vector<bool> active;
+    std::vector<std::vector<wisp::Vec2>> links;
+    std::vector<std::vector<float>> costs;
     std::vector<std::vector<wisp::Vec2>> gateAndBridgeCells;
     bool operator==(const GridState&) const = default;
 };
 
+void addGrid(GridState& s, const AStarNodeGrid& grid) {
+    for (const auto& column : grid)
+        for (const AStarNode* n : column) {
+            s.positions.push_back(n->position);
+            s.active.push_back(n->active);
+            s.links.push_back(positionsOf(n->neighbours));
+            s.costs.emplace_back();
+            for (const AStarNode* m : n->neighbours) s.costs.back().push_back(n->costToNode(m));
+        }
+}
+
+void addGrid(GridState& s, const AStarGrid& grid) {
+    for (int c = 0; c < grid.size(); ++c) {
+        s.positions.push_back(grid.position(c));
+        s.active.push_back(grid.isActive(c));
+        s.links.push_back(positionsOf(grid, grid.neighbours(c)));
+        s.costs.emplace_back();
+        grid.forEachNeighbour(c, [&](int m) { s.costs.back().push_back(grid.costToNode(c, m)); });
+    }
+}
+
 GridState stateOf(const LevelNavigation& nav) {
     GridState s;
-    for (const AStarGrid* g : {&nav.walkGrid, &nav.flyGrid, &nav.directGrid})
-        for (const auto& column : *g)
-            for (const AStarNode* n : column) {
-                s.links.push_back(positionsOf(n->neighbours));
-                s.active.push_back(n->active);
-            }
+    for (const AStarGrid* g : {&nav.walkGrid, &nav.flyGrid, &nav.directGrid}) addGrid(s, *g);
     for (const auto* cells : {&nav.gateCells, &nav.bridgeCells})
+        for (const auto& list : *cells) s.gateAndBridgeCells.push_back(positionsOf(nav.walkGrid, list));
+    return s;
+}
+
+GridState stateOf(const LevelNavigation::NodeGrids& nodes) {
+    GridState s;
+    for (const AStarNodeGrid* g : {&nodes.walkGrid, &nodes.flyGrid, &nodes.directGrid}) addGrid(s, *g);
+    for (const auto* cells : {&nodes.gateCells, &nodes.bridgeCells})
         for (const auto& list : *cells) {
             s.gateAndBridgeCells.emplace_back();
             for (const AStarNode* n : list) s.gateAndBridgeCells.back().push_back(n->position);
@@ -177,10 +256,11 @@ GridState stateOf(const LevelNavigation& nav) {
     return s;
 }
 
-// A wall body of its own shape: a rotated box kept as the object's polygon, or (polygonKept false)
-// only as its fixtures.
-void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float angle, bool polygonKept) {
-    GameMisc* o = GameMisc::create();
+// A body of its own shape for `o`, added to `list`: a rotated box kept as the object's polygon,
+// or (polygonKept false) only as its fixtures.
+template <class Object>
+void addShaped(NavLevel* level, Object* o, wisp::RefVector<Object>& list, wisp::Vec2 centre, wisp::Vec2 half,
+               float angle, bool polygonKept) {
     o->gameArea = level;
     o->bodyDef.position.Set(centre.x / kPointsPerMetre, centre.y / kPointsPerMetre);
     o->bodyDef.angle = angle;
@@ -195,10 +275,14 @@ void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float an
         o->polygonShape = shape;
     else
         delete shape;
-    level->walls.pushBack(o);
+    list.pushBack(o);
 }
 
-TEST_F(NavGrid, BlockingUnderBoundingBoxesGivesTheCellByCellGrids) {
+void addShapedWall(NavLevel* level, wisp::Vec2 centre, wisp::Vec2 half, float angle, bool polygonKept) {
+    addShaped(level, GameMisc::create(), level->walls, centre, half, angle, polygonKept);
+}
+
+TEST_F(NavGrid, TheFlatBuildGivesThePlainNodeBuildsGrids) {
     wisp::Random& random = wisp::Random::shared();
     random.seed(5);
     const char kinds[] = {'#', '~', 'G', 'B'};
@@ -213,10 +297,30 @@ TEST_F(NavGrid, BlockingUnderBoundingBoxesGivesTheCellByCellGrids) {
         addShapedWall(level, {250, 150}, {30, 30}, 0.0f, false);  // edges through cell centres
         addShapedWall(level, {390, 10}, {40, 40}, 1.1f, true);
         addShapedWall(level, {-20, 200}, {35, 12}, 2.3f, false);
-        level->navigation.build(LevelNavigation::Blocking::EveryCell);
-        const GridState oracle = stateOf(level->navigation);
-        level->navigation.build(LevelNavigation::Blocking::UnderBoundingBoxes);
+        // Gates and a bridge over several cells: their cell lists come in cell order.
+        addShaped(level, GameGate::create(int(level->gates.size())), level->gates, {150, 230}, {45, 12}, 0.4f,
+                  true);
+        addShaped(level, GameGate::create(int(level->gates.size())), level->gates, {330, 60}, {10, 50}, 0.0f,
+                  false);
+        addShaped(level, GameBridge::create(int(level->bridges.size())), level->bridges, {60, 170}, {30, 30},
+                  0.8f, true);
+        // Boxes one to four cells wide with corners on cell corners, some turned.
+        for (int i = 0; i < 12; ++i) {
+            const wisp::Vec2 corner(kCell * float(random.range(0, 19)), kCell * float(random.range(0, 13)));
+            const wisp::Vec2 half(kCell * float(random.range(1, 4)) / 2,
+                                  kCell * float(random.range(1, 4)) / 2);
+            addShapedWall(level, corner, half, random.range(0, 3) == 0 ? 0.5f : 0.0f, i % 2 == 0);
+        }
+        level->navigation.build();
+        const GridState oracle = stateOf(level->navigation.buildNodeGrids());
+        ASSERT_EQ(oracle.positions.size(), 3u * 14 * 20);
+        ASSERT_GE(oracle.gateAndBridgeCells.size(), 3u);
         EXPECT_TRUE(stateOf(level->navigation) == oracle) << "round " << round;
+        // The node form of the flat grids is the same grid again.
+        GridState asNodes;
+        for (const AStarGrid* g : gridsOf(level)) addGrid(asNodes, g->toNodes());
+        asNodes.gateAndBridgeCells = oracle.gateAndBridgeCells;
+        EXPECT_TRUE(asNodes == oracle) << "round " << round;
         wisp::AutoreleasePool::current().drain();
     }
 }

@@ -26,8 +26,9 @@ class NavSearch : public NavTest, public ::testing::WithParamInterface<SearchCas
 TEST_P(NavSearch, FindsThePathOnTheWalkingGrid) {
     const SearchCase& c = GetParam();
     NavLevel* level = grid(c.map);
-    auto path = AStarPathNode::findPathFromNodeToNode(level->walk(c.start.first, c.start.second),
-                                                      level->walk(c.goal.first, c.goal.second));
+    auto path = AStarPathNode::findPathFromNodeToNode(level->navigation.walkGrid,
+                                                      level->cell(c.start.first, c.start.second),
+                                                      level->cell(c.goal.first, c.goal.second));
     EXPECT_THAT(cellsOf(path), ElementsAreArray(c.path));
 }
 
@@ -62,24 +63,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavSearch, AnOpenedGateLetsPathsThroughItsCells) {
     NavLevel* level = grid({"..#..", "..G..", "..#.."});
-    AStarNode* from = level->walk(0, 1);
-    AStarNode* to = level->walk(4, 1);
-    ASSERT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(from, to)), IsEmpty());
-    for (AStarNode* n : level->navigation.gateCells[0]) n->active = true;  // what opening the door does
-    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(from, to)),
+    AStarGrid& walk = level->navigation.walkGrid;
+    const int from = level->cell(0, 1), to = level->cell(4, 1);
+    ASSERT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(walk, from, to)), IsEmpty());
+    for (int c : level->navigation.gateCells[0]) walk.setActive(c, true);  // what opening the door does
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(walk, from, to)),
                 ElementsAreArray(Cells{{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}));
+}
+
+TEST_F(NavSearch, CellsOutsideTheGridHaveNoPath) {
+    NavLevel* level = grid({"...", "..."});
+    const AStarGrid& walk = level->navigation.walkGrid;
+    for (auto [from, to] :
+         {std::pair{-1, 2}, std::pair{2, -1}, std::pair{0, walk.size()}, std::pair{walk.size(), 0}})
+        EXPECT_THAT(AStarPathNode::findPathFromNodeToNode(walk, from, to), IsEmpty()) << from << "->" << to;
+    EXPECT_THAT(AStarPathNode::findPathFromNodeToNode(AStarGrid{}, 0, 0), IsEmpty());
 }
 
 TEST_F(NavSearch, FliersCrossTheSeaAndClosedGatesButNotWalls) {
     NavLevel* level = grid({"~~~~~", "~~G~~", "..#.."});
     auto flyPath = [&](std::pair<int, int> a, std::pair<int, int> b) {
-        return cellsOf(AStarPathNode::findPathFromNodeToNode(level->fly(a.first, a.second),
-                                                             level->fly(b.first, b.second)));
+        return cellsOf(AStarPathNode::findPathFromNodeToNode(
+            level->navigation.flyGrid, level->cell(a.first, a.second), level->cell(b.first, b.second)));
     };
     EXPECT_THAT(flyPath({0, 0}, {4, 0}), ElementsAreArray(Cells{{4, 0}, {3, 0}, {2, 1}, {1, 0}, {0, 0}}));
     EXPECT_THAT(flyPath({0, 0}, {2, 0}), IsEmpty());  // the wall cell itself
     // The walking grid has no way over.
-    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(level->walk(0, 0), level->walk(4, 0))),
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(level->navigation.walkGrid, level->cell(0, 0),
+                                                              level->cell(4, 0))),
                 IsEmpty());
 }
 
@@ -90,25 +101,30 @@ std::vector<std::string> longWallMap(int width, int height) {
     return rows;
 }
 
+// A search on the walking grid of `level` between cells (x0, y0) and (x1, y1).
+std::vector<wisp::Vec2> walkPath(const NavLevel* level, int x0, int y0, int x1, int y1) {
+    return AStarPathNode::findPathFromNodeToNode(level->navigation.walkGrid, level->cell(x0, y0),
+                                                 level->cell(x1, y1));
+}
+
 TEST_F(NavSearch, GivesUpOnceMoreThanTwoHundredNodesAreClosed) {
     // Small: the way round through the gap is found.
     NavLevel* small = grid(longWallMap(9, 6));
-    EXPECT_EQ(AStarPathNode::findPathFromNodeToNode(small->walk(3, 5), small->walk(5, 5)).size(), 11u);
+    EXPECT_EQ(walkPath(small, 3, 5, 5, 5).size(), 11u);
     // At the full level size the near side holds far more than 200 cells to close first.
     NavLevel* large = grid(longWallMap(44, 28));
-    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(large->walk(20, 27), large->walk(24, 27))),
-                IsEmpty());
+    EXPECT_THAT(cellsOf(walkPath(large, 20, 27, 24, 27)), IsEmpty());
     // The same two cells in the open are four steps apart.
     NavLevel* open = grid(std::vector<std::string>(28, std::string(44, '.')));
-    EXPECT_EQ(AStarPathNode::findPathFromNodeToNode(open->walk(20, 27), open->walk(24, 27)).size(), 5u);
+    EXPECT_EQ(walkPath(open, 20, 27, 24, 27).size(), 5u);
     // Each node's cost carries the estimate of every node before it, so long
     // straight runs cost more than a flood of short side steps: twenty cells
     // along an open row are already out of reach.
-    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(open->walk(10, 27), open->walk(30, 27))),
-                IsEmpty());
+    EXPECT_THAT(cellsOf(walkPath(open, 10, 27, 30, 27)), IsEmpty());
 }
 
-// The flat-array search against the literal list search: the same path (or none) on every query.
+// The flat-array search on the flat grid against the literal list search on the plain build's node
+// grid: the same path (or none) on every query.
 struct OracleGrid {
     const char* name;
     int width, height;
@@ -138,10 +154,14 @@ TEST_P(NavSearchOracle, FlatArraysGiveTheLiteralSearchsPaths) {
                     c = 'G';
             }
         NavLevel* level = grid(rows);
+        const LevelNavigation::NodeGrids nodes = level->navigation.buildNodeGrids();
         for (int pair = 0; pair < 25; ++pair) {
-            AStarNode* a = level->walk(random.range(0, g.width - 1), random.range(0, g.height - 1));
-            AStarNode* b = level->walk(random.range(0, g.width - 1), random.range(0, g.height - 1));
-            auto project = cellsOf(AStarPathNode::findPathFromNodeToNode(a, b));
+            const int ax = random.range(0, g.width - 1), ay = random.range(0, g.height - 1);
+            const int bx = random.range(0, g.width - 1), by = random.range(0, g.height - 1);
+            auto project = cellsOf(AStarPathNode::findPathFromNodeToNode(
+                level->navigation.walkGrid, level->cell(ax, ay), level->cell(bx, by)));
+            AStarNode* a = nodes.walkGrid[std::size_t(ax)][std::size_t(ay)];
+            AStarNode* b = nodes.walkGrid[std::size_t(bx)][std::size_t(by)];
             ASSERT_EQ(project, cellsOf(AStarPathNode::findPathFromNodeToNodeLiteral(a, b)))
                 << "round " << round << " pair " << pair;
             ++(project.empty() ? givenUp : found);
@@ -160,15 +180,15 @@ INSTANTIATE_TEST_SUITE_P(Grids, NavSearchOracle,
                                            OracleGrid{"SplitDownTheMiddle", 44, 28, 5, 0, true}),
                          caseName<::testing::TestParamInfo<OracleGrid>>);
 
-TEST(NavSearchUnnumbered, HandMadeNodesTakeTheLiteralWay) {
-    // Nodes outside a numbered grid still find their path.
+TEST(NavSearchLiteral, HandMadeNodesFindTheirPath) {
+    // Nodes outside any grid, linked by hand.
     wisp::RefVector<AStarNode> row;
     for (int x = 0; x < 4; ++x) row.pushBack(AStarNode::create(centreOf(x, 0)));
     for (int x = 0; x + 1 < 4; ++x) {
         row[std::size_t(x)]->addNeighbour(row[std::size_t(x + 1)]);
         row[std::size_t(x + 1)]->addNeighbour(row[std::size_t(x)]);
     }
-    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNode(row[0], row[3])),
+    EXPECT_THAT(cellsOf(AStarPathNode::findPathFromNodeToNodeLiteral(row[0], row[3])),
                 ElementsAreArray(Cells{{3, 0}, {2, 0}, {1, 0}, {0, 0}}));
     wisp::AutoreleasePool::current().drain();
 }

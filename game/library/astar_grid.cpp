@@ -1,0 +1,98 @@
+#include "library/astar_grid.h"
+
+#include "library/game_helper.h"
+
+#include <algorithm>
+
+namespace {
+
+// Link bits of the steps that leave a column or row at the grid's edges.
+constexpr uint8_t kStepsLeft = 0x07;   // dx = -1
+constexpr uint8_t kStepsRight = 0xE0;  // dx = +1
+constexpr uint8_t kStepsDown = 0x29;   // dy = -1
+constexpr uint8_t kStepsUp = 0x94;     // dy = +1
+
+}  // namespace
+
+void AStarGrid::lay(int width, int height, wisp::Vec2 cellSize) {
+    clear();
+    if (width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    for (int k = 0; k < 8; ++k) steps_[k] = kSteps[k][0] * height + kSteps[k][1];
+    const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    positions_.resize(n);
+    active_.assign(n, 1);
+    costFactors_.assign(n, 1.0f);
+    links_.resize(n);
+    for (int x = 0; x < width; ++x) {
+        const float cx = static_cast<float>(x) * cellSize.x + cellSize.x / 2;
+        uint8_t columnLinks = 0xFF;
+        if (x == 0) columnLinks &= static_cast<uint8_t>(~kStepsLeft);
+        if (x == width - 1) columnLinks &= static_cast<uint8_t>(~kStepsRight);
+        const auto first = static_cast<std::size_t>(cellAt(x, 0));
+        for (int y = 0; y < height; ++y) {
+            const auto c = first + static_cast<std::size_t>(y);
+            positions_[c] = {cx, static_cast<float>(y) * cellSize.y + cellSize.y / 2};
+            uint8_t l = columnLinks;
+            if (y == 0) l &= static_cast<uint8_t>(~kStepsDown);
+            if (y == height - 1) l &= static_cast<uint8_t>(~kStepsUp);
+            links_[c] = l;
+        }
+    }
+}
+
+void AStarGrid::clear() { *this = AStarGrid(); }
+
+int AStarGrid::clampedCell(int x, int y) const {
+    if (empty()) return -1;
+    return cellAt(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
+}
+
+float AStarGrid::costToNode(int from, int to) const {
+    return GameHelper::distanceP1ToP2(position(from), position(to)) * costFactor(to);
+}
+
+std::vector<int> AStarGrid::neighbours(int cell) const {
+    std::vector<int> out;
+    forEachNeighbour(cell, [&](int n) { out.push_back(n); });
+    return out;
+}
+
+bool AStarGrid::link(int cell, int x, int y) {
+    if (!contains(cell) || !inside(x, y)) return false;
+    const int dx = x - column(cell), dy = y - row(cell);
+    for (int k = 0; k < 8; ++k)
+        if (kSteps[k][0] == dx && kSteps[k][1] == dy) {
+            links_[static_cast<std::size_t>(cell)] |= static_cast<uint8_t>(1u << k);
+            return true;
+        }
+    return false;
+}
+
+void AStarGrid::unlinkAll(int cell) {
+    for (unsigned m = links(cell); m != 0; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        links_[static_cast<std::size_t>(cell + steps_[k])] &= static_cast<uint8_t>(~(1u << (7 - k)));
+    }
+    links_[static_cast<std::size_t>(cell)] = 0;
+}
+
+AStarNodeGrid AStarGrid::toNodes() const {
+    AStarNodeGrid nodes(static_cast<std::size_t>(width_));
+    for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < height_; ++y) {
+            const int c = cellAt(x, y);
+            AStarNode* n = AStarNode::create(position(c));
+            n->active = isActive(c);
+            n->costFactor = costFactor(c);
+            nodes[static_cast<std::size_t>(x)].pushBack(n);
+        }
+    for (int c = 0; c < size(); ++c) {
+        AStarNode* n = nodes[static_cast<std::size_t>(column(c))][static_cast<std::size_t>(row(c))];
+        forEachNeighbour(c, [&](int m) {
+            n->addNeighbour(nodes[static_cast<std::size_t>(column(m))][static_cast<std::size_t>(row(m))]);
+        });
+    }
+    return nodes;
+}
