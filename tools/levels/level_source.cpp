@@ -362,11 +362,39 @@ std::string xmlText(const std::string& s) {
     return out;
 }
 
+// A bridge laid across water has water under it: ground there would show a dry crossing
+// where the closed bridge still bars the way. Such cells are drawn as water that is no sea
+// ('='), so nothing about play changes. A bridge with no water on two opposite sides (a
+// drawbridge between walls) keeps the ground it stands on.
+LevelSource withWaterUnderBridges(const LevelSource& level) {
+    LevelSource out = level;
+    int w = int(level.grid.front().size()), h = int(level.grid.size());
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    auto water = [&](int x, int y) {
+        return inside(x, y) && regionOf(level.grid[size_t(y)][size_t(x)]) == Region::Water;
+    };
+    for (const SourceObject& b : level.objects) {
+        if (b.group != "Bridges") continue;
+        bool acrossNorthSouth = true, acrossWestEast = true;
+        for (int x = b.col; x < b.col + b.width; ++x)
+            acrossNorthSouth = acrossNorthSouth && water(x, b.row - 1) && water(x, b.row + b.height);
+        for (int y = b.row; y < b.row + b.height; ++y)
+            acrossWestEast = acrossWestEast && water(b.col - 1, y) && water(b.col + b.width, y);
+        if (!acrossNorthSouth && !acrossWestEast) continue;
+        for (int y = b.row; y < b.row + b.height; ++y)
+            for (int x = b.col; x < b.col + b.width; ++x)
+                if (inside(x, y) && regionOf(out.grid[size_t(y)][size_t(x)]) == Region::Ground)
+                    out.grid[size_t(y)][size_t(x)] = '=';
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string buildTmx(const LevelSource& level, const std::map<std::string, int>& tileIds,
+std::string buildTmx(const LevelSource& source, const std::map<std::string, int>& tileIds,
                      std::string* warnings) {
     const int T = 84;  // one physics metre a tile, as the placement rules assume
+    const LevelSource level = withWaterUnderBridges(source);
     int w = int(level.grid.front().size()), h = int(level.grid.size());
     auto gidOf = [&](const std::string& name) {
         auto it = tileIds.find(name);

@@ -397,6 +397,10 @@ private:
     void haltPlayForOutcome();
     void zoomBackForOutcome();
     void hideAimMarkers();
+    // The part of leaving that restart and both quits share. The quits must not call the virtual
+    // menu_restart: a level class builds a fresh copy of itself there, and that copy, thrown away
+    // at once, would drop the sheets the leaving level still draws from as it is freed.
+    void stopForLeaving();
 
     float frontCoverDelay_ = 0.0f;
     float touchDelay_ = 0.0f;

@@ -162,19 +162,21 @@ void GameArea2D::menu_show(bool show) {
     }
 }
 
-void GameArea2D::menu_restart() {
+void GameArea2D::stopForLeaving() {
     setTouchEnabled(false);
     fadeOutBgSound(0.3f);
 }
 
+void GameArea2D::menu_restart() { stopForLeaving(); }
+
 void GameArea2D::menu_quit() {
-    menu_restart();
+    stopForLeaving();
     progress::setBool(progress::key::ComeFromNextScene, false);
     progress::setBool(progress::key::IsFromMenuScene, true);
 }
 
 void GameArea2D::menu_quit_level_1() {
-    menu_restart();
+    stopForLeaving();
     progress::setBool(progress::key::ComeFromNextScene, false);
     progress::setBool(progress::key::IsFromMenuScene, false);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,43 @@ TEST(LevelSource, WaterUnderABridgeIsNoSea) {
     EXPECT_EQ(area, 10 * 84 * 84);
     const auto& ground = map.layers.at(0);
     EXPECT_EQ(ground.gidAt(2, 1), uint32_t(kTiles.at("water_n") + 1)) << "drawn as the river around it";
+}
+
+// A bridge across water has water drawn under it even where the grid left ground, and no
+// sea there: its gap must not look like a dry crossing while the closed bridge bars it. A
+// drawbridge between walls, or a bridge on a bank, stands on ground.
+TEST(LevelSource, ABridgeAcrossWaterHasWaterDrawnUnderIt) {
+    const struct {
+        const char* what;
+        const char* grid;
+        const char* bridge;
+        int col, row;  // a cell under the bridge
+        bool water;
+    } cases[] = {
+        {"ground gap in a river", "......\n~~.~~~\n~~.~~~\n......\n", "bridge 0 at 2,1 size 1,2\n", 2, 2,
+         true},
+        {"'=' under it", "......\n~~=~~~\n~~=~~~\n......\n", "bridge 0 at 2,1 size 1,2\n", 2, 1, true},
+        {"ground gap across a stream", "..~~..\n..~~..\n......\n..~~..\n..~~..\n",
+         "bridge 0 at 2,2 size 2,1\n", 3, 2, true},
+        {"drawbridge between walls", "......\n##.###\n##.###\n......\n", "bridge 0 at 2,1 size 1,2\n", 2, 1,
+         false},
+        {"bridge on a bank beside water", "~~~...\n~~~...\n......\n......\n", "bridge 0 at 3,1\n", 3, 1,
+         false},
+    };
+    std::set<uint32_t> waterTiles;
+    for (const auto& [name, id] : kTiles)
+        if (name.rfind("water", 0) == 0) waterTiles.insert(uint32_t(id + 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto map = compile(source(c.grid, std::string(c.bridge) + "bridgeplate 0 at 0,0\n"));
+        ASSERT_FALSE(map.layers.empty());
+        EXPECT_EQ(waterTiles.count(map.layers.at(0).gidAt(c.col, c.row)), c.water ? 1u : 0u);
+        const double x = (c.col + 0.5) * 84, y = (map.height - c.row - 0.5) * 84;  // the cell's centre, y up
+        if (const auto* sea = map.objectGroup("SeaAreas"))
+            for (const auto& o : sea->objects)
+                EXPECT_FALSE(o.x < x && x < o.x + o.width && o.y < y && y < o.y + o.height)
+                    << "a sea box under the bridge";
+    }
 }
 
 // The game makes a wall 5% longer and taller than its rectangle, from its lower-left

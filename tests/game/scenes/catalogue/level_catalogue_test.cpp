@@ -150,6 +150,28 @@ TEST_F(LevelLeaving, RestartBuildsANewLevelOfTheSameClass) {
     EXPECT_NE(again, level);
 }
 
+// A quit leaves through the stage map alone: no fresh copy of the level is built and thrown away,
+// which would take the shared sheets with it while the leaving level, still fading, draws its stars.
+TEST_F(LevelLeaving, QuittingKeepsTheSheetsTheLeavingLevelStillDraws) {
+    const struct {
+        const char* name;
+        void (GameArea2D::*leave)();
+    } cases[] = {{"menu_quit", &GameArea2D::menu_quit},
+                 {"menu_quit_level_1", &GameArea2D::menu_quit_level_1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        went_.clear();
+        auto* level = start<Level_s1_l01>();
+        ASSERT_NE(level, nullptr);
+        ASSERT_FALSE(level->stars.empty());
+        (level->*c.leave)();
+        runner_->runFrames(20);  // the fade is still on its way out of the level
+        EXPECT_EQ(went_, std::vector<std::string>{"map 1"});
+        EXPECT_TRUE(wisp::SpriteFrameCache::shared().hasSpriteFrame("stars_00000.png"));
+        EXPECT_FALSE(runner_->log().contains("no frame named"));
+    }
+}
+
 TEST_F(LevelLeaving, ALevelReadsItsArtAheadUnderItsCoverAndARestartDecodesNothingAgain) {
     wisp::SpriteFrameCache::shared().removeAll();
     auto& textures = wisp::TextureCache::shared();
