@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh          the default (optimised) build
 #   ./test.sh asan     the address + undefined-behaviour sanitizer build
+#   ./test.sh tsan     the thread sanitizer build
 # Warnings are errors when WOBBET_WERROR=ON (as .ci/run sets it) or CI=true.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -10,6 +10,15 @@ if(WOBBET_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(WOBBET_TSAN)
+  if(WOBBET_SANITIZE OR WOBBET_FUZZ)
+    message(FATAL_ERROR "WOBBET_TSAN cannot be combined with WOBBET_SANITIZE or WOBBET_FUZZ")
+  endif()
+  # Apart from the address sanitizer: the two cannot share a program.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(WOBBET_FUZZ)
   # Coverage and sanitizers in every library the fuzz targets reach.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
