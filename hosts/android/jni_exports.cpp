@@ -98,7 +98,7 @@ JNIEXPORT jboolean JNICALL Java_com_tallowfen_wobbetadventurefree_wobbetfree_gam
     r.height = height;
     r.assetRoot = text(env, assetRoot);
     r.settingsFile = text(env, settingsFile);
-    r.locale = text(env, locale);
+    r.locale = android::deviceLocale(env, locale);
     return android::PhoneGame::shared().start(r) ? JNI_TRUE : JNI_FALSE;
 }
 
