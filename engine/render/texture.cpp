@@ -16,10 +16,11 @@
 namespace wisp {
 
 namespace {
-// The live textures whose owners can make their pixels again.
+// The live textures whose owners can make their pixels again. Never destroyed: textures
+// held by other singletons die at exit, after any static set would be gone.
 std::set<Texture*>& sourced() {
-    static std::set<Texture*> textures;
-    return textures;
+    static auto* textures = new std::set<Texture*>;
+    return *textures;
 }
 }  // namespace
 
