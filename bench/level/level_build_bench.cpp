@@ -12,8 +12,10 @@
 // same level was built and left (a restart after a loss). The pair of each
 // level differs only in the last word. Level1 is the catalogue's first level;
 // BossLike is bench/level/boss_like.level: every enemy kind and the boss, the
-// most art a level asks for. textures_MiB is what the texture cache holds
-// once the level is built; runscene_ms the frame that builds it.
+// most art a level asks for; Boss is the game's own boss level, z4_11.
+// textures_MiB is what the texture cache holds once the level is built,
+// textures_play_MiB once its cover has gone; runscene_ms the frame that builds it.
+// WOBBET_BENCH_TEXTURES=1 lists the textures held then, largest first.
 //   build/bench/level/bench_level_build
 #include "backend/headless_runner.h"
 #include "core/create.h"
@@ -162,13 +164,18 @@ void runStarts(benchmark::State& state, const LevelFactory& make, bool warm) {
     wisp::RefPtr<GameArea2D> level(make());
     wisp::Director::shared().replaceScene(RecipeScene::sceneWith(level.get()));
     runner->runUntil([&] { return level->world != nullptr; }, 200);
-    state.counters["textures_MiB"] =
-        static_cast<double>(wisp::TextureCache::shared().bytesHeld()) / (1024.0 * 1024.0);
+    auto held = [] {
+        return static_cast<double>(wisp::TextureCache::shared().bytesHeld()) / (1024.0 * 1024.0);
+    };
+    state.counters["textures_MiB"] = held();
+    // And once its cover has gone (4 s on): what the cover's frames drew is loaded by then.
+    runner->runFrames(240);
+    state.counters["textures_play_MiB"] = held();
     if (std::getenv("WOBBET_BENCH_TEXTURES"))
         for (const wisp::TextureCache::Held& t : wisp::TextureCache::shared().held())
-            std::fprintf(stderr, "  %6.2f MiB %5d x %-5d %s%s\n",
+            std::fprintf(stderr, "  %6.2f MiB %5d x %-5d %s%s%s\n",
                          static_cast<double>(t.bytes) / (1024.0 * 1024.0), t.width, t.height, t.name.c_str(),
-                         t.inUse ? "" : " (unused)");
+                         t.inUse ? "" : " (unused)", t.waiting ? " (waiting to be drawn)" : "");
     wisp::Director::shared().replaceScene(wisp::Scene::create());
     runner->runFrames(2);
     level = nullptr;

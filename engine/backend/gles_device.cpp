@@ -9,7 +9,7 @@
 #include <cstring>
 
 struct wisp::DeviceTexture {
-    GLuint id = 0;
+    GLuint id = 0;  // 0: none in the current context (lost with an old one)
 };
 
 namespace wisp {
@@ -104,12 +104,13 @@ bool GlesDevice::build(std::string* error) {
     };
     if (!link(textured_, kTexturedFragment) || !link(plain_, kPlainFragment)) return false;
     glGenBuffers(1, &buffer_);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture_);
     return true;
 }
 
 GlesDevice::~GlesDevice() {
     for (DeviceTexture* t : textures_) {
-        glDeleteTextures(1, &t->id);
+        if (t->id) glDeleteTextures(1, &t->id);
         delete t;
     }
     if (buffer_) glDeleteBuffers(1, &buffer_);
@@ -125,12 +126,32 @@ void GlesDevice::setOutputSize(int width, int height) {
 bool GlesDevice::ownsCurrentContext() const { return textured_.id && glIsProgram(textured_.id) == GL_TRUE; }
 
 void GlesDevice::abandonContext() {
-    for (DeviceTexture* t : textures_) delete t;
-    textures_.clear();
+    // The handles stay valid (their owners still hold them); only their GL names go.
+    for (DeviceTexture* t : textures_) t->id = 0;
     buffer_ = 0;
     textured_ = {};
     plain_ = {};
     current_ = nullptr;
+    lost_ = true;
+}
+
+bool GlesDevice::remakeContext(std::string* error) {
+    if (!glGetString(GL_VERSION)) {
+        if (error) *error = "no GL context is current on this thread";
+        return false;
+    }
+    // Whatever is left of the old context is not ours to delete in this one.
+    abandonContext();
+    if (!build(error)) {
+        // Half-built programs belong to the new context: free them, and stay lost.
+        if (textured_.id) glDeleteProgram(textured_.id);
+        if (plain_.id) glDeleteProgram(plain_.id);
+        if (buffer_) glDeleteBuffers(1, &buffer_);
+        abandonContext();
+        return false;
+    }
+    lost_ = false;
+    return true;
 }
 
 Size GlesDevice::outputSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
@@ -143,10 +164,13 @@ DeviceTexture* GlesDevice::createTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return nullptr;
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (image.width > largest || image.height > largest) return nullptr;
+    if (image.width > largestTexture_ || image.height > largestTexture_) return nullptr;
     auto* t = new DeviceTexture;
+    if (lost_) {
+        // No context to put it in: an empty handle, given pixels when the context is remade.
+        textures_.insert(t);
+        return t;
+    }
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -168,12 +192,12 @@ DeviceTexture* GlesDevice::createTexture(const Image& image) {
 
 void GlesDevice::destroyTexture(DeviceTexture* texture) {
     if (!texture || !textures_.erase(texture)) return;
-    glDeleteTextures(1, &texture->id);
+    if (texture->id) glDeleteTextures(1, &texture->id);
     delete texture;
 }
 
 void GlesDevice::setTextureFilter(DeviceTexture* texture, TextureFilter filter) {
-    if (!texture || !textures_.count(texture)) return;
+    if (!texture || !textures_.count(texture) || !texture->id) return;
     const GLint mode = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
@@ -181,6 +205,7 @@ void GlesDevice::setTextureFilter(DeviceTexture* texture, TextureFilter filter) 
 }
 
 void GlesDevice::beginFrame(Color4B c) {
+    if (lost_) return;
     // The host's GL state is unknown between frames: set all that drawing relies on.
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -219,8 +244,9 @@ void GlesDevice::use(const Program& p) {
 
 void GlesDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
-    if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+    if (lost_ || !vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
     if (texture && !textures_.count(texture)) return;  // another device's, or freed
+    if (texture && !texture->id) return;               // lost with an old context, not made again
     // ES 2 indexes with 16 bits: larger batches are drawn unindexed, one copied vertex per
     // index. An index outside the batch would read past it; such a batch draws nothing.
     bool shortIndexed = vertexCount <= 65536;
@@ -252,6 +278,7 @@ void GlesDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, i
 }
 
 void GlesDevice::setClipRect(const Rect* r) {
+    if (lost_) return;
     if (!r) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -263,9 +290,12 @@ void GlesDevice::setClipRect(const Rect* r) {
     glScissor(x0, height_ - y1, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
 }
 
-void GlesDevice::endFrame() { glFlush(); }
+void GlesDevice::endFrame() {
+    if (!lost_) glFlush();
+}
 
 Image GlesDevice::readPixels() {
+    if (lost_) return {};
     Image img;
     img.width = width_;
     img.height = height_;

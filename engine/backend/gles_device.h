@@ -11,6 +11,12 @@
 // pictures. Images are decoded by the same decoder as the SDL device's.
 // Destroying the device frees its textures; it must happen while its GL
 // context is still current.
+//
+// A phone may drop the GL context under the game. The device then forgets
+// its GL objects (abandonContext) and makes no GL call until remakeContext
+// builds its programs and buffer in the new context. Its texture handles
+// survive both as empty ones that draw nothing, so that their owners can
+// free them as usual or give them pixels again (see TextureCache).
 #pragma once
 
 #include "core/graphics_device.h"
@@ -37,7 +43,14 @@ public:
     bool ownsCurrentContext() const;
     /// Forgets every GL object without deleting it: they went with their context, and deleting
     /// their names in another context would delete that context's objects.
+    /// From then on the device makes no GL call: textures made meanwhile are empty handles.
     void abandonContext();
+    /// Builds the programs and the buffer again in the context current now (after
+    /// abandonContext, or when the old context is found gone); false (and `error`) when the
+    /// context cannot run them. The textures stay empty handles until made again.
+    bool remakeContext(std::string* error);
+    /// Whether the device has no GL objects (abandoned, and not yet remade).
+    bool contextLost() const { return lost_; }
 
     Size outputSize() const override;
     bool loadImage(const std::string& path, Image& out, std::string* error) override;
@@ -66,6 +79,8 @@ private:
     Program textured_, plain_;
     const Program* current_ = nullptr;
     unsigned buffer_ = 0;
+    int largestTexture_ = 0;
+    bool lost_ = false;
     std::set<DeviceTexture*> textures_;
     std::vector<uint16_t> shortIndices_;
     std::vector<Vertex> expanded_;

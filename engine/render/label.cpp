@@ -96,6 +96,27 @@ void Label::setAlignment(TextAlign align) {
     rebuild();
 }
 
+namespace {
+// What a label's picture is drawn from; kept by its texture to draw it again.
+struct TextPicture {
+    std::string text, fontFile;
+    float pixelSize = 0, wrap = 0;
+    int width = 0, height = 0;  // the box in pixels (0: the text's own)
+    TextAlign align = TextAlign::Left;
+
+    bool draw(Image& image, std::string* error) const {
+        if (!g_textRenderer) {
+            if (error) *error = "no text renderer";
+            return false;
+        }
+        if (!g_textRenderer->render(text, fontFile, pixelSize, align, wrap, image, error)) return false;
+        if (width > 0 || height > 0)
+            image = boxed(image, width > 0 ? width : image.width, height > 0 ? height : image.height, align);
+        return true;
+    }
+};
+}  // namespace
+
 void Label::rebuild() {
     clearPicture();
     if (text_.empty()) return;
@@ -103,22 +124,28 @@ void Label::rebuild() {
         logLine("Label: no text renderer for \"%s\"", text_.c_str());
         return;
     }
+    float scale = Director::shared().getContentScaleFactor();
+    TextPicture picture;
+    picture.text = text_;
+    picture.fontFile = fontFileFor(font_);
+    picture.pixelSize = size_ * scale;
+    picture.align = align_;
+    picture.wrap = dimensions_.width * scale;
+    if (dimensions_.width > 0) picture.width = static_cast<int>(std::lround(picture.wrap));
+    if (dimensions_.height > 0) picture.height = static_cast<int>(std::lround(dimensions_.height * scale));
+    if ((dimensions_.width > 0 && picture.width <= 0) || (dimensions_.height > 0 && picture.height <= 0))
+        return;
     Image image;
     std::string error;
-    float scale = Director::shared().getContentScaleFactor();
-    float wrap = dimensions_.width * scale;
-    if (!g_textRenderer->render(text_, fontFileFor(font_), size_ * scale, align_, wrap, image, &error)) {
+    if (!picture.draw(image, &error)) {
         logLine("Label: cannot draw \"%s\" in %s: %s", text_.c_str(), font_.c_str(), error.c_str());
         return;
     }
-    if (dimensions_.width > 0 || dimensions_.height > 0) {
-        int w = dimensions_.width > 0 ? static_cast<int>(std::lround(wrap)) : image.width;
-        int h =
-            dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height * scale)) : image.height;
-        if (w <= 0 || h <= 0) return;
-        image = boxed(image, w, h, align_);
+    if (Texture* t = Texture::create(image, "label:" + text_)) {
+        // A lost device gets the text drawn again rather than a second copy of its pixels.
+        t->setSource([picture](Image& out) { return picture.draw(out, nullptr); });
+        setTexture(t);
     }
-    if (Texture* t = Texture::create(image, "label:" + text_)) setTexture(t);
 }
 
 }  // namespace wisp

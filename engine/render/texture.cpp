@@ -11,8 +11,17 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace wisp {
+
+namespace {
+// The live textures whose owners can make their pixels again.
+std::set<Texture*>& sourced() {
+    static std::set<Texture*> textures;
+    return textures;
+}
+}  // namespace
 
 Texture* Texture::create(const Image& image, const std::string& name) {
     GraphicsDevice* device = Director::shared().device();
@@ -52,6 +61,7 @@ Texture* Texture::createSized(int width, int height, const std::string& name) {
 }
 
 Texture::~Texture() {
+    if (source_) sourced().erase(this);
     // A device that has gone away took its textures with it.
     GraphicsDevice* device = Director::shared().device();
     if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
@@ -60,6 +70,34 @@ Texture::~Texture() {
 DeviceTexture* Texture::handle() const {
     if (waiting_) TextureCache::shared().loadWaiting(const_cast<Texture&>(*this));
     return handle_;
+}
+
+void Texture::setSource(std::function<bool(Image&)> source) {
+    source_ = std::move(source);
+    if (source_)
+        sourced().insert(this);
+    else
+        sourced().erase(this);
+}
+
+bool Texture::remakeFromSource() {
+    Image image;
+    if (source_ && source_(image)) return remake(image);
+    remake(Image{});  // frees the empty handle
+    return false;
+}
+
+bool Texture::remake(const Image& image) {
+    GraphicsDevice* device = Director::shared().device();
+    DeviceTexture* fresh = nullptr;
+    if (device && image.width == width_ && image.height == height_) fresh = device->createTexture(image);
+    // The old handle has nothing in it any more; it is freed either way.
+    if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
+    handle_ = fresh;
+    if (!fresh) return false;
+    deviceId_ = device->id();
+    device->setTextureFilter(fresh, filter_);
+    return true;
 }
 
 Size Texture::getContentSize() const { return getPixelSize() / Director::shared().getContentScaleFactor(); }
@@ -369,7 +407,14 @@ void TextureCache::setMemoryLimit(std::size_t bytes) {
 }
 
 Texture* TextureCache::addImage(const std::string& name, const Image& image) {
-    return store(name, Texture::create(image, name), false, false);
+    Texture* t = store(name, Texture::create(image, name), false, false);
+    // Pixels from memory have no file to be read again from: kept for a lost device.
+    if (t)
+        t->setSource([image](Image& out) {
+            out = image;
+            return true;
+        });
+    return t;
 }
 
 Texture* TextureCache::find(const std::string& name) const {
@@ -385,6 +430,29 @@ std::vector<TextureCache::Held> TextureCache::held() const {
     std::stable_sort(list.begin(), list.end(),
                      [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
     return list;
+}
+
+std::size_t TextureCache::remakeDeviceTextures() {
+    if (!Director::shared().device()) return 0;
+    std::size_t made = 0;
+    for (auto& [name, e] : textures_) {
+        Texture* t = e.texture.get();
+        if (t->source_) continue;  // made below
+        // Read again, cut to its own size, the first time it is drawn (measured-only ones too).
+        t->remake(Image{});  // frees the empty handle
+        t->waiting_ = true;
+        ++made;
+    }
+    for (Texture* t : sourced()) {
+        if (t->remakeFromSource())
+            ++made;
+        else
+            logLine("TextureCache: '%s' could not be made again; it draws nothing", t->getName().c_str());
+    }
+    bytes_ = 0;
+    for (const auto& [name, e] : textures_) bytes_ += pixelBytes(e.texture.get());
+    evict();
+    return made;
 }
 
 void TextureCache::removeTexture(const std::string& name) {

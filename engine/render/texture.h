@@ -29,6 +29,15 @@
 // handle; only then is the file decoded and the memory counted. A texture that
 // is cached, or being read ahead, is loaded as usual.
 //
+// A lost device: a phone may drop its GL context, and every device texture
+// with it. `remakeDeviceTextures` then makes each one again in the new
+// context. A texture the cache read from a file waits to be drawn, as above,
+// and is read again, cut as before, the first time it is: what no screen
+// shows any more is not read at all. One made from pixels in memory is made
+// again at once by its owner's source (`setSource`: a label draws its text
+// again), so no pixels are kept twice. Texture objects stay the same, and so
+// do the sprites that hold them.
+//
 // Prefetching: `prefetch` decodes PNG files on a worker thread while the
 // game goes on (a level does it under its black cover); the later
 // `addImage` of the same name takes the decoded pixels, waiting only for
@@ -83,6 +92,9 @@ public:
     DeviceTexture* handle() const;
     /// Whether its pixels wait for the first draw.
     bool isWaitingToBeDrawn() const { return waiting_; }
+    /// How the owner of a texture made from pixels in memory makes them again when the device
+    /// loses them (see above); false from it leaves the texture empty.
+    void setSource(std::function<bool(Image&)> source);
 
 private:
     friend class TextureCache;
@@ -93,6 +105,13 @@ private:
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::Linear;
     std::string name_;
+    std::function<bool(Image&)> source_;
+
+    // Its device texture made again from its source; false (and none) when that fails.
+    bool remakeFromSource();
+    // Frees its device texture and makes one from `image` instead; false, and none, when the
+    // image is empty or not of its size, or the device refuses it.
+    bool remake(const Image& image);
 };
 
 class TextureCache {
@@ -126,6 +145,10 @@ public:
     void removeAll();
     /// Number of textures held.
     std::size_t size() const { return textures_.size(); }
+    /// After the device lost its textures: every texture held waits to be read again from its
+    /// file, and every live texture with a source is made again from it (see above). One that
+    /// cannot be made again draws nothing, with one log line. Returns how many wait or were made.
+    std::size_t remakeDeviceTextures();
 
     /// One texture held, for listings.
     struct Held {

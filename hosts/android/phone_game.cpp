@@ -41,10 +41,8 @@ PhoneGame::~PhoneGame() = default;
 
 bool PhoneGame::start(const StartRequest& r) {
     if (started()) {
-        if (!device_->ownsCurrentContext()) {
-            reportLostContext();
-            return false;
-        }
+        // The host's surface was made again: on a new context when the old one went.
+        if (!device_->ownsCurrentContext() && !remakeContext()) return false;
         logLine("wobbet: already started; taking the surface size %dx%d", r.width, r.height);
         surfaceChanged(r.width, r.height);
         return true;
@@ -104,9 +102,32 @@ void PhoneGame::reportLostContext() {
     if (!contextLost_)
         logLine(
             "wobbet: the GL context the game started on is gone, and its textures with it; nothing is "
-            "drawn (the host must keep its context while the game runs)");
+            "drawn until the host makes its surface again");
     contextLost_ = true;
+    device_->abandonContext();                   // no GL call into a context that is not ours
     wisp::Director::shared().setDrawing(false);  // play goes on; frames are not drawn
+}
+
+bool PhoneGame::remakeContext() {
+    const auto begin = std::chrono::steady_clock::now();
+    std::string why;
+    if (!device_->remakeContext(&why)) {
+        logLine("wobbet: the game cannot draw on the new GL context (%s)", why.c_str());
+        reportLostContext();
+        return false;
+    }
+    wisp::Director& director = wisp::Director::shared();
+    director.setDrawing(true);  // before the textures: measured-only ones get their pixels too
+    const std::size_t held = wisp::TextureCache::shared().size();
+    const std::size_t made = wisp::TextureCache::shared().remakeDeviceTextures();
+    contextLost_ = false;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    logLine(
+        "wobbet: the GL context was made again in %.0f ms: %zu textures of the cache are read again as they "
+        "are drawn, %zu others made again",
+        ms, held, made > held ? made - held : 0);
+    return true;
 }
 
 void PhoneGame::tearDown() {

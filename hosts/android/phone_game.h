@@ -8,11 +8,14 @@
 //
 // A start is refused, with one log line, when the asset root is not a
 // folder, no settings file is named, or there is no GL context; the host may
-// try again. The game's textures live in the GL context it started on: the
-// host keeps that context while the game runs (setPreserveEGLContextOnPause).
-// A frame or a second start on another context says so once, and from then
-// on play goes on without drawing. Every other call before a successful start logs once and does
-// nothing. Touches come in surface pixels with the host's pointer ids; an id
+// try again. The game's textures live in the GL context it started on; the
+// host keeps that context while it can (setPreserveEGLContextOnPause). When a
+// phone drops it anyway, the host makes its surface again and calls start on
+// the new context: the device's programs and every texture are made there
+// again, and drawing goes on with the same picture. A frame on another
+// context before that says so once, and play goes on without drawing until
+// the next start. Every other call before a successful start logs once and
+// does nothing. Touches come in surface pixels with the host's pointer ids; an id
 // that is not down (or a second press of one that is) is logged and dropped,
 // so the game only ever sees whole gestures.
 #pragma once
@@ -55,7 +58,8 @@ public:
     static PhoneGame& shared();
 
     /// Starts the game on the GL context current on this thread; false (logged) when refused.
-    /// A second start only takes the new surface size.
+    /// A second start takes the new surface size, and on a new context makes every GL object
+    /// of the game again there.
     bool start(const StartRequest& request);
     bool started() const { return app_ != nullptr; }
     /// Runs and draws one frame (the host swaps the surface afterwards).
@@ -82,6 +86,7 @@ private:
     ~PhoneGame();
     void tearDown();
     void reportLostContext();
+    bool remakeContext();
     bool ready(const char* what);
     float nextStep();
 

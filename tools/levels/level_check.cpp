@@ -100,6 +100,34 @@ std::vector<Finding> checkMap(const wisp::tmx::TileMap& map) {
     pairUp("FastOut", "FastIn", "fast-way exit");
     pairUp("FastIn", "FastOut", "fast-way entrance");
 
+    // A gate or bridge over wall cells never clears the way: opening it removes its own box,
+    // while the wall's box stays where it was.
+    if (const auto* walls = map.objectGroup("Walls"); walls && map.tileWidth > 0 && map.tileHeight > 0) {
+        const double tw = map.tileWidth, th = map.tileHeight;
+        for (const char* group : {"Gates", "Bridges"}) {
+            const auto* g = map.objectGroup(group);
+            if (!g) continue;
+            const char* what = std::string(group) == "Gates" ? "gate" : "bridge";
+            for (const auto& o : g->objects) {
+                for (double cy = o.y + th / 2; cy < o.y + o.height; cy += th)
+                    for (double cx = o.x + tw / 2; cx < o.x + o.width; cx += tw) {
+                        bool walled = false;
+                        for (const auto& w : walls->objects)
+                            walled =
+                                walled || (w.x < cx && cx < w.x + w.width && w.y < cy && cy < w.y + w.height);
+                        if (!walled) continue;
+                        // Cells counted as the level sources write them: from the top-left corner.
+                        const int col = static_cast<int>(cx / tw),
+                                  row = map.height - 1 - static_cast<int>(cy / th);
+                        warn(std::string(what) + " \"" + o.name + "\" in \"" + group + "\" covers cell " +
+                             std::to_string(col) + "," + std::to_string(row) +
+                             ", which a \"Walls\" rectangle fills: the wall stays when it opens, so it never "
+                             "opens the way");
+                    }
+            }
+        }
+    }
+
     const double mapW = map.pixelSize().width, mapH = map.pixelSize().height;
     for (const auto& g : map.objectGroups) {
         for (const auto& o : g.objects) {

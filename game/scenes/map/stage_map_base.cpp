@@ -795,13 +795,12 @@ void LevelScene::record_playHorAirBalloon_reset() { progress::rewriteGlobalKeys(
 
 void LevelScene::setSceneLocation(bool) {
     if (stands.empty()) return;
-    if (progress::getBool(key::ComeFromNextScene)) {
-        moveBody(hero.get(), stands[stands.size() - 1]->getPosition());
-        saveAuthData(0, stage, 11);
-    } else {
-        moveBody(hero.get(), stands[0]->getPosition());
-        saveAuthData(0, stage, 0);
-    }
+    // The panel describes the stand the hero now stands on, as the stored position does: the
+    // stand read from the store before belongs to the map he came from (on stage 5, with no exit
+    // stand, a stored 11 would otherwise name level 51 and let its play button start it).
+    currentStand = progress::getBool(key::ComeFromNextScene) ? 11 : 0;
+    moveBody(hero.get(), stands[currentStand == 0 ? 0 : stands.size() - 1]->getPosition());
+    saveAuthData(0, stage, currentStand);
     titleLabel->setString("");
     titleShadow->setString("");
     hidePanel(false);

@@ -79,7 +79,8 @@ public:
     void saveAuthData(int unused, int scene, int level);
     void record_playHotAirBalloon();
     void record_playHorAirBalloon_reset();
-    /// Puts the hero on the first or last entry, by "comefromNextScene".
+    /// Puts the hero on the first or last entry, by "comefromNextScene", and makes that entry's stand
+    /// (0 or 11, both without a panel) the current one and the stored one.
     void setSceneLocation(bool unused);
 
     /// The level (1 to 51) of stand index `stand` on this stage.

@@ -12,6 +12,7 @@
 #include "scenes/menu/menu_scene.h"
 #include "scenes/recipe_scene.h"
 
+#include <GLES2/gl2.h>
 #include <jni.h>
 
 #include <memory>
@@ -125,6 +126,12 @@ JNIEXPORT void JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDr
     JNIEnv*, jclass, jfloat effects, jfloat music) {
     wisp::audio().setEffectsVolume(effects);
     wisp::audio().setBackgroundMusicVolume(music);
+}
+
+// The GL error the current context has recorded (GL_NO_ERROR: none), and it is cleared.
+JNIEXPORT jint JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_glError(JNIEnv*,
+                                                                                             jclass) {
+    return static_cast<jint>(glGetError());
 }
 
 }  // extern "C"

@@ -318,6 +318,43 @@ bool mentions(const std::vector<levels::Finding>& fs, const std::string& text, b
     return false;
 }
 
+// A gate or bridge laid over wall cells never opens the way (the wall's box stays): the
+// checker names it and each walled cell, counted from the top-left as level sources count.
+TEST(LevelCheck, AGateOrBridgeOnWallCellsIsNamedWithTheCell) {
+    const std::string wall =
+        R"(<objectgroup name="Walls"><object x="120" y="80" width="80" height="40"/></objectgroup>)";
+    const struct {
+        const char* what;
+        std::string groups;
+        std::vector<std::string> cells;  // the walled cells named, none when silent
+    } cases[] = {
+        {"gate on the wall",
+         R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="120" y="80" width="40" height="40"/></objectgroup>
+            <objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)",
+         {"gate \"GateEndPoint00\" in \"Gates\" covers cell 3,2"}},
+        {"two-cell gate, one cell walled",
+         R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="160" y="80" width="80" height="40"/></objectgroup>
+            <objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)",
+         {"covers cell 4,2"}},
+        {"bridge on the wall",
+         R"(<objectgroup name="Bridges"><object name="BridgeEndPoint00" x="120" y="80" width="80" height="40"/></objectgroup>
+            <objectgroup name="BridgesPress"><object name="BridgeStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)",
+         {"bridge \"BridgeEndPoint00\" in \"Bridges\" covers cell 3,2", "covers cell 4,2"}},
+        {"gate beside the wall",
+         R"(<objectgroup name="Gates"><object name="GateEndPoint00" x="200" y="80" width="40" height="80"/></objectgroup>
+            <objectgroup name="GatesPress"><object name="GateStartPoint00" x="0" y="0" width="40" height="40"/></objectgroup>)",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto found = check(wall + c.groups);
+        int walled = 0;
+        for (const auto& f : found) walled += f.text.find("\"Walls\" rectangle fills") != std::string::npos;
+        EXPECT_EQ(walled, static_cast<int>(c.cells.size()));
+        for (const std::string& cell : c.cells) EXPECT_TRUE(mentions(found, cell, false)) << cell;
+    }
+}
+
 TEST(LevelCheck, NamesWhatTheGameWouldSkip) {
     EXPECT_TRUE(check("").empty());
     auto gap =

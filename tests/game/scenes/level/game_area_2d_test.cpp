@@ -4,6 +4,7 @@
 #include "core/action.h"
 #include "core/create.h"
 #include "core/director.h"
+#include "core/scene.h"
 #include "core/transition.h"
 #include "progress/keys.h"
 #include "progress/store.h"
@@ -47,6 +48,19 @@ private:
     WatchedLevel(const Setup& setup, const wisp::HeadlessRunner* runner)
         : PlainLevel(setup), runner_(runner) {}
     const wisp::HeadlessRunner* runner_;
+};
+
+// Names its map, so that its art is read ahead under the cover as a catalogue level's is.
+class ReadAheadLevel : public PlainLevel {
+public:
+    static ReadAheadLevel* create(const Setup& setup) {
+        auto* level = new ReadAheadLevel(setup);
+        return wisp::finishCreate(level, level->init());
+    }
+    const char* tileMapName() const override { return setup_.mapName.c_str(); }
+
+private:
+    explicit ReadAheadLevel(const Setup& setup) : PlainLevel(setup) {}
 };
 
 class LevelScene : public ScreenTest {
@@ -351,6 +365,41 @@ TEST_F(LevelScene, LeavingTheLevelShutsTheAudioDownAndTearDownUnloadsWhatItLoade
     EXPECT_THAT(calls, Not(Contains("unloadEffect Media/mp3/soundfx/boss/boss_02.mp3")));
     for (const std::string& sheet : GameArea2D::levelSheets())
         EXPECT_FALSE(wisp::SpriteFrameCache::shared().isSheetLoaded(sheet)) << sheet;
+}
+
+TEST_F(LevelScene, GateAndTrapSheetsWaitToBeDrawnInAMapWithoutGatesOrTraps) {
+    struct Case {
+        const char* map;
+        bool gatesWait, trapsWait;
+    };
+    const Case cases[] = {
+        {"Tilemaps/Scene_4/z4_11.tmx", true, false},        // the boss level: traps, no gates
+        {"Tilemaps/Scene_1_free/z1_01.tmx", false, false},  // gates, their plates and traps
+        {"Tilemaps/Scene_3/z3_05.tmx", true, false},        // flying traps, no gates
+        {PlainLevel::kDefaultMap, true, true},              // sea only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        wisp::SpriteFrameCache::shared().removeAll();
+        wisp::TextureCache::shared().removeAll();
+        PlainLevel::Setup setup;
+        setup.mapName = c.map;
+        ReadAheadLevel* level = ReadAheadLevel::create(setup);
+        wisp::Director::shared().runWithScene(RecipeScene::sceneWith(level));
+        ASSERT_TRUE(runner_->runUntil([&] { return level->world != nullptr; }, 100));
+        runner_->runFrames(30);  // the characters' first frames are drawn under the cover
+        auto& frames = wisp::SpriteFrameCache::shared();
+        // Every frame is there to ask for, loaded or not.
+        ASSERT_TRUE(frames.hasSpriteFrame("gateDoor_c00_00000.png"));
+        ASSERT_TRUE(frames.hasSpriteFrame("trap_actor_00000.png"));
+        EXPECT_EQ(frames.getSpriteFrame("gateDoor_c00_00000.png")->getTexture()->isWaitingToBeDrawn(),
+                  c.gatesWait);
+        EXPECT_EQ(frames.getSpriteFrame("trap_actor_00000.png")->getTexture()->isWaitingToBeDrawn(),
+                  c.trapsWait);
+        EXPECT_FALSE(frames.getSpriteFrame("stars_00000.png")->getTexture()->isWaitingToBeDrawn());
+        wisp::Director::shared().replaceScene(wisp::Scene::create());
+        runner_->runFrames(2);
+    }
 }
 
 TEST_F(LevelScene, AHundredLevelsInARowLeaveNothingBehind) {

@@ -471,6 +471,30 @@ TEST_F(StageMapTest, ArrivingFromTheNextStageStandsOnTheLastEntryWithThePanelHid
     EXPECT_EQ(map->playButton->getOpacity(), 0);
 }
 
+// Arriving beside a neighbouring stage, the stand stored by the map left behind says nothing
+// about this one: the hero stands on the entry (or exit) and the panel stays hidden, with no
+// play button. Stage 5 has no exit stand, so a stored 11 would name its last level there.
+TEST_F(StageMapTest, ArrivingBesideANeighbourHidesThePanelWhateverStandWasStored) {
+    const struct {
+        int stage, storedStand;
+        bool fromNext;
+        int stand;
+    } cases[] = {{5, 11, false, 0}, {5, 4, false, 0}, {2, 7, false, 0}, {1, 3, true, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + ", stored stand " + std::to_string(c.storedStand));
+        progress::setBool(key::IsFromMenuScene, false);
+        progress::setBool(key::ComeFromNextScene, c.fromNext);
+        progress::setInt(key::CurrentLevel, c.storedStand);
+        LevelScene* map = open(c.stage);
+        runner_->runFrames(60);  // the per-frame update would refresh a panel it took for current
+        EXPECT_EQ(map->currentStand, c.stand);
+        EXPECT_EQ(progress::getInt(key::CurrentLevel), c.stand);
+        EXPECT_EQ(map->titleLabel->getOpacity(), 0);
+        EXPECT_EQ(map->titleLabel->getString(), "");
+        EXPECT_EQ(map->playButton->getOpacity(), 0);
+    }
+}
+
 TEST_F(StageMapTest, StageTwoOpensItsExitAndCreatesLevel21Locked) {
     open(2);
     const progress::LevelRecordKeys r(21);

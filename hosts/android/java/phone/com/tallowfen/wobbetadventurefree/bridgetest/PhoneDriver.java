@@ -13,8 +13,8 @@ import javax.imageio.ImageIO;
  * Runs the whole game from the library on a real JVM the way the phone's GL
  * renderer does: an off-screen ES 2 surface, the logo sequence to the title,
  * PLAY, the stage-1 map; the frame read back is compared with the SDL software
- * renderer's picture of the same frame. Then the life cycle and the calls a
- * careless host could make.
+ * renderer's picture of the same frame. Then the life cycle, the calls a
+ * careless host could make, and a GL context the phone drops under the game.
  * Usage: PhoneDriver library assetRoot settingsFile reference.png framesToTitle framesAfterPlay [frame.png]
  */
 public final class PhoneDriver {
@@ -29,6 +29,7 @@ public final class PhoneDriver {
     static native void stopEffect(int id);
     static native boolean isEffectPlaying(int id);
     static native void setVolumes(float effects, float music);
+    static native int glError();
 
     static final int WIDTH = 960, HEIGHT = 640;
     // How far the two pictures may part. SDL's software renderer samples the nearest texel
@@ -208,15 +209,36 @@ public final class PhoneDriver {
         wobbetfree.gameBackKey();
         expect(wobbetfree.calls.contains("onBackKeyClicked()"), "the back key reaches the host: " + wobbetfree.calls);
 
-        // A host that lets its GL context go: the game says so and draws nothing on the new one.
+        // A phone that drops the GL context: frames on the new one draw nothing until the host
+        // makes its surface again and starts the game there; then the picture is the one before.
+        frames(1);
+        BufferedImage before = toImage(readFrame());
         takeLog();
         expect(makeSurface(WIDTH, HEIGHT) == null, "a second surface with a context of its own");
         frames(2);
-        expect(!wobbetfree.gameStart(WIDTH, HEIGHT, assets, settings, "en"), "a start on the new context is refused");
         log = takeLog();
         expectLog(log, "the GL context the game started on is gone", "the lost context is reported");
         expect(log.indexOf("is gone") == log.lastIndexOf("is gone"), "and reported once");
         expect(whereIs().equals("map stage=1"), "play goes on: " + whereIs());
+        expect(wobbetfree.gameStart(WIDTH, HEIGHT, assets, settings, "en"), "a start on the new context takes it");
+        log = takeLog();
+        expectLog(log, "the GL context was made again", "the new context is reported");
+        long begin = System.nanoTime();
+        frames(1);
+        System.out.printf("the first frame on the new context took %.0f ms%n", (System.nanoTime() - begin) / 1e6);
+        log = takeLog();
+        expect(!log.contains("TextureCache") && !log.contains("Texture:"), "every texture is made again:\n" + log);
+        byte[] again = readFrame();
+        expect(again != null && again.length == WIDTH * HEIGHT * 4, "the frame on the new context reads back");
+        BufferedImage after = toImage(again);
+        if (args.length > 6) ImageIO.write(after, "png", new File(args[6].replace(".png", "-again.png")));
+        d = compare(after, before);
+        System.out.printf("frame on the new context against the one before: %.4f%% of pixels off by more than %d, mean %.3f, largest %d%n",
+                d[0] * 100, CHANNEL_TOLERANCE, d[1], (int) d[2]);
+        expect(d[0] <= DIFFERENT_SHARE && d[1] <= MEAN_DIFFERENCE, "the new context draws the picture of the old one");
+        int glError = glError();
+        expect(glError == 0, "no GL error on the new context: " + glError);
+        expect(whereIs().equals("map stage=1"), "the map still runs: " + whereIs());
 
         System.out.println(failures == 0 ? "BRIDGE TEST PASSED" : "BRIDGE TEST FAILED: " + failures);
         System.exit(failures == 0 ? 0 : 1);
