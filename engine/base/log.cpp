@@ -8,12 +8,18 @@ namespace wisp {
 namespace {
 LogCapture* g_capture = nullptr;
 bool g_stderr = true;
+LogSink g_sink = nullptr;
 }  // namespace
 
 void setLogToStderr(bool enabled) { g_stderr = enabled; }
 
+void setLogSink(LogSink sink) { g_sink = sink; }
+
 void emitLogLine(std::string line) {
-    if (g_stderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (g_sink)
+        g_sink(line.c_str());
+    else if (g_stderr)
+        std::fprintf(stderr, "%s\n", line.c_str());
     if (g_capture) g_capture->lines_.push_back(std::move(line));
 }
 

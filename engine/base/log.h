@@ -1,9 +1,9 @@
 // Engine log and assertion log.
 //
-// Lines go to stderr and to an optional capture that tests and the headless
-// runner read back. The game writes fixed English lines; a missing required
-// object goes through `logAssert`, which prints "Assert failed: <message>"
-// and lets play go on.
+// Lines go to stderr (or to a sink instead, such as a phone's system log) and
+// to an optional capture that tests and the headless runner read back. The game writes fixed English lines; a
+// missing required object goes through `logAssert`, which prints "Assert failed: <message>" and lets play go
+// on.
 #pragma once
 
 #include <functional>
@@ -42,7 +42,12 @@ private:
 /// Whether log lines also go to stderr (on by default; quiet test runs turn it off).
 void setLogToStderr(bool enabled);
 
-/// Sends one finished line to stderr and the active capture.
+/// Receives each finished line instead of stderr (a phone throws stderr away).
+using LogSink = void (*)(const char* line);
+/// Sends lines to `sink` instead of stderr; null sends them to stderr again.
+void setLogSink(LogSink sink);
+
+/// Sends one finished line to the sink (or stderr) and the active capture.
 void emitLogLine(std::string line);
 
 }  // namespace wisp

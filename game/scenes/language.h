@@ -18,8 +18,13 @@ inline constexpr int kJapanese = 9;
 int codeOf(std::string_view locale);
 /// Sets the host's locale text (until set: the system's, see systemLocale).
 void setLocale(std::string locale);
-/// The locale of the environment: the first of LC_ALL, LC_MESSAGES and LANG that is set, without
-/// its encoding ("ko_KR.UTF-8" reads "ko_KR"); "en" when none is, or when it is "C" or "POSIX".
+/// A host's locale in the form the codes are read from, "language_REGION": the encoding and
+/// modifier go ("ko_KR.UTF-8" reads "ko_KR"), a language tag or Java's own form is turned round
+/// ("zh-Hant-TW", "zh_TW_#Hant" read "zh_TW"), and Chinese written in the simplified script reads
+/// "zh_CN" wherever it is used ("zh_SG_#Hans", "zh-Hans"). "en" for an empty text, "C" or "POSIX".
+std::string localeText(std::string_view hostLocale);
+/// The locale of the environment: the first of LC_ALL, LC_MESSAGES and LANG that is set, read
+/// by localeText; "en" when none is.
 std::string systemLocale();
 /// The code of the current locale.
 int currentCode();

@@ -5,6 +5,7 @@
 // exported (exports.map).
 #include "jni_host.h"
 #include "phone_game.h"
+#include "phone_log.h"
 
 #include "base/log.h"
 #include "platform/host.h"
@@ -55,6 +56,7 @@ void touches(JNIEnv* env, wisp::TouchPhase phase, jintArray ids, jfloatArray xs,
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    android::sendLogToSystemLog();  // on a phone; elsewhere lines stay on stderr
     gVm = vm;
     static android::JniHost host;
     gHost = &host;
@@ -65,6 +67,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
     if (platform::currentHost() == gHost) platform::installHost(nullptr);
     gVm = nullptr;
+    android::sendLogToStderr();
 }
 
 JNIEXPORT void JNICALL Java_com_tallowfen_wobbetadventurefree_wobbetfree_onFinishVideoActivity(JNIEnv*,
@@ -95,7 +98,7 @@ JNIEXPORT jboolean JNICALL Java_com_tallowfen_wobbetadventurefree_wobbetfree_gam
     r.height = height;
     r.assetRoot = text(env, assetRoot);
     r.settingsFile = text(env, settingsFile);
-    r.locale = text(env, locale);
+    r.locale = android::deviceLocale(env, locale);
     return android::PhoneGame::shared().start(r) ? JNI_TRUE : JNI_FALSE;
 }
 

@@ -120,6 +120,46 @@ char* jstringBytes(JNIEnv* env, jstring jstr, const char* charset) {
     return result;
 }
 
+std::string deviceLocale(JNIEnv* env, jstring hostLocale) {
+    if (!env) return {};
+    auto utf = [env](jstring s) {
+        std::string out;
+        if (!s) return out;
+        if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
+            out = chars;
+            env->ReleaseStringUTFChars(s, chars);
+        } else {
+            clearException(env);  // OutOfMemoryError
+        }
+        return out;
+    };
+    if (std::string passed = utf(hostLocale); !passed.empty()) return passed;
+    // A host that says nothing still runs on a device with a language: Java's default locale.
+    // Each step runs only when the one before left no exception pending.
+    std::string result;
+    jclass localeClass = env->FindClass("java/util/Locale");
+    bool failed = clearException(env);
+    jmethodID getDefault = !failed && localeClass
+                               ? env->GetStaticMethodID(localeClass, "getDefault", "()Ljava/util/Locale;")
+                               : nullptr;
+    failed = failed || clearException(env);
+    jobject locale = !failed && getDefault ? env->CallStaticObjectMethod(localeClass, getDefault) : nullptr;
+    failed = failed || clearException(env);
+    jmethodID toString =
+        !failed && locale ? env->GetMethodID(localeClass, "toString", "()Ljava/lang/String;") : nullptr;
+    failed = failed || clearException(env);
+    auto text = !failed && toString ? static_cast<jstring>(env->CallObjectMethod(locale, toString)) : nullptr;
+    failed = failed || clearException(env);
+    if (failed)
+        logLine("JNI: the device's locale cannot be read; English it is");
+    else
+        result = utf(text);
+    if (text) env->DeleteLocalRef(text);
+    if (locale) env->DeleteLocalRef(locale);
+    if (localeClass) env->DeleteLocalRef(localeClass);
+    return result;
+}
+
 }  // namespace android
 
 char* Jstring2CStr(JNIEnv* env, jstring jstr) { return android::jstringBytes(env, jstr, "GB2312"); }

@@ -12,6 +12,8 @@
 
 #include <jni.h>
 
+#include <string>
+
 namespace android {
 
 /// The host class, in JNI's slash notation.
@@ -40,6 +42,10 @@ private:
 
 /// The JavaVM saved when the library was loaded, or null.
 JavaVM* savedJavaVM();
+
+/// The device's locale as Java writes it: the text the host passed, or, when it passed none
+/// (null or empty), java.util.Locale.getDefault()'s; empty when neither can be had.
+std::string deviceLocale(JNIEnv* env, jstring hostLocale);
 
 }  // namespace android
 

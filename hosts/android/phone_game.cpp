@@ -73,7 +73,7 @@ bool PhoneGame::start(const StartRequest& r) {
     director.setWindowSize(wisp::Size(static_cast<float>(r.width), static_cast<float>(r.height)));
     wisp::AssetLocator::shared().setRoot(r.assetRoot);
     wisp::SettingsStore::shared().setPath(r.settingsFile);
-    language::setLocale(r.locale.empty() ? "en" : r.locale);
+    language::setLocale(language::localeText(r.locale));
     wisp::Random::shared().seed(
         seedGiven_ ? seed_
                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

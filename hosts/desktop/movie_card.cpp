@@ -5,29 +5,71 @@
 #include "desktop/desktop_host.h"
 #include "render/label.h"
 #include "render/sprite.h"
+#include "scenes/language.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 
+// A card's words in each language the game has texts for: English, traditional Chinese,
+// simplified Chinese, Korean, Japanese (the order textSet counts in).
+using Words = std::array<const char*, 5>;
+
 struct CardText {
     int video;
-    const char* title;
+    Words title;
     const char* still;
 };
 
 // The host owns the numbers; these are the films the game asks for.
 constexpr CardText kCards[] = {
-    {0, "The Bonus Stage", "Images/ConceptArts/concept_art_004.png"},
-    {1, "The Boss Awakes", "Images/ConceptArts/concept_art_003.png"},
-    {2, "The Bonus Is Complete", "Images/ConceptArts/concept_art_006.png"},
-    {3, "The Boss Is Defeated", "Images/ConceptArts/concept_art_006.png"},
-    {4, "The Boss Awakes", "Images/ConceptArts/concept_art_003.png"},
-    {5, "Wobbet Sets Out", "Images/ConceptArts/concept_art_001.png"},
-    {13, "The Way Home", "Images/ConceptArts/concept_art_006.png"},
+    {0,
+     {"The Bonus Stage", "獎勵關卡", "奖励关卡", "보너스 스테이지", "ボーナスステージ"},
+     "Images/ConceptArts/concept_art_004.png"},
+    {1,
+     {"The Boss Awakes", "魔王甦醒", "魔王苏醒", "보스가 깨어나다", "ボスの目覚め"},
+     "Images/ConceptArts/concept_art_003.png"},
+    {2,
+     {"The Bonus Is Complete", "獎勵關卡完成", "奖励关卡完成", "보너스 스테이지 완료",
+      "ボーナスステージクリア"},
+     "Images/ConceptArts/concept_art_006.png"},
+    {3,
+     {"The Boss Is Defeated", "打敗魔王", "打败魔王", "보스를 물리쳤다", "ボスを倒した"},
+     "Images/ConceptArts/concept_art_006.png"},
+    {4,
+     {"The Boss Awakes", "魔王甦醒", "魔王苏醒", "보스가 깨어나다", "ボスの目覚め"},
+     "Images/ConceptArts/concept_art_003.png"},
+    {5,
+     {"Wobbet Sets Out", "Wobbet 出發", "Wobbet 出发", "Wobbet 출발", "Wobbet の旅立ち"},
+     "Images/ConceptArts/concept_art_001.png"},
+    {13,
+     {"The Way Home", "回家的路", "回家的路", "집으로 가는 길", "家路"},
+     "Images/ConceptArts/concept_art_006.png"},
 };
+
+constexpr Words kSkipHint = {"Tap or press Escape to skip", "輕觸或按 Esc 略過", "轻触或按 Esc 跳过",
+                             "탭하거나 Esc 키를 눌러 건너뛰기", "タップするか Esc キーでスキップ"};
+constexpr Words kMovie = {"Movie %d", "影片 %d", "影片 %d", "영상 %d", "ムービー %d"};
+
+// Which of the five sets the current language reads; English for every code without texts.
+std::size_t textSet() {
+    switch (language::currentCode()) {
+        case language::kTraditionalChinese:
+            return 1;
+        case language::kSimplifiedChinese:
+            return 2;
+        case language::kKorean:
+            return 3;
+        case language::kJapanese:
+            return 4;
+        default:
+            return 0;
+    }
+}
 
 const CardText* cardFor(int video) {
     for (const CardText& c : kCards)
@@ -41,9 +83,13 @@ constexpr const char* kFont = "ArialRoundedMTBold";
 }  // namespace
 
 std::string MovieCard::titleFor(int video) {
-    const CardText* c = cardFor(video);
-    return c ? c->title : "Movie " + std::to_string(video);
+    if (const CardText* c = cardFor(video)) return c->title[textSet()];
+    char title[64];
+    std::snprintf(title, sizeof title, kMovie[textSet()], video);
+    return title;
 }
+
+std::string MovieCard::skipHint() { return kSkipHint[textSet()]; }
 
 std::string MovieCard::stillFor(int video) {
     const CardText* c = cardFor(video);
@@ -85,8 +131,7 @@ void MovieCard::show(int video) {
         title->setPosition({win.width * 0.5f, win.height - 32});
         card->addChild(title);
     }
-    if (wisp::Label* hint =
-            wisp::Label::create("Tap or press Escape to skip", kFont, 11, wisp::TextAlign::Center)) {
+    if (wisp::Label* hint = wisp::Label::create(skipHint(), kFont, 11, wisp::TextAlign::Center)) {
         hint->setPosition({win.width * 0.5f, 26});
         hint->setOpacity(200);
         card->addChild(hint);

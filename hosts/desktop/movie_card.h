@@ -2,7 +2,8 @@
 //
 // The desktop has no video player, so a movie is a titled card drawn over
 // everything (in the director's overlay): the movie's name, a still from the
-// game's own concept art, and a hint that a tap or Escape skips it. The card
+// game's own concept art, and a hint that a tap or Escape skips it. Its words
+// are in the game's language, as the stage titles are. The card
 // follows the host's video queue: it appears when a video starts, a tap (or
 // the back key) while it shows ends that video through the host, which
 // reports the end to the game once, and it goes when the queue is empty.
@@ -23,8 +24,11 @@ class DesktopHost;
 
 class MovieCard {
 public:
-    /// The card's title for a video number (the game's numbers 0 to 5 and 13).
+    /// The card's title for a video number (the game's numbers 0 to 5 and 13), in the game's
+    /// language (English for a language without texts of its own).
     static std::string titleFor(int video);
+    /// The line that says how to skip a card, in the game's language.
+    static std::string skipHint();
     /// The still shown for a video number (an image asset name).
     static std::string stillFor(int video);
 

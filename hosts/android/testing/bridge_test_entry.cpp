@@ -8,6 +8,7 @@
 #include "platform/recording_host.h"
 #include "platform/video_platform.h"
 #include "progress/store.h"
+#include "scenes/language.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,13 @@ JNIEXPORT jbyteArray JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_B
     JNIEnv* env, jclass, jstring s, jstring charset) {
     const std::string name = readString(env, charset);
     return toJavaBytes(env, android::jstringBytes(env, s, name.c_str()));
+}
+
+// The language code the game reads from a gameStart locale argument (null or empty: the
+// device's own, from Java's default locale).
+JNIEXPORT jint JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_BridgeDriver_startLanguageCode(
+    JNIEnv* env, jclass, jstring locale) {
+    return language::codeOf(language::localeText(android::deviceLocale(env, locale)));
 }
 
 }  // extern "C"

@@ -68,3 +68,37 @@ TEST(AssetFolder, OnlyTheFourCaptionLanguagesHaveAFolder) {
 }
 
 }  // namespace
+
+// A phone passes its locale as Java writes it, a desktop as its environment does; both read
+// the same way, and Chinese in the simplified script is simplified wherever it is used.
+TEST(LocaleText, EveryHostsFormReadsAsLanguageAndRegion) {
+    const struct {
+        const char* host;
+        const char* text;
+        int code;
+    } cases[] = {
+        {"ko_KR.UTF-8", "ko_KR", language::kKorean},
+        {"zh_TW@radical", "zh_TW", language::kTraditionalChinese},
+        {"zh_CN", "zh_CN", language::kSimplifiedChinese},
+        {"zh_CN_#Hans", "zh_CN", language::kSimplifiedChinese},
+        {"zh_SG_#Hans", "zh_CN", language::kSimplifiedChinese},
+        {"zh__#Hans", "zh_CN", language::kSimplifiedChinese},
+        {"zh-Hans-CN", "zh_CN", language::kSimplifiedChinese},
+        {"zh_TW_#Hant", "zh_TW", language::kTraditionalChinese},
+        {"zh_HK_#Hant", "zh_HK", language::kTraditionalChinese},
+        {"zh-Hant", "zh_TW", language::kTraditionalChinese},
+        {"zh-CN", "zh_CN", language::kSimplifiedChinese},
+        {"ja-JP", "ja_JP", language::kJapanese},
+        {"EN_us", "en_US", language::kEnglish},
+        {"fr", "fr", 3},
+        {"", "en", language::kEnglish},
+        {"C", "en", language::kEnglish},
+        {"POSIX", "en", language::kEnglish},
+        {"_#", "en", language::kEnglish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(language::localeText(c.host), c.text);
+        EXPECT_EQ(language::codeOf(language::localeText(c.host)), c.code);
+    }
+}

@@ -5,6 +5,7 @@ import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Locale;
 
 /**
  * Loads the native library on a real JVM, drives the host requests from the
@@ -19,6 +20,7 @@ public final class BridgeDriver {
     static native int storedInt(String key);
     static native byte[] cstrBytes(String s);
     static native byte[] cstrBytesIn(String s, String charset);
+    static native int startLanguageCode(String locale);
 
     private static final String HOST = "com.tallowfen.wobbetadventurefree.wobbetfree";
     private static int failures = 0;
@@ -100,6 +102,26 @@ public final class BridgeDriver {
             expectEqual("null", hex(cstrBytes(null)), "null string gives null");
             expectEqual("null", hex(cstrBytesIn("Wobbet", "NO-SUCH-CHARSET")), "unknown charset gives null");
             expectEqual("null", hex(cstrBytesIn("Wobbet", "not a charset name!")), "bad charset name gives null");
+
+            // The language the game reads from the locale a host passes to gameStart, written as
+            // Android's Locale.toString() writes it, or from the device's default when it passes none.
+            Object[][] locales = {
+                {"en_US", 0}, {"zh_TW", 1}, {"zh_CN", 2}, {"zh_CN_#Hans", 2}, {"zh_SG_#Hans", 2},
+                {"zh_HK_#Hant", 1}, {"zh-Hans-CN", 2}, {"ko_KR", 8}, {"ja_JP", 9}, {"fr_FR", 3},
+            };
+            for (Object[] l : locales)
+                expectEqual(l[1], startLanguageCode((String) l[0]), "locale " + l[0]);
+            Locale saved = Locale.getDefault();
+            Object[][] devices = {
+                {Locale.SIMPLIFIED_CHINESE, 2}, {Locale.forLanguageTag("zh-Hans-CN"), 2},
+                {Locale.TRADITIONAL_CHINESE, 1}, {Locale.JAPAN, 9}, {Locale.KOREA, 8}, {Locale.US, 0},
+            };
+            for (Object[] d : devices) {
+                Locale.setDefault((Locale) d[0]);
+                expectEqual(d[1], startLanguageCode(null), "no locale passed, device " + d[0]);
+                expectEqual(d[1], startLanguageCode(""), "an empty locale passed, device " + d[0]);
+            }
+            Locale.setDefault(saved);
         } else {
             expectEqual("logined=false pending=0", runFacades(), "facades ran, nothing left pending");
             if (host != null) {
