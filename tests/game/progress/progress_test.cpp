@@ -145,9 +145,12 @@ TEST_F(Progress, KilledInTheMiddleOfBookkeepingKeepsOldOrNewValues) {
             }
         }
         close(fds[1]);
+        // The kill comes some time after the child's first round, not after its start, so that a
+        // slow start (a loaded machine, a sanitizer's fork) still leaves it writing when killed.
+        int committed = lastSeen, n;
+        if (read(fds[0], &n, sizeof n) == sizeof n) committed = n;
         usleep(std::uniform_int_distribution<int>(200, 6000)(rng));
         kill(child, SIGKILL);
-        int committed = lastSeen, n;
         while (read(fds[0], &n, sizeof n) == sizeof n) committed = n;
         close(fds[0]);
         waitpid(child, nullptr, 0);

@@ -126,10 +126,11 @@ TEST(LevelSource, ABridgeAcrossWaterHasWaterDrawnUnderIt) {
         ASSERT_FALSE(map.layers.empty());
         EXPECT_EQ(waterTiles.count(map.layers.at(0).gidAt(c.col, c.row)), c.water ? 1u : 0u);
         const double x = (c.col + 0.5) * 84, y = (map.height - c.row - 0.5) * 84;  // the cell's centre, y up
-        if (const auto* sea = map.objectGroup("SeaAreas"))
+        if (const auto* sea = map.objectGroup("SeaAreas")) {
             for (const auto& o : sea->objects)
                 EXPECT_FALSE(o.x < x && x < o.x + o.width && o.y < y && y < o.y + o.height)
                     << "a sea box under the bridge";
+        }
     }
 }
 
