@@ -99,4 +99,19 @@ std::string assetFolder(int code) {
 
 void useLanguageAssets() { wisp::AssetLocator::shared().setOverlayFolder(assetFolder(currentCode())); }
 
+std::size_t textSetOf(int code) {
+    switch (code) {
+        case kTraditionalChinese:
+            return 1;
+        case kSimplifiedChinese:
+            return 2;
+        case kKorean:
+            return 3;
+        case kJapanese:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace language

@@ -3,6 +3,7 @@
 // texts; every other code reads English.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ std::string localeText(std::string_view hostLocale);
 std::string systemLocale();
 /// The code of the current locale.
 int currentCode();
+/// Which of the five text sets the game writes its words in reads `code`: 0 English (every code
+/// without texts of its own), then traditional Chinese, simplified Chinese, Korean, Japanese.
+std::size_t textSetOf(int code);
 
 /// The asset folder whose pictures stand in for the English ones in the language of `code`
 /// ("lang/tc", "lang/sc", "lang/kr", "lang/jp"); empty for every code that reads English.

@@ -55,21 +55,8 @@ constexpr Words kSkipHint = {"Tap or press Escape to skip", "輕觸或按 Esc �
                              "탭하거나 Esc 키를 눌러 건너뛰기", "タップするか Esc キーでスキップ"};
 constexpr Words kMovie = {"Movie %d", "影片 %d", "影片 %d", "영상 %d", "ムービー %d"};
 
-// Which of the five sets the current language reads; English for every code without texts.
-std::size_t textSet() {
-    switch (language::currentCode()) {
-        case language::kTraditionalChinese:
-            return 1;
-        case language::kSimplifiedChinese:
-            return 2;
-        case language::kKorean:
-            return 3;
-        case language::kJapanese:
-            return 4;
-        default:
-            return 0;
-    }
-}
+// Which of the five sets the current language reads.
+std::size_t textSet() { return language::textSetOf(language::currentCode()); }
 
 const CardText* cardFor(int video) {
     for (const CardText& c : kCards)

@@ -75,24 +75,9 @@ const std::array<std::array<Titles, 5>, 5> kTitles{{
 }};
 // clang-format on
 
-std::size_t setOf(int languageCode) {
-    switch (languageCode) {
-        case language::kTraditionalChinese:
-            return 1;
-        case language::kSimplifiedChinese:
-            return 2;
-        case language::kKorean:
-            return 3;
-        case language::kJapanese:
-            return 4;
-        default:
-            return 0;  // every other code reads English
-    }
-}
-
 }  // namespace
 
 const std::vector<const char*>& stageTitles(int stage, int languageCode) {
     if (stage < 1 || stage > 5) stage = 1;
-    return kTitles[static_cast<std::size_t>(stage - 1)][setOf(languageCode)];
+    return kTitles[static_cast<std::size_t>(stage - 1)][language::textSetOf(languageCode)];
 }

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +46,30 @@ Image gradient(int w, int h) {
 }
 
 constexpr std::size_t kBytes8x8 = 8 * 8 * 4;
+
+// A sheet's text: each frame as {name, rect, rotated} on `texture` of the given size.
+struct SheetFrame {
+    const char* name;
+    const char* rect;  // "{{x,y},{w,h}}"
+    bool rotated;
+    const char* size;  // "{w,h}"
+};
+std::string sheetText(std::initializer_list<SheetFrame> frames, const char* texture, const char* size) {
+    std::string s = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+)";
+    for (const SheetFrame& f : frames) {
+        s += std::string("<key>") + f.name + "</key><dict><key>textureRect</key><string>" + f.rect +
+             "</string>\n<key>textureRotated</key>" + (f.rotated ? "<true/>" : "<false/>") +
+             "<key>spriteOffset</key><string>{0,0}</string>\n<key>spriteSourceSize</key><string>" + f.size +
+             "</string></dict>\n";
+    }
+    s += std::string(
+             "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>\n"
+             "<key>textureFileName</key><string>") +
+         texture + "</string><key>size</key><string>" + size + "</string></dict></dict></plist>\n";
+    return s;
+}
 
 class TextureCacheTest : public ::testing::Test {
 protected:
@@ -203,17 +228,9 @@ TEST_F(TextureCacheTest, NothingIsReadAheadWhileFramesAreNotDrawn) {
 TEST_F(TextureCacheTest, ASheetTextureKeepsWhatItsFramesUseAndOnePixelMore) {
     std::string error;
     ASSERT_TRUE(saveImagePng(gradient(64, 32), dir.file("sheet.png"), &error)) << error;
-    dir.write("sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>frames</key><dict>
-<key>a.png</key><dict><key>textureRect</key><string>{{0,0},{10,6}}</string>
-<key>textureRotated</key><false/><key>spriteOffset</key><string>{0,0}</string>
-<key>spriteSourceSize</key><string>{10,6}</string></dict>
-<key>b.png</key><dict><key>textureRect</key><string>{{12,2},{4,9}}</string>
-<key>textureRotated</key><true/><key>spriteOffset</key><string>{0,0}</string>
-<key>spriteSourceSize</key><string>{4,9}</string></dict>
-</dict><key>metadata</key><dict><key>format</key><integer>3</integer>
-<key>textureFileName</key><string>sheet.png</string><key>size</key><string>{64,32}</string></dict></dict></plist>
-)");
+    dir.write("sheet.plist", sheetText({{"a.png", "{{0,0},{10,6}}", false, "{10,6}"},
+                                        {"b.png", "{{12,2},{4,9}}", true, "{4,9}"}},
+                                       "sheet.png", "{64,32}"));
     auto& frames = SpriteFrameCache::shared();
     frames.prefetchSheet("sheet.plist");
     EXPECT_EQ(cache().prefetchedCount(), 1u);
@@ -329,14 +346,8 @@ TEST_F(TextureCacheTest, AWaitingTextureWhoseFileFailsDrawsAsNothingAndSaysSoOnc
 TEST_F(TextureCacheTest, ASheetAddedWhenDrawnHasItsFramesAtOnceAndItsPixelsAtTheFirstDraw) {
     std::string error;
     ASSERT_TRUE(saveImagePng(gradient(64, 32), dir.file("sheet.png"), &error)) << error;
-    dir.write("sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>frames</key><dict>
-<key>a.png</key><dict><key>textureRect</key><string>{{0,0},{10,6}}</string>
-<key>textureRotated</key><false/><key>spriteOffset</key><string>{0,0}</string>
-<key>spriteSourceSize</key><string>{10,6}</string></dict>
-</dict><key>metadata</key><dict><key>format</key><integer>3</integer>
-<key>textureFileName</key><string>sheet.png</string><key>size</key><string>{64,32}</string></dict></dict></plist>
-)");
+    dir.write("sheet.plist",
+              sheetText({{"a.png", "{{0,0},{10,6}}", false, "{10,6}"}}, "sheet.png", "{64,32}"));
     auto& frames = SpriteFrameCache::shared();
     ASSERT_TRUE(frames.addSpriteFramesWithFile("sheet.plist", LoadTime::WhenDrawn));
     SpriteFrame* a = frames.getSpriteFrame("a.png");
@@ -359,14 +370,7 @@ TEST_F(TextureCacheTest, ASheetAddedWhenDrawnHasItsFramesAtOnceAndItsPixelsAtThe
 // A level started again reads none of its sheets: they are parsed once per process, and only
 // emptying the whole cache forgets them.
 TEST_F(TextureCacheTest, ASheetIsReadOnceUntilTheCacheIsEmptied) {
-    dir.write("once.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>frames</key><dict>
-<key>one.png</key><dict><key>textureRect</key><string>{{0,0},{4,4}}</string>
-<key>textureRotated</key><false/><key>spriteOffset</key><string>{0,0}</string>
-<key>spriteSourceSize</key><string>{4,4}</string></dict>
-</dict><key>metadata</key><dict><key>format</key><integer>3</integer>
-<key>textureFileName</key><string>a.png</string><key>size</key><string>{8,8}</string></dict></dict></plist>
-)");
+    dir.write("once.plist", sheetText({{"one.png", "{{0,0},{4,4}}", false, "{4,4}"}}, "a.png", "{8,8}"));
     auto& frames = SpriteFrameCache::shared();
     ASSERT_TRUE(frames.addSpriteFramesWithFile("once.plist"));
     frames.removeSpriteFrames("once.plist");
