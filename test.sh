@@ -11,5 +11,11 @@ bash scripts/install-deps.sh
 werror=${WOBBET_WERROR:-OFF}
 [ "${CI:-}" = "true" ] && werror=ON
 cmake --preset "$preset" -DWOBBET_WERROR="$werror" >/dev/null
+# This compiler's thread sanitizer cannot map its shadow memory when the kernel randomises
+# addresses over more than 28 bits (its build runs instrumented tools too): lower it where allowed.
+if [ "$preset" = tsan ] && [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 0)" -gt 28 ]; then
+  { echo 28 >/proc/sys/vm/mmap_rnd_bits; } 2>/dev/null ||
+    echo "test.sh: vm.mmap_rnd_bits is over 28 and cannot be lowered here: the thread sanitizer may not start"
+fi
 cmake --build --preset "$preset"
 ctest --preset "$preset"
