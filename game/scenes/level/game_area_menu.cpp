@@ -60,10 +60,6 @@ constexpr FirstInstruction kFirstInstructions[] = {
     {21, 13, "Level 16 > 1st Instruction: Big Jump", 16, false, {}},
 };
 
-}  // namespace
-
-namespace {
-
 constexpr int kTopLightTag = 800;
 constexpr int kPauseShadowTag = 2001;
 constexpr int kZoomShadowTag = 2002;

@@ -138,6 +138,4 @@ private:
     std::vector<bool> hintPictureAdded;
     /// The sound icon shows the switch's state.
     void showSoundIcon(bool muted);
-    /// Plays `sound` unless "MuteSound" is set; the id, or 0.
-    static wisp::SoundId playEffect(const char* sound);
 };

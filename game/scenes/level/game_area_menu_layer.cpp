@@ -7,6 +7,7 @@
 #include "core/action.h"
 #include "core/create.h"
 #include "library/game_helper.h"
+#include "objects/fixture_frames.h"
 #include "objects/simple_anim_object.h"
 #include "progress/keys.h"
 #include "progress/progress.h"
@@ -72,8 +73,7 @@ bool GameAreaMenu::init() {
 
 GameAreaMenu::~GameAreaMenu() {
     unscheduleUpdate();
-    for (wisp::SoundId id : {restartSoundId, quitSoundId, clickSoundId})
-        if (id) wisp::audio().stopEffect(id);
+    for (wisp::SoundId id : {restartSoundId, quitSoundId, clickSoundId}) fixture_frames::stopEffect(id);
     menuButtons.clear();
     buttonImages.clear();
     buttonLabels.clear();
@@ -113,11 +113,6 @@ std::string GameAreaMenu::captionImage(int index, int languageCode) {
             break;
     }
     return std::string("Images/levels/levelBtn/") + kCaptions[index] + suffix + ".png";
-}
-
-wisp::SoundId GameAreaMenu::playEffect(const char* sound) {
-    if (progress::getBool(progress::key::MuteSound)) return 0;
-    return wisp::audio().playEffect(sound);
 }
 
 void GameAreaMenu::addButtons() {
@@ -246,7 +241,7 @@ void GameAreaMenu::onTouchesBegan(const std::vector<wisp::Touch*>& touches) {
     closePressed = false;
     if (pressable(closeButton, p)) {
         closePressed = true;
-        clickSoundId = playEffect(kClickSound);
+        clickSoundId = fixture_frames::playEffect(kClickSound);
         closeButton->runAction(wisp::ScaleTo::create(0.02f, 0.8f));
         closeButtonShadow->runAction(wisp::ScaleTo::create(0.02f, 0.8f));
     }
@@ -288,10 +283,10 @@ void GameAreaMenu::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
         return;
     }
     if (prevPressed && settled(prevPageArrow)) {
-        clickSoundId = playEffect(kClickSound);
+        clickSoundId = fixture_frames::playEffect(kClickSound);
         --currentPage;
     } else if (nextPressed && settled(nextPageArrow)) {
-        clickSoundId = playEffect(kClickSound);
+        clickSoundId = fixture_frames::playEffect(kClickSound);
         ++currentPage;
     } else {
         return;
@@ -308,11 +303,11 @@ void GameAreaMenu::onTouchesCancelled(const std::vector<wisp::Touch*>& touches) 
 void GameAreaMenu::mainMenuOptions(wisp::Node* face) {
     const int which = face->getTag() % 10;
     if (which == Quit)
-        quitSoundId = playEffect(kQuitSound);
+        quitSoundId = fixture_frames::playEffect(kQuitSound);
     else if (which == Restart)
-        restartSoundId = playEffect(kRestartSound);
+        restartSoundId = fixture_frames::playEffect(kRestartSound);
     else
-        clickSoundId = playEffect(kClickSound);
+        clickSoundId = fixture_frames::playEffect(kClickSound);
 
     switch (which) {
         case Resume:
