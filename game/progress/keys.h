@@ -75,6 +75,8 @@ inline constexpr std::array<KeyInfo, 15> kGlobalKeys = {{
 
 /// Number of level records (record index 1 to 51 = level number - 5).
 inline constexpr int kLevelRecords = 51;
+/// The boss level's record.
+inline constexpr int kBossRecord = 41;
 /// Number of achievement keys ("achieve1" to "achieve14").
 inline constexpr int kAchievementKeys = 14;
 

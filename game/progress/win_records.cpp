@@ -11,7 +11,6 @@ namespace progress {
 
 namespace {
 
-constexpr int kBossRecord = 41;
 constexpr int kLastRecord = kLevelRecords;
 /// The social-connect achievement: it is worth 10000 points on the total.
 constexpr int kConnectAchievementKey = 9;

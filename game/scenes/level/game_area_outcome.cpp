@@ -24,8 +24,7 @@ namespace key = progress::key;
 constexpr float kRestartDelay = 2.1f;
 constexpr float kQuitDelay = 1.8f;
 constexpr float kEndSpringStep = 0.2f;
-constexpr int kBossRecord = 41;
-constexpr int kLastBonusRecord = 51;
+constexpr int kLastBonusRecord = progress::kLevelRecords;
 constexpr const char* kWinSound = "Media/mp3/soundfx/actor/actor_09.mp3";
 constexpr const char* kBossWinSound = "Media/mp3/soundfx/actor/actor_win_boss.mp3";
 
@@ -163,7 +162,7 @@ void GameArea2D::gameWin() {
     if (hasFollower && follower) follower->animateWin();
     if (hero) hero->animateWin();
 
-    const bool finishesAPart = record == kBossRecord || record == kLastBonusRecord;
+    const bool finishesAPart = record == progress::kBossRecord || record == kLastBonusRecord;
     runAction(wisp::Sequence::create(
         {wisp::Delay::create(kQuitDelay), wisp::CallFunc::create([this, finishesAPart] {
              if (finishesAPart)
