@@ -136,6 +136,8 @@ private:
     }
     wisp::Layer* hintPages = nullptr;
     std::vector<bool> hintPictureAdded;
+    /// The image, or an empty sprite when it cannot load, so the tags' layout stays whole.
+    static wisp::Sprite* imageOrBlank(const std::string& name);
     /// The sound icon shows the switch's state.
     void showSoundIcon(bool muted);
 };

@@ -40,11 +40,6 @@ constexpr const char* kClickSound = "Media/mp3/soundfx/index/index_03.mp3";
 constexpr const char* kQuitSound = "Media/mp3/soundfx/index/index_02.mp3";
 constexpr const char* kRestartSound = "Media/mp3/soundfx/actor/actor_15.mp3";
 
-wisp::Sprite* imageOrBlank(const std::string& name) {
-    if (wisp::Sprite* s = wisp::Sprite::create(name)) return s;
-    return wisp::Sprite::create();
-}
-
 bool pressable(const wisp::Node* n, wisp::Vec2 p) {
     return n && n->isVisible() && n->getOpacity() == 255 && n->getBoundingBox().containsPoint(p);
 }
@@ -57,6 +52,11 @@ void fadeTo(wisp::Node* n, float seconds, uint8_t opacity) {
 }
 
 }  // namespace
+
+wisp::Sprite* GameAreaMenu::imageOrBlank(const std::string& name) {
+    if (wisp::Sprite* s = wisp::Sprite::create(name)) return s;
+    return wisp::Sprite::create();
+}
 
 GameAreaMenu* GameAreaMenu::create() {
     auto* menu = new GameAreaMenu();

@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kScale = GameArea2D::kContentScale;
 
-wisp::Sprite* imageOrBlank(const std::string& name) {
-    if (wisp::Sprite* s = wisp::Sprite::create(name)) return s;
-    return wisp::Sprite::create();
-}
-
 /// Waits `delay`, then runs `action`.
 wisp::Action* after(float delay, wisp::Action* action) {
     return wisp::Sequence::create({wisp::Delay::create(delay), action});
