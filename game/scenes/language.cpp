@@ -83,18 +83,9 @@ std::string systemLocale() {
 int currentCode() { return codeOf(installed() ? *installed() : systemLocale()); }
 
 std::string assetFolder(int code) {
-    switch (code) {
-        case kTraditionalChinese:
-            return "lang/tc";
-        case kSimplifiedChinese:
-            return "lang/sc";
-        case kKorean:
-            return "lang/kr";
-        case kJapanese:
-            return "lang/jp";
-        default:
-            return {};
-    }
+    static constexpr const char* kFolders[] = {"", "lang/tc", "lang/sc", "lang/kr",
+                                               "lang/jp"};  // by text set
+    return kFolders[textSetOf(code)];
 }
 
 void useLanguageAssets() { wisp::AssetLocator::shared().setOverlayFolder(assetFolder(currentCode())); }

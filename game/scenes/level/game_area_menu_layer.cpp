@@ -95,24 +95,9 @@ wisp::Animation* GameAreaMenu::buttonAnimation(const char* pattern, float delay,
 }
 
 std::string GameAreaMenu::captionImage(int index, int languageCode) {
-    const char* suffix = "";
-    switch (languageCode) {
-        case language::kTraditionalChinese:
-            suffix = "_tc";
-            break;
-        case language::kSimplifiedChinese:
-            suffix = "_sc";
-            break;
-        case language::kKorean:
-            suffix = "_kr";
-            break;
-        case language::kJapanese:
-            suffix = "_jp";
-            break;
-        default:
-            break;
-    }
-    return std::string("Images/levels/levelBtn/") + kCaptions[index] + suffix + ".png";
+    static constexpr const char* kSuffixes[] = {"", "_tc", "_sc", "_kr", "_jp"};  // by text set
+    return std::string("Images/levels/levelBtn/") + kCaptions[index] +
+           kSuffixes[language::textSetOf(languageCode)] + ".png";
 }
 
 void GameAreaMenu::addButtons() {
