@@ -9,10 +9,8 @@
 #include "core/create.h"
 #include "core/director.h"
 #include "core/scene.h"
-#include "io/settings_store.h"
+#include "level_scene_fixture.h"
 #include "scenes/level/game_area_2d.h"
-#include "screen_runner.h"
-#include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 #include "tmx/tmx_loader.h"
 
@@ -59,19 +57,8 @@ private:
     Setup setup_;
 };
 
-class BuilderTest : public ::testing::Test {
+class BuilderTest : public LevelSceneTest {
 protected:
-    void SetUp() override {
-        runner_ = startScreenRunner(dir_);
-        audio_ = runner_->recordedAudio();  // the runner installs its own recording service
-    }
-    void TearDown() override {
-        wisp::Director::shared().replaceScene(wisp::Scene::create());
-        runner_->runFrames(2);
-        runner_.reset();
-        wisp::SettingsStore::shared().flush();
-    }
-
     /// Shows a level on `map` and runs until runScene has built it.
     MapLevel* build(MapLevel::Setup setup) {
         MapLevel* level = MapLevel::create(setup);
@@ -86,10 +73,6 @@ protected:
         else
             wisp::Director::shared().runWithScene(scene);
     }
-
-    TempDir dir_;
-    wisp::RecordingAudio* audio_ = nullptr;
-    std::unique_ptr<wisp::HeadlessRunner> runner_;
 };
 
 }  // namespace builders_test

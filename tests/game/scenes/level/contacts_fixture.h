@@ -9,11 +9,9 @@
 #include "core/create.h"
 #include "core/director.h"
 #include "core/scene.h"
-#include "io/settings_store.h"
+#include "level_scene_fixture.h"
 #include "render/sprite.h"
 #include "scenes/level/game_area_2d.h"
-#include "screen_runner.h"
-#include "temp_dir.h"
 #include "tmx/tile_map_node.h"
 
 #include <box2d/box2d.h>
@@ -55,19 +53,9 @@ private:
 
 inline b2Vec2 at(const GameObject* o) { return o->body->GetPosition(); }
 
-class ContactTest : public ::testing::Test {
+class ContactTest : public LevelSceneTest {
 protected:
-    void SetUp() override {
-        runner_ = startScreenRunner(dir_);
-        audio_ = runner_->recordedAudio();
-    }
-    void TearDown() override {
-        wisp::Director::shared().replaceScene(wisp::Scene::create());
-        runner_->runFrames(2);
-        level_ = nullptr;
-        runner_.reset();
-        wisp::SettingsStore::shared().flush();
-    }
+    void releaseLevel() override { level_ = nullptr; }
 
     /// Shows the level on data/`map`.level and runs until it is built.
     MapLevel* build(const std::string& map, bool withBoss = false, bool withFollower = false) {
@@ -158,9 +146,6 @@ protected:
         return false;
     }
 
-    TempDir dir_;
-    wisp::RecordingAudio* audio_ = nullptr;
-    std::unique_ptr<wisp::HeadlessRunner> runner_;
     wisp::RefPtr<MapLevel> level_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "core/transition.h"
 #include "io/settings_store.h"
+#include "level_scene_fixture.h"
 #include "objects/simple_anim_object.h"
 #include "progress/keys.h"
 #include "progress/store.h"
@@ -39,17 +40,10 @@ constexpr wisp::Vec2 kClose{438, 268};
 constexpr wisp::Vec2 kNextArrow{445, 160};
 constexpr wisp::Vec2 kPrevArrow{35, 160};
 
-class LevelMenu : public ::testing::Test {
+class LevelMenu : public LevelSceneTest {
 protected:
-    void SetUp() override {
-        runner_ = startScreenRunner(dir_);
-        audio_ = runner_->recordedAudio();
-    }
     void TearDown() override {
-        wisp::Director::shared().replaceScene(wisp::Scene::create());
-        runner_->runFrames(2);
-        runner_.reset();
-        wisp::SettingsStore::shared().flush();
+        LevelSceneTest::TearDown();
         navigation::install({});
     }
 
@@ -123,9 +117,6 @@ protected:
         return true;
     }
 
-    TempDir dir_;
-    std::unique_ptr<wisp::HeadlessRunner> runner_;
-    wisp::RecordingAudio* audio_ = nullptr;
     uint64_t built_ = 0;
 };
 

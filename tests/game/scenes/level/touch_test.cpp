@@ -9,6 +9,7 @@
 #include "core/director.h"
 #include "core/scene.h"
 #include "io/settings_store.h"
+#include "level_scene_fixture.h"
 #include "library/game_helper.h"
 #include "objects/simple_anim_object.h"
 #include "progress/keys.h"
@@ -44,21 +45,15 @@ wisp::Vec2 pointsOf(const b2Body* body) {
 
 float distance(wisp::Vec2 a, wisp::Vec2 b) { return GameHelper::distanceP1ToP2(a, b); }
 
-class LevelTouch : public ::testing::Test {
+class LevelTouch : public LevelSceneTest {
 protected:
     void SetUp() override {
-        runner_ = startScreenRunner(dir_);
+        LevelSceneTest::SetUp();
         GameHelper::resetWinSize();
         // Level 1 has been played before and shows no instruction picture.
         progress::LevelRecordKeys record(1);
         progress::setBool(record.base, true);
         progress::setBool(record.showInstruction, false);
-    }
-    void TearDown() override {
-        wisp::Director::shared().replaceScene(wisp::Scene::create());
-        runner_->runFrames(2);
-        runner_.reset();
-        wisp::SettingsStore::shared().flush();
     }
 
     // Shows the level and runs until it takes touches.
@@ -138,8 +133,6 @@ protected:
         }));
     }
 
-    TempDir dir_;
-    std::unique_ptr<wisp::HeadlessRunner> runner_;
     GameArea2D* level_ = nullptr;
 };
 
