@@ -91,7 +91,7 @@ public:
     wisp::RefVector<SimpleAnimObject> menuButtons;
     wisp::RefVector<wisp::Sprite> buttonImages;
     wisp::RefVector<wisp::Sprite> buttonLabels;
-    std::vector<std::string> buttonHomeX;
+    std::vector<float> buttonHomeX;  // whole points
     int pressedButtonTag = -1;
     bool menuActive = false;
     bool closePressed = false;

@@ -121,7 +121,7 @@ void GameAreaMenu::addButtons() {
         face->setVisible(false);
         addChild(face, kFirstFaceTag + i, kFirstFaceTag + i);
         menuButtons.pushBack(face);
-        buttonHomeX.push_back(std::to_string(static_cast<int>(face->getPosition().x)));
+        buttonHomeX.push_back(static_cast<float>(static_cast<int>(face->getPosition().x)));
 
         wisp::Sprite* icon = imageOrBlank(i == Sound && muted ? kSoundOffIcon : kIcons[i]);
         icon->setPosition(face->getPosition());
@@ -158,7 +158,7 @@ void GameAreaMenu::showMenu(bool show) {
         showSoundIcon(progress::getBool(progress::key::MuteSound));
         menuActive = true;
         forEachButton([this](std::size_t i, wisp::Node* face, wisp::Node* icon, wisp::Node* caption) {
-            float homeX = std::stof(buttonHomeX[i]);
+            const float homeX = buttonHomeX[i];
             for (wisp::Node* n : {face, icon, caption}) {
                 n->setScale(1.0f);
                 n->setPositionX(homeX);
@@ -199,7 +199,7 @@ void GameAreaMenu::applicationWillResignActive() {
     // The pause menu comes up at once: the player returns to it, not to a fade.
     if (!pageView->isVisible()) {
         forEachButton([this](std::size_t i, wisp::Node* face, wisp::Node* icon, wisp::Node* caption) {
-            float homeX = std::stof(buttonHomeX[i]);
+            const float homeX = buttonHomeX[i];
             for (wisp::Node* n : {face, icon, caption}) {
                 n->stopActionByTag(kFadeActionTag);
                 n->setPositionX(homeX);
