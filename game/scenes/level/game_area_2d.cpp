@@ -452,7 +452,7 @@ void GameArea2D::enableTouch() {
 }
 
 void GameArea2D::invisibleMenuBtn() {
-    for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow})
+    for (wisp::Sprite* s : screenButtons())
         if (s) s->setVisible(false);
 }
 

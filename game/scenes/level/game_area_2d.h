@@ -360,6 +360,10 @@ public:
     wisp::Sprite* zoomButton = nullptr;
     wisp::Sprite* zoomButtonShadow = nullptr;
     wisp::Sprite* topLight = nullptr;
+    /// The pause and zoom buttons and their shadows (null before addMenuBtn).
+    std::array<wisp::Sprite*, 4> screenButtons() const {
+        return {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow};
+    }
     int buttonsHideCountdown = 300;
     bool buttonsHidden = false, pauseButtonPressed = false, zoomButtonPressed = false;
     bool hasFollower = false;

@@ -101,7 +101,7 @@ void GameArea2D::pause() {
     // The scene's timed steps hold; its frame and the music fades go on, so the world still
     // destroys what was marked and the music can drop while the menu is up.
     pauseActions();
-    for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow})
+    for (wisp::Sprite* s : screenButtons())
         if (s) s->wisp::Node::pause();
     forEachPausable([](auto* o) { o->pause(); });
 }
@@ -109,7 +109,7 @@ void GameArea2D::pause() {
 void GameArea2D::resume() {
     RecipeScene::resume();
     liveTouches.clear();
-    for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow})
+    for (wisp::Sprite* s : screenButtons())
         if (s) s->wisp::Node::resume();
     forEachPausable([](auto* o) { o->resume(); });
     resumeActions();
@@ -132,7 +132,7 @@ void GameArea2D::applicationWillResignActive() {
 
 void GameArea2D::pauseByResign() {
     pause();
-    for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow}) {
+    for (wisp::Sprite* s : screenButtons()) {
         if (!s) continue;
         s->setVisible(true);
         s->setOpacity(255);
@@ -220,7 +220,7 @@ void GameArea2D::addMenuBtn() {
     addChild(zoomButton, kZoomButtonTag, kZoomButtonTag);
     addChild(pauseButtonShadow, kPauseShadowTag, kPauseShadowTag);
     addChild(zoomButtonShadow, kZoomShadowTag, kZoomShadowTag);
-    for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow}) {
+    for (wisp::Sprite* s : screenButtons()) {
         s->runAction(wisp::Sequence::create({wisp::Delay::create(1.0f), wisp::FadeTo::create(0.5f, 255)}));
         s->runAction(wisp::Sequence::create({wisp::Delay::create(1.0f), wisp::ScaleTo::create(0.5f, 1.0f)}));
     }
@@ -237,13 +237,12 @@ void GameArea2D::menuFadeOut(float dt) {
         {wisp::FadeTo::create(0.2f, 0), wisp::CallFunc::create([this] { invisibleMenuBtn(); })}));
     for (wisp::Sprite* s : {pauseButtonShadow, zoomButton, zoomButtonShadow})
         s->runAction(wisp::FadeTo::create(0.2f, 0));
-    for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow})
-        s->runAction(wisp::ScaleTo::create(0.2f, 0.3f));
+    for (wisp::Sprite* s : screenButtons()) s->runAction(wisp::ScaleTo::create(0.2f, 0.3f));
 }
 
 void GameArea2D::showCurrentInstruction() {
     if (instructionStep == 4) {
-        for (wisp::Sprite* s : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow}) {
+        for (wisp::Sprite* s : screenButtons()) {
             if (!s) continue;
             s->setOpacity(0);
             s->setVisible(false);

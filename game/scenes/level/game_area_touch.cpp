@@ -274,7 +274,7 @@ void GameArea2D::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
         } else {
             buttonsHideCountdown = 300;
             buttonsHidden = false;
-            for (wisp::Sprite* b : {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow}) {
+            for (wisp::Sprite* b : screenButtons()) {
                 if (!b) continue;
                 b->setVisible(true);
                 b->runAction(
