@@ -204,10 +204,9 @@ private:
     };
 
     TextureCache() = default;
-    Texture* load(const std::string& name, int usedWidth, int usedHeight);
+    Texture* load(const std::string& name, int usedWidth, int usedHeight, LoadTime when);
     bool decode(const std::string& name, int usedWidth, int usedHeight, Image& image, int* fullWidth,
                 int* fullHeight);
-    Texture* waitToBeDrawn(const std::string& name, int usedWidth, int usedHeight);
     void loadWaiting(Texture& texture);
     static bool fill(Texture& texture, const Image& image);
     Texture* keep(const std::string& name, const Image& image, int fullWidth, int fullHeight);
