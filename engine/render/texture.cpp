@@ -35,18 +35,15 @@ Texture* Texture::create(const Image& image, const std::string& name) {
         logLine("Texture: bad image for '%s'", name.c_str());
         return nullptr;
     }
-    DeviceTexture* handle = device->createTexture(image);
-    if (!handle) {
-        logLine("Texture: device refused '%s'", name.c_str());
-        return nullptr;
-    }
     auto* t = new Texture;
-    t->handle_ = handle;
-    t->deviceId_ = device->id();
     t->width_ = image.width;
     t->height_ = image.height;
     t->name_ = name;
-    device->setTextureFilter(handle, t->filter_);
+    if (!t->attach(image)) {
+        logLine("Texture: device refused '%s'", name.c_str());
+        t->release();
+        return nullptr;
+    }
     t->autorelease();
     return t;
 }
@@ -63,9 +60,24 @@ Texture* Texture::createSized(int width, int height, const std::string& name) {
 
 Texture::~Texture() {
     if (source_) sourced().erase(this);
+    detach();
+}
+
+bool Texture::attach(const Image& image) {
+    GraphicsDevice* device = Director::shared().device();
+    DeviceTexture* handle = device ? device->createTexture(image) : nullptr;
+    if (!handle) return false;
+    handle_ = handle;
+    deviceId_ = device->id();
+    device->setTextureFilter(handle, filter_);
+    return true;
+}
+
+void Texture::detach() {
     // A device that has gone away took its textures with it.
     GraphicsDevice* device = Director::shared().device();
     if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
+    handle_ = nullptr;
 }
 
 DeviceTexture* Texture::handle() const {
@@ -89,16 +101,8 @@ bool Texture::remakeFromSource() {
 }
 
 bool Texture::remake(const Image& image) {
-    GraphicsDevice* device = Director::shared().device();
-    DeviceTexture* fresh = nullptr;
-    if (device && image.width == width_ && image.height == height_) fresh = device->createTexture(image);
-    // The old handle has nothing in it any more; it is freed either way.
-    if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
-    handle_ = fresh;
-    if (!fresh) return false;
-    deviceId_ = device->id();
-    device->setTextureFilter(fresh, filter_);
-    return true;
+    detach();  // the old handle has nothing in it any more; it is freed either way
+    return image.width == width_ && image.height == height_ && attach(image);
 }
 
 Size Texture::getContentSize() const { return getPixelSize() / Director::shared().getContentScaleFactor(); }
@@ -231,16 +235,9 @@ void TextureCache::loadWaiting(Texture& t) {
 }
 
 bool TextureCache::fill(Texture& t, const Image& image) {
-    GraphicsDevice* device = Director::shared().device();
-    DeviceTexture* handle = device ? device->createTexture(image) : nullptr;
-    if (!handle) {
-        logLine("Texture: device refused '%s'", t.name_.c_str());
-        return false;
-    }
-    t.handle_ = handle;
-    t.deviceId_ = device->id();
-    device->setTextureFilter(handle, t.filter_);
-    return true;
+    if (t.attach(image)) return true;
+    logLine("Texture: device refused '%s'", t.name_.c_str());
+    return false;
 }
 
 Texture* TextureCache::keep(const std::string& name, const Image& image, int fullWidth, int fullHeight) {

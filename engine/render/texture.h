@@ -107,6 +107,10 @@ private:
     std::string name_;
     std::function<bool(Image&)> source_;
 
+    // Gives it a device texture of `image` on the director's device; false when the device refuses.
+    bool attach(const Image& image);
+    // Frees its device texture, if the device that made it is still there.
+    void detach();
     // Its device texture made again from its source; false (and none) when that fails.
     bool remakeFromSource();
     // Frees its device texture and makes one from `image` instead; false, and none, when the
