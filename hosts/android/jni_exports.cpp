@@ -22,18 +22,6 @@ JavaVM* android::savedJavaVM() { return gVm; }
 
 namespace {
 
-std::string text(JNIEnv* env, jstring s) {
-    if (!s) return {};
-    const char* utf = env->GetStringUTFChars(s, nullptr);
-    if (!utf) {
-        env->ExceptionClear();  // OutOfMemoryError
-        return {};
-    }
-    std::string out = utf;
-    env->ReleaseStringUTFChars(s, utf);
-    return out;
-}
-
 // Pointer ids and surface positions of one touch event, three arrays of one length.
 void touches(JNIEnv* env, wisp::TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
     const jsize n = ids ? env->GetArrayLength(ids) : -1;
@@ -96,8 +84,8 @@ JNIEXPORT jboolean JNICALL Java_com_tallowfen_wobbetadventurefree_wobbetfree_gam
     android::StartRequest r;
     r.width = width;
     r.height = height;
-    r.assetRoot = text(env, assetRoot);
-    r.settingsFile = text(env, settingsFile);
+    r.assetRoot = android::utfText(env, assetRoot);
+    r.settingsFile = android::utfText(env, settingsFile);
     r.locale = android::deviceLocale(env, locale);
     return android::PhoneGame::shared().start(r) ? JNI_TRUE : JNI_FALSE;
 }

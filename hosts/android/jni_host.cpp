@@ -120,20 +120,21 @@ char* jstringBytes(JNIEnv* env, jstring jstr, const char* charset) {
     return result;
 }
 
+std::string utfText(JNIEnv* env, jstring s) {
+    std::string out;
+    if (!s) return out;
+    if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
+        out = chars;
+        env->ReleaseStringUTFChars(s, chars);
+    } else {
+        clearException(env);  // OutOfMemoryError
+    }
+    return out;
+}
+
 std::string deviceLocale(JNIEnv* env, jstring hostLocale) {
     if (!env) return {};
-    auto utf = [env](jstring s) {
-        std::string out;
-        if (!s) return out;
-        if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
-            out = chars;
-            env->ReleaseStringUTFChars(s, chars);
-        } else {
-            clearException(env);  // OutOfMemoryError
-        }
-        return out;
-    };
-    if (std::string passed = utf(hostLocale); !passed.empty()) return passed;
+    if (std::string passed = utfText(env, hostLocale); !passed.empty()) return passed;
     // A host that says nothing still runs on a device with a language: Java's default locale.
     // Each step runs only when the one before left no exception pending.
     std::string result;
@@ -153,7 +154,7 @@ std::string deviceLocale(JNIEnv* env, jstring hostLocale) {
     if (failed)
         logLine("JNI: the device's locale cannot be read; English it is");
     else
-        result = utf(text);
+        result = utfText(env, text);
     if (text) env->DeleteLocalRef(text);
     if (locale) env->DeleteLocalRef(locale);
     if (localeClass) env->DeleteLocalRef(localeClass);

@@ -43,6 +43,9 @@ private:
 /// The JavaVM saved when the library was loaded, or null.
 JavaVM* savedJavaVM();
 
+/// The string's text (modified UTF-8); empty for null, or when the JVM has no memory for it.
+std::string utfText(JNIEnv* env, jstring s);
+
 /// The device's locale as Java writes it: the text the host passed, or, when it passed none
 /// (null or empty), java.util.Locale.getDefault()'s; empty when neither can be had.
 std::string deviceLocale(JNIEnv* env, jstring hostLocale);

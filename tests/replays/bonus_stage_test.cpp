@@ -1,38 +1,21 @@
 // The bonus stage's last level, won by its solution beside the level sources: the win goes back
 // to stage 1's map with the bonus stage marked completed, and the bonus stage's fans achievement
 // comes only when all ten bonus records were won after their instructions had been seen.
-#include "app/game_application.h"
-#include "backend/headless_runner.h"
 #include "core/director.h"
-#include "desktop/desktop_host.h"
-#include "io/settings_store.h"
-#include "platform/host.h"
-#include "playback/screens.h"
+#include "desktop_game_test.h"
 #include "playback/session.h"
 #include "progress/keys.h"
 #include "progress/store.h"
-#include "temp_dir.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace key = progress::key;
+using desktop_game_test::fileText;
+using desktop_game_test::kFramesPerSecond;
 
-constexpr int kFramesPerSecond = 60;
 constexpr int kLastBonusRecord = 51;
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct LastBonusCase {
     const char* name;
@@ -51,29 +34,18 @@ void seedRecord(int n, bool won, bool fans, bool showInstruction) {
     progress::setBool(r.showInstruction, showInstruction);
 }
 
-class LastBonusLevel : public ::testing::TestWithParam<LastBonusCase> {
+class LastBonusLevel : public desktop_game_test::DesktopGameTest,
+                       public ::testing::WithParamInterface<LastBonusCase> {
 protected:
     void SetUp() override {
         const LastBonusCase& c = GetParam();
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
+        DesktopGameTest::SetUp();
         progress::setBool(key::StoreInitialised, true);
         progress::setBool(key::VideoIntro, true);
         progress::setBool(key::UnlockBonus, true);
         for (int n = 1; n < kLastBonusRecord; ++n) seedRecord(n, true, n == c.stillFans, false);
         seedRecord(kLastBonusRecord, false, true, !c.lastSeenBefore);
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.render = false;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
-        app_.setFrameHook([this](float dt) { host_.update(dt); });
-        app_.setFirstScene([] {
-            return playback::startScene({playback::StartPoint::Kind::Level, kLastBonusRecord});
-        });
-        ASSERT_TRUE(runner_->launch(app_));
-    }
-    void TearDown() override {
-        runner_->shutDown();
-        runner_.reset();
+        launch({playback::StartPoint::Kind::Level, kLastBonusRecord});
     }
 
     /// Plays the last bonus level's solution (its gestures; the store is seeded above) to its end.
@@ -89,12 +61,6 @@ protected:
         if (session.failed()) ADD_FAILURE() << session.failure();
         return session.closingLine(wisp::Director::shared().getFrameCount(), false);
     }
-
-    TempDir dir_;
-    platform::DesktopHost host_{dir_.path(), ""};
-    platform::ScopedHost installedHost_{&host_};
-    std::unique_ptr<wisp::HeadlessRunner> runner_;
-    GameApplication app_;
 };
 
 TEST_P(LastBonusLevel, AWinCompletesTheBonusStageOnStageOnesMap) {

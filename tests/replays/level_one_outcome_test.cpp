@@ -3,55 +3,28 @@
 // win comes back to the stage map with the level's stars and score on the
 // panel, level 2's stand open, the record in the settings file and the scores
 // in the desktop host's records file; a loss starts level 1 again.
-#include "app/game_application.h"
-#include "backend/headless_runner.h"
 #include "core/director.h"
-#include "desktop/desktop_host.h"
-#include "io/settings_store.h"
-#include "platform/host.h"
-#include "playback/screens.h"
+#include "desktop_game_test.h"
 #include "playback/session.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/level/game_area_2d.h"
 #include "scenes/map/stage_map_base.h"
 #include "scenes/recipe_scene.h"
-#include "temp_dir.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
+using desktop_game_test::fileText;
+using desktop_game_test::kFramesPerSecond;
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class LevelOneFromTheMenu : public ::testing::Test {
+class LevelOneFromTheMenu : public desktop_game_test::DesktopGameTest {
 protected:
     void SetUp() override {
-        wisp::SettingsStore::shared().setPath(dir_.file("settings.txt"));
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.render = false;
-        runner_ = std::make_unique<wisp::HeadlessRunner>(options);
-        app_.setFrameHook([this](float dt) { host_.update(dt); });
-        app_.setFirstScene([] { return playback::startScene({playback::StartPoint::Kind::Menu, 0}); });
-        ASSERT_TRUE(runner_->launch(app_));
-    }
-    void TearDown() override {
-        runner_->shutDown();
-        runner_.reset();
+        DesktopGameTest::SetUp();
+        launch({playback::StartPoint::Kind::Menu, 0});
     }
 
     /// Plays a gesture script beside this file to its end; its closing line, or empty when it timed
@@ -81,12 +54,6 @@ protected:
         if (!playback::meetsExpectations(file.header().expect, line, &why)) ADD_FAILURE() << why;
         return session.failed() || !why.empty() ? "" : line;
     }
-
-    TempDir dir_;
-    platform::DesktopHost host_{dir_.path(), ""};
-    platform::ScopedHost installedHost_{&host_};
-    std::unique_ptr<wisp::HeadlessRunner> runner_;
-    GameApplication app_;
 };
 
 TEST_F(LevelOneFromTheMenu, AWinShowsItsRecordOnTheMapAndOpensLevelTwo) {

@@ -33,13 +33,6 @@ jbyteArray toJavaBytes(JNIEnv* env, char* cstr) {
     return out;
 }
 
-std::string readString(JNIEnv* env, jstring s) {
-    const char* utf = env->GetStringUTFChars(s, nullptr);
-    std::string out = utf ? utf : "";
-    if (utf) env->ReleaseStringUTFChars(s, utf);
-    return out;
-}
-
 }  // namespace
 
 extern "C" {
@@ -108,7 +101,7 @@ Java_com_tallowfen_wobbetadventurefree_bridgetest_BridgeDriver_callbackEvents(JN
 JNIEXPORT jint JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_BridgeDriver_storedInt(JNIEnv* env,
                                                                                                 jclass,
                                                                                                 jstring key) {
-    return progress::getInt(readString(env, key));
+    return progress::getInt(android::utfText(env, key));
 }
 
 JNIEXPORT jbyteArray JNICALL
@@ -118,7 +111,7 @@ Java_com_tallowfen_wobbetadventurefree_bridgetest_BridgeDriver_cstrBytes(JNIEnv*
 
 JNIEXPORT jbyteArray JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_BridgeDriver_cstrBytesIn(
     JNIEnv* env, jclass, jstring s, jstring charset) {
-    const std::string name = readString(env, charset);
+    const std::string name = android::utfText(env, charset);
     return toJavaBytes(env, android::jstringBytes(env, s, name.c_str()));
 }
 

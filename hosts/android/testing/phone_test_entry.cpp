@@ -1,6 +1,7 @@
 // Native side of the JVM test of the game in the library: the off-screen
 // surface the phone would give, a fixed frame step, the frame read back and a
 // look at where the game is. Built only into the test copy of the library.
+#include "jni_host.h"
 #include "phone_game.h"
 
 #include "audio/audio_service.h"
@@ -105,10 +106,7 @@ JNIEXPORT jstring JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_Phon
 // The game's sound requests as the engine makes them, to see what reaches the sound class.
 JNIEXPORT jint JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_playEffect(
     JNIEnv* env, jclass, jstring name, jboolean loop) {
-    const char* utf = env->GetStringUTFChars(name, nullptr);
-    const std::string text = utf ? utf : "";
-    if (utf) env->ReleaseStringUTFChars(name, utf);
-    return static_cast<jint>(wisp::audio().playEffect(text, loop == JNI_TRUE));
+    return static_cast<jint>(wisp::audio().playEffect(android::utfText(env, name), loop == JNI_TRUE));
 }
 
 JNIEXPORT void JNICALL Java_com_tallowfen_wobbetadventurefree_bridgetest_PhoneDriver_stopEffect(JNIEnv*,

@@ -101,13 +101,11 @@ const char* noteIn(const char* english) {
 void note(Canvas& c, const std::string& english, double x, double y, double size, const Rgba& ink,
           double angle = 0) {
     const char* text = noteIn(english.c_str());
-    bool cjk = false;
-    for (const char* p = text; *p; ++p) cjk = cjk || static_cast<unsigned char>(*p) >= 0x80;
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    if (cjk)
+    if (needsCjkFont(text))
         cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     else
         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL);
@@ -226,10 +224,8 @@ const Lyrics kLyrics[] = {
 
 // Bold text for the lyrics: DejaVu Sans, or WenQuanYi for the CJK pages.
 void lyricFont(cairo_t* cr, const char* utf8, double size) {
-    bool cjk = false;
-    for (const char* p = utf8; *p; ++p) cjk = cjk || static_cast<unsigned char>(*p) >= 0x80;
-    cairo_select_font_face(cr, cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, needsCjkFont(utf8) ? "WenQuanYi Micro Hei" : "DejaVu Sans",
+                           CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 }
 

@@ -9,13 +9,13 @@
 
 namespace screens {
 
-namespace {
-
-bool needsCjkFont(const std::string& s) {
-    for (unsigned char ch : s)
+bool needsCjkFont(const std::string& utf8) {
+    for (unsigned char ch : utf8)
         if (ch >= 0x80) return true;
     return false;
 }
+
+namespace {
 
 void selectFont(cairo_t* cr, const std::string& utf8, double size) {
     // DejaVu Sans Bold is also the font the game's labels use, so captions match them.

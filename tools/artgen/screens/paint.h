@@ -31,6 +31,9 @@ inline const std::vector<std::string>& languageFolders() {
     return list;
 }
 
+/// Whether the text has a character past ASCII, which the CJK font draws.
+bool needsCjkFont(const std::string& utf8);
+
 /// Outlined caption centred on (cx, cy). Text with non-ASCII characters uses the CJK font, so
 /// the same call serves every language.
 void caption(Canvas& c, const std::string& utf8, double cx, double cy, double size, const Rgba& fill,
