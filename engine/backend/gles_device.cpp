@@ -59,14 +59,17 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
     return 0;
 }
 
+// Without a current context every GL call is a no-op and glGetString answers null.
+bool contextCurrent(std::string* error) {
+    if (glGetString(GL_VERSION)) return true;
+    if (error) *error = "no GL context is current on this thread";
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<GlesDevice> GlesDevice::create(int width, int height, std::string* error) {
-    // Without a current context every GL call is a no-op and glGetString answers null.
-    if (!glGetString(GL_VERSION)) {
-        if (error) *error = "no GL context is current on this thread";
-        return nullptr;
-    }
+    if (!contextCurrent(error)) return nullptr;
     std::unique_ptr<GlesDevice> d(new GlesDevice);
     d->setOutputSize(width, height);
     if (!d->build(error)) return nullptr;
@@ -113,6 +116,10 @@ GlesDevice::~GlesDevice() {
         if (t->id) glDeleteTextures(1, &t->id);
         delete t;
     }
+    deleteObjects();
+}
+
+void GlesDevice::deleteObjects() {
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (textured_.id) glDeleteProgram(textured_.id);
     if (plain_.id) glDeleteProgram(plain_.id);
@@ -136,17 +143,12 @@ void GlesDevice::abandonContext() {
 }
 
 bool GlesDevice::remakeContext(std::string* error) {
-    if (!glGetString(GL_VERSION)) {
-        if (error) *error = "no GL context is current on this thread";
-        return false;
-    }
+    if (!contextCurrent(error)) return false;
     // Whatever is left of the old context is not ours to delete in this one.
     abandonContext();
     if (!build(error)) {
         // Half-built programs belong to the new context: free them, and stay lost.
-        if (textured_.id) glDeleteProgram(textured_.id);
-        if (plain_.id) glDeleteProgram(plain_.id);
-        if (buffer_) glDeleteBuffers(1, &buffer_);
+        deleteObjects();
         abandonContext();
         return false;
     }

@@ -73,6 +73,8 @@ private:
 
     GlesDevice() = default;
     bool build(std::string* error);
+    // Deletes the programs and the buffer (not the textures) in the context current now.
+    void deleteObjects();
     void use(const Program& p);
 
     int width_ = 0, height_ = 0;

@@ -35,18 +35,15 @@ Texture* Texture::create(const Image& image, const std::string& name) {
         logLine("Texture: bad image for '%s'", name.c_str());
         return nullptr;
     }
-    DeviceTexture* handle = device->createTexture(image);
-    if (!handle) {
-        logLine("Texture: device refused '%s'", name.c_str());
-        return nullptr;
-    }
     auto* t = new Texture;
-    t->handle_ = handle;
-    t->deviceId_ = device->id();
     t->width_ = image.width;
     t->height_ = image.height;
     t->name_ = name;
-    device->setTextureFilter(handle, t->filter_);
+    if (!t->attach(image)) {
+        logLine("Texture: device refused '%s'", name.c_str());
+        t->release();
+        return nullptr;
+    }
     t->autorelease();
     return t;
 }
@@ -63,9 +60,24 @@ Texture* Texture::createSized(int width, int height, const std::string& name) {
 
 Texture::~Texture() {
     if (source_) sourced().erase(this);
+    detach();
+}
+
+bool Texture::attach(const Image& image) {
+    GraphicsDevice* device = Director::shared().device();
+    DeviceTexture* handle = device ? device->createTexture(image) : nullptr;
+    if (!handle) return false;
+    handle_ = handle;
+    deviceId_ = device->id();
+    device->setTextureFilter(handle, filter_);
+    return true;
+}
+
+void Texture::detach() {
     // A device that has gone away took its textures with it.
     GraphicsDevice* device = Director::shared().device();
     if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
+    handle_ = nullptr;
 }
 
 DeviceTexture* Texture::handle() const {
@@ -89,16 +101,8 @@ bool Texture::remakeFromSource() {
 }
 
 bool Texture::remake(const Image& image) {
-    GraphicsDevice* device = Director::shared().device();
-    DeviceTexture* fresh = nullptr;
-    if (device && image.width == width_ && image.height == height_) fresh = device->createTexture(image);
-    // The old handle has nothing in it any more; it is freed either way.
-    if (handle_ && device && device->id() == deviceId_) device->destroyTexture(handle_);
-    handle_ = fresh;
-    if (!fresh) return false;
-    deviceId_ = device->id();
-    device->setTextureFilter(fresh, filter_);
-    return true;
+    detach();  // the old handle has nothing in it any more; it is freed either way
+    return image.width == width_ && image.height == height_ && attach(image);
 }
 
 Size Texture::getContentSize() const { return getPixelSize() / Director::shared().getContentScaleFactor(); }
@@ -182,35 +186,14 @@ Texture* TextureCache::addImage(const std::string& name, int usedWidth, int used
         if (usedWidth > 0) usedWidth = std::max(usedWidth, t->getPixelWidth());
         if (usedHeight > 0) usedHeight = std::max(usedHeight, t->getPixelHeight());
     }
-    if (when == LoadTime::WhenDrawn && Director::shared().isDrawing()) {
-        // What is being read ahead is as good as loaded already.
+    // What is being read ahead is as good as loaded already.
+    if (when == LoadTime::WhenDrawn) {
         auto pending = pending_.find(name);
-        if (pending == pending_.end() ||
-            !covers(pending->second.width, pending->second.height, usedWidth, usedHeight))
-            return waitToBeDrawn(name, usedWidth, usedHeight);
+        if (pending != pending_.end() &&
+            covers(pending->second.width, pending->second.height, usedWidth, usedHeight))
+            when = LoadTime::Now;
     }
-    return load(name, usedWidth, usedHeight);
-}
-
-Texture* TextureCache::waitToBeDrawn(const std::string& name, int usedWidth, int usedHeight) {
-    GraphicsDevice* device = Director::shared().device();
-    if (!device) {
-        logLine("TextureCache: no graphics device to load '%s'", name.c_str());
-        return nullptr;
-    }
-    std::optional<std::string> path = resolve(name);
-    if (!path) return nullptr;  // the locator said why
-    std::string error;
-    int w = 0, h = 0;
-    if (!device->readImageSize(*path, &w, &h, &error)) {
-        logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
-                error.empty() ? "unreadable" : error.c_str());
-        return nullptr;
-    }
-    const bool cutW = usedWidth > 0 && usedWidth<w, cutH = usedHeight> 0 && usedHeight < h;
-    Texture* t = Texture::createSized(cutW ? usedWidth : w, cutH ? usedHeight : h, name);
-    if (t) t->waiting_ = true;
-    return store(name, t, cutW, cutH);
+    return load(name, usedWidth, usedHeight, when);
 }
 
 void TextureCache::loadWaiting(Texture& t) {
@@ -252,16 +235,9 @@ void TextureCache::loadWaiting(Texture& t) {
 }
 
 bool TextureCache::fill(Texture& t, const Image& image) {
-    GraphicsDevice* device = Director::shared().device();
-    DeviceTexture* handle = device ? device->createTexture(image) : nullptr;
-    if (!handle) {
-        logLine("Texture: device refused '%s'", t.name_.c_str());
-        return false;
-    }
-    t.handle_ = handle;
-    t.deviceId_ = device->id();
-    device->setTextureFilter(handle, t.filter_);
-    return true;
+    if (t.attach(image)) return true;
+    logLine("Texture: device refused '%s'", t.name_.c_str());
+    return false;
 }
 
 Texture* TextureCache::keep(const std::string& name, const Image& image, int fullWidth, int fullHeight) {
@@ -281,35 +257,36 @@ Texture* TextureCache::keep(const std::string& name, const Image& image, int ful
     return store(name, Texture::create(image, name), image.width < fullWidth, image.height < fullHeight);
 }
 
-Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeight) {
+Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeight, LoadTime when) {
     GraphicsDevice* device = Director::shared().device();
     if (!device) {
         logLine("TextureCache: no graphics device to load '%s'", name.c_str());
         return nullptr;
     }
-    auto logFailure = [&](const std::string& error) {
+    const bool drawing = Director::shared().isDrawing();
+    if (drawing && when == LoadTime::Now) {
+        Image image;
+        int fullW = 0, fullH = 0;
+        if (!decode(name, usedWidth, usedHeight, image, &fullW, &fullH)) return nullptr;
+        return keep(name, image, fullW, fullH);
+    }
+    // Only the size, from the file's header: without drawing the pixels are never read,
+    // while drawing they wait for the first draw.
+    std::optional<std::string> path = resolve(name);
+    if (!path) return nullptr;  // the locator said why
+    std::string error;
+    int w = 0, h = 0;
+    if (!device->readImageSize(*path, &w, &h, &error)) {
         logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
                 error.empty() ? "unreadable" : error.c_str());
-    };
-    std::string error;
-    if (!Director::shared().isDrawing()) {
-        std::optional<std::string> path = resolve(name);
-        if (!path) return nullptr;  // the locator said why
-        int w = 0, h = 0;
-        if (!device->readImageSize(*path, &w, &h, &error)) {
-            logFailure(error);
-            return nullptr;
-        }
-        const bool cutW = usedWidth > 0 && usedWidth<w, cutH = usedHeight> 0 && usedHeight < h;
-        if (cutW) w = usedWidth;
-        if (cutH) h = usedHeight;
-        return store(name, Texture::createSized(w, h, name), cutW, cutH);
+        return nullptr;
     }
-
-    Image image;
-    int fullW = 0, fullH = 0;
-    if (!decode(name, usedWidth, usedHeight, image, &fullW, &fullH)) return nullptr;
-    return keep(name, image, fullW, fullH);
+    const bool cutW = usedWidth > 0 && usedWidth < w;
+    const bool cutH = usedHeight > 0 && usedHeight < h;
+    Texture* t =
+        store(name, Texture::createSized(cutW ? usedWidth : w, cutH ? usedHeight : h, name), cutW, cutH);
+    if (t && drawing) t->waiting_ = true;
+    return t;
 }
 
 bool TextureCache::decode(const std::string& name, int usedWidth, int usedHeight, Image& image,

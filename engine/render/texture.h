@@ -107,6 +107,10 @@ private:
     std::string name_;
     std::function<bool(Image&)> source_;
 
+    // Gives it a device texture of `image` on the director's device; false when the device refuses.
+    bool attach(const Image& image);
+    // Frees its device texture, if the device that made it is still there.
+    void detach();
     // Its device texture made again from its source; false (and none) when that fails.
     bool remakeFromSource();
     // Frees its device texture and makes one from `image` instead; false, and none, when the
@@ -204,10 +208,9 @@ private:
     };
 
     TextureCache() = default;
-    Texture* load(const std::string& name, int usedWidth, int usedHeight);
+    Texture* load(const std::string& name, int usedWidth, int usedHeight, LoadTime when);
     bool decode(const std::string& name, int usedWidth, int usedHeight, Image& image, int* fullWidth,
                 int* fullHeight);
-    Texture* waitToBeDrawn(const std::string& name, int usedWidth, int usedHeight);
     void loadWaiting(Texture& texture);
     static bool fill(Texture& texture, const Image& image);
     Texture* keep(const std::string& name, const Image& image, int fullWidth, int fullHeight);
