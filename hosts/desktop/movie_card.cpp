@@ -25,14 +25,15 @@ struct CardText {
     const char* still;
 };
 
+// Videos 1 and 4 both show the boss waking.
+constexpr Words kBossAwakes = {"The Boss Awakes", "魔王甦醒", "魔王苏醒", "보스가 깨어나다", "ボスの目覚め"};
+
 // The host owns the numbers; these are the films the game asks for.
 constexpr CardText kCards[] = {
     {0,
      {"The Bonus Stage", "獎勵關卡", "奖励关卡", "보너스 스테이지", "ボーナスステージ"},
      "Images/ConceptArts/concept_art_004.png"},
-    {1,
-     {"The Boss Awakes", "魔王甦醒", "魔王苏醒", "보스가 깨어나다", "ボスの目覚め"},
-     "Images/ConceptArts/concept_art_003.png"},
+    {1, kBossAwakes, "Images/ConceptArts/concept_art_003.png"},
     {2,
      {"The Bonus Is Complete", "獎勵關卡完成", "奖励关卡完成", "보너스 스테이지 완료",
       "ボーナスステージクリア"},
@@ -40,9 +41,7 @@ constexpr CardText kCards[] = {
     {3,
      {"The Boss Is Defeated", "打敗魔王", "打败魔王", "보스를 물리쳤다", "ボスを倒した"},
      "Images/ConceptArts/concept_art_006.png"},
-    {4,
-     {"The Boss Awakes", "魔王甦醒", "魔王苏醒", "보스가 깨어나다", "ボスの目覚め"},
-     "Images/ConceptArts/concept_art_003.png"},
+    {4, kBossAwakes, "Images/ConceptArts/concept_art_003.png"},
     {5,
      {"Wobbet Sets Out", "Wobbet 出發", "Wobbet 出发", "Wobbet 출발", "Wobbet の旅立ち"},
      "Images/ConceptArts/concept_art_001.png"},
