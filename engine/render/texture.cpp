@@ -229,8 +229,12 @@ void TextureCache::loadWaiting(Texture& t) {
         store(t.name_, &t, image.width < fullW, image.height < fullH);
         return;
     }
-    it->second.lastUse = ++clock_;
-    bytes_ += pixelBytes(&t);
+    counted(it->second);
+}
+
+void TextureCache::counted(Entry& e) {
+    e.lastUse = ++clock_;
+    bytes_ += pixelBytes(e.texture.get());
     evict();
 }
 
@@ -248,9 +252,7 @@ Texture* TextureCache::keep(const std::string& name, const Image& image, int ful
         if (t->waiting_ && t->width_ == image.width && t->height_ == image.height) {
             if (!fill(*t, image)) return nullptr;
             t->waiting_ = false;
-            it->second.lastUse = ++clock_;
-            bytes_ += pixelBytes(t);
-            evict();
+            counted(it->second);
             return t;
         }
     }

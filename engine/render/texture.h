@@ -213,6 +213,8 @@ private:
                 int* fullHeight);
     void loadWaiting(Texture& texture);
     static bool fill(Texture& texture, const Image& image);
+    // A held texture just got its pixels: used now, and they count from now on.
+    void counted(Entry& entry);
     Texture* keep(const std::string& name, const Image& image, int fullWidth, int fullHeight);
     Texture* store(const std::string& name, Texture* texture, bool cutWidth, bool cutHeight);
     static bool serves(const Entry& entry, int usedWidth, int usedHeight);
