@@ -47,13 +47,6 @@ protected:
         navigation::install({});
     }
 
-    /// Level 1 as on a later start: its record exists and its instructions are done.
-    static void instructionsSeen() {
-        progress::LevelRecordKeys record(1);
-        progress::setBool(record.base, true);
-        progress::setBool(record.showInstruction, false);
-    }
-
     /// Shows level 1 and runs until it is built; the frame count then is the start of play.
     Level_s1_l01* start() {
         wisp::Scene* scene = Level_s1_l01::scene();

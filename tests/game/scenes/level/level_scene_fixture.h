@@ -9,6 +9,8 @@
 #include "core/director.h"
 #include "core/scene.h"
 #include "io/settings_store.h"
+#include "progress/keys.h"
+#include "progress/store.h"
 #include "screen_runner.h"
 #include "temp_dir.h"
 
@@ -28,6 +30,12 @@ protected:
         releaseLevel();
         runner_.reset();
         wisp::SettingsStore::shared().flush();
+    }
+    /// Level 1 as on a later start: its record exists and its instructions are done.
+    static void instructionsSeen() {
+        progress::LevelRecordKeys record(1);
+        progress::setBool(record.base, true);
+        progress::setBool(record.showInstruction, false);
     }
     /// Lets go of what the test itself holds of the level, while the runner is still up.
     virtual void releaseLevel() {}

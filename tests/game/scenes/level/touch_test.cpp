@@ -50,10 +50,7 @@ protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
         GameHelper::resetWinSize();
-        // Level 1 has been played before and shows no instruction picture.
-        progress::LevelRecordKeys record(1);
-        progress::setBool(record.base, true);
-        progress::setBool(record.showInstruction, false);
+        instructionsSeen();  // no instruction picture
     }
 
     // Shows the level and runs until it takes touches.
