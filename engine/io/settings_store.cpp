@@ -147,6 +147,19 @@ bool writeText(const std::string& path, const std::string& text, bool keepPrevio
     return true;
 }
 
+// Where a chain of links ends (the path itself when it is no link); relative targets are taken
+// from the link's folder, as the system does. A loop gives the last link reached.
+std::string linkTarget(const std::string& path) {
+    fs::path at(path);
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = (target.is_absolute() ? target : at.parent_path() / target).lexically_normal();
+    }
+    return at.string();
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
@@ -207,9 +220,29 @@ void SettingsStore::setPath(std::string path) {
 void SettingsStore::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;
+    // A linked save is the link's target: it is written through, and its previous generation
+    // sits beside it, so the link keeps pointing at the live file.
+    path_ = linkTarget(path_);
     removeStaleTemporaries(path_);
     std::error_code ec;
-    if (!fs::exists(path_, ec) && !ec) return;  // first start: nothing stored yet
+    fs::file_status status = fs::status(path_, ec);
+    if (status.type() == fs::file_type::not_found) {
+        // A first start, or a main file lost after a good save: its previous generation stands in.
+        std::string previous;
+        if (loadPrevious(&previous)) {
+            dirty_ = true;
+            logLine("Settings file %s is missing; went back to %s", path_.c_str(), previous.c_str());
+            countBytes();
+        }
+        return;
+    }
+    if (!ec && !fs::is_regular_file(status)) {
+        // A folder (or a pipe, a device) is nobody's save: never read, moved or written over.
+        readOnly_ = true;
+        logLine("Settings file %s is not a regular file: it is left as it is, and this run saves nothing",
+                path_.c_str());
+        return;
+    }
     std::string reason;
     int openErrno = 0;
     auto text = readSettingsFile(path_, &reason, &openErrno);
@@ -251,6 +284,10 @@ void SettingsStore::ensureLoaded() {
                               : ("moved it to " + aside).c_str(),
                 fellBack ? ("went back to " + previous).c_str() : "started with defaults");
     }
+    countBytes();
+}
+
+void SettingsStore::countBytes() {
     bytes_ = 0;
     for (const auto& [key, entry] : entries_) bytes_ += settingsLineBytes(key, entry);
 }
