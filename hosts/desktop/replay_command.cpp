@@ -126,7 +126,7 @@ int ReplayCommand::finish(const std::string& line, bool wantExpectations) {
 }
 
 wisp::JournalHeader ReplayCommand::recordingHeader(const playback::ReplayFile* file, const std::string& start,
-                                           int width, int height) {
+                                                   int width, int height) {
     wisp::JournalHeader h;
     if (file) h = file->header();
     h.start = start;

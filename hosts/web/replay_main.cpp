@@ -20,7 +20,8 @@
 int main(int argc, char** argv) {
     desktop::ReplayCommand replayCommand;
     if (std::string why; !replayCommand.parse(argc, argv, &why) || !replayCommand.active()) {
-        std::fprintf(stderr, "wobbet_replay: %s\nusage: wobbet_replay --replay FILE [--check] [--no-render]\n",
+        std::fprintf(stderr,
+                     "wobbet_replay: %s\nusage: wobbet_replay --replay FILE [--check] [--no-render]\n",
                      why.empty() ? "nothing to play" : why.c_str());
         return 2;
     }
