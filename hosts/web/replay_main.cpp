@@ -2,7 +2,8 @@
 // program's --replay, through the same host services, so that its closing lines and hashes can
 // be set beside the native ones. Files are node's own (the build maps node's file system in).
 //
-//   wobbet_replay.js [--start WHERE] --replay FILE [--check] [--no-render] [--assets DIR] [--settings FILE]
+//   wobbet_replay.js [--start WHERE] [--replay FILE] [--frames N] [--check] [--no-render] [--assets DIR]
+//                    [--settings FILE]
 #include "app/game_application.h"
 #include "core/director.h"
 #include "desktop/desktop_host.h"
@@ -13,11 +14,16 @@
 #include "io/settings_store.h"
 #include "platform/host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
+    int frames = 0;  // all the file has, or the start-only default
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
     desktop::ReplayCommand replayCommand;
     if (std::string why; !replayCommand.parse(argc, argv, &why) || !replayCommand.active()) {
         std::fprintf(stderr,
@@ -50,5 +56,5 @@ int main(int argc, char** argv) {
         movieCard.sync();
     });
     if (auto first = replayCommand.firstScene()) app.setFirstScene(first);
-    return replayCommand.runHeadless(app, "", 0);
+    return replayCommand.runHeadless(app, "", frames);
 }
