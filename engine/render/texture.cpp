@@ -526,9 +526,14 @@ void TextureCache::dropPrefetched() {
 }
 
 bool TextureCache::runQueuedJob() {
-    if (jobs_.empty()) return false;
-    std::packaged_task<Decoded()> job = std::move(jobs_.front());
-    jobs_.pop_front();
+    std::packaged_task<Decoded()> job;
+    {
+        // Workers started before the count was set to 0 may still be taking jobs.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs_.empty()) return false;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
     job();
     return true;
 }
