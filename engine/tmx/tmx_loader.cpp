@@ -2,12 +2,12 @@
 
 #include "base/log.h"
 #include "io/asset_locator.h"
+#include "io/number_text.h"
 #include "tmx/tile_data.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace wisp::tmx {
@@ -26,9 +26,7 @@ struct Failure {
 std::string numberText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return formatDouble(v);
 }
 
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }

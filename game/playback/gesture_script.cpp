@@ -10,6 +10,9 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace playback {
 
@@ -43,7 +46,8 @@ bool heroPoint(const GameArea2D& level, wisp::Vec2* out) {
 
 bool parseCondition(const std::vector<std::string_view>& w, size_t at, ScriptCommand* c, std::string* error) {
     if (at >= w.size()) {
-        *error = "wait until needs a condition (ready, won, lost, over, still, near X Y D, screen NAME)";
+        *error =
+            "wait until needs a condition (ready, won, lost, over, still, idle, near X Y D, screen NAME)";
         return false;
     }
     std::string_view name = w[at++];
@@ -57,6 +61,8 @@ bool parseCondition(const std::vector<std::string_view>& w, size_t at, ScriptCom
         c->condition = Condition::Over;
     else if (name == "still")
         c->condition = Condition::Still;
+    else if (name == "idle")
+        c->condition = Condition::Idle;
     else if (name == "near") {
         c->condition = Condition::Near;
         if (at + 3 > w.size() || !wisp::parseFloat(w[at], &c->point.x) ||
@@ -74,8 +80,8 @@ bool parseCondition(const std::vector<std::string_view>& w, size_t at, ScriptCom
         }
         c->name = std::string(w[at++]);
     } else {
-        *error =
-            "unknown condition \"" + std::string(name) + "\" (ready, won, lost, over, still, near, screen)";
+        *error = "unknown condition \"" + std::string(name) +
+                 "\" (ready, won, lost, over, still, idle, near, screen)";
         return false;
     }
     if (at < w.size()) {
@@ -108,7 +114,18 @@ bool parseCentre(const std::vector<std::string_view>& w, size_t at, ScriptComman
 
 bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std::string* error) {
     std::string_view verb = w[0];
-    if (verb == "tap") {
+    if (verb == "tap" && w.size() >= 2 && w[1] == "stand") {
+        c->kind = Kind::TapStand;
+        uint64_t level = 0;
+        if (w.size() == 3 && w[2] == "entry")
+            c->stand = 0;
+        else if (w.size() == 3 && w[2] == "exit")
+            c->stand = -1;
+        else if (w.size() == 3 && wisp::parseUnsigned(w[2], &level) && level >= 1 && level <= 51)
+            c->stand = static_cast<int>(level);
+        else
+            return *error = "tap stand needs a level from 1 to 51, entry or exit", false;
+    } else if (verb == "tap") {
         c->kind = Kind::Tap;
         if (!parsePoint(w, 1, c))
             return *error = "tap needs a point: tap X Y (level) or tap screen X Y", false;
@@ -135,6 +152,24 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
     } else if (verb == "back" || verb == "background" || verb == "foreground") {
         c->kind = verb == "back" ? Kind::Back : verb == "background" ? Kind::Background : Kind::Foreground;
         if (w.size() != 1) return *error = std::string(verb) + " takes nothing more", false;
+    } else if (verb == "play") {
+        c->kind = Kind::PlaySolution;
+        uint64_t level = 0;
+        auto isStem = [](std::string_view n) {
+            return !n.empty() && n.size() <= 40 &&
+                   n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+        };
+        if (w.size() != 3 || w[1] != "solution")
+            return *error = "play needs a solution: play solution LEVEL (1 to 51) or play solution NAME",
+                   false;
+        if (wisp::parseUnsigned(w[2], &level)) {
+            if (level < 1 || level > 51) return *error = "play solution takes a level from 1 to 51", false;
+            c->name = solutionStem(static_cast<int>(level));
+        } else if (isStem(w[2])) {
+            c->name = std::string(w[2]);
+        } else {
+            return *error = "play solution takes a level or a solution file's name (z1_01_trapped)", false;
+        }
     } else if (verb == "host") {
         c->kind = Kind::Host;
         bool known = false;
@@ -208,6 +243,51 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
     return true;
 }
 
+std::string solutionStem(int level) {
+    // Stage 4 holds eleven levels (the boss last), so the bonus stage begins at 42.
+    int stage = level <= 40 ? (level - 1) / 10 + 1 : level == 41 ? 4 : 5;
+    int place = level <= 40 ? (level - 1) % 10 + 1 : level == 41 ? 11 : level - 41;
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "z%d_%02d", stage, place);
+    return stem;
+}
+
+bool expandSolutions(GestureScript* script, const std::string& dir, std::string* error) {
+    std::vector<ScriptCommand> out;
+    for (ScriptCommand& c : script->commands) {
+        if (c.kind != Kind::PlaySolution) {
+            out.push_back(std::move(c));
+            continue;
+        }
+        const std::string path = dir + "/" + c.name + ".script";
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        GestureScript solution;
+        wisp::JournalError e;
+        if (!in) {
+            *error = "line " + std::to_string(c.line) + ": no solution " + path;
+            return false;
+        }
+        if (!parseGestureScript(text.str(), &solution, &e)) {
+            *error = "line " + std::to_string(c.line) + ": " + path + ": " + e.text();
+            return false;
+        }
+        for (ScriptCommand& step : solution.commands) {
+            if (step.kind == Kind::PlaySolution) {
+                *error = "line " + std::to_string(c.line) + ": " + path + " plays a solution itself";
+                return false;
+            }
+            // Faults name the step of the solution, found from the line that played it.
+            step.text = c.name + " line " + std::to_string(step.line) + ": " + step.text;
+            step.line = c.line;
+            out.push_back(std::move(step));
+        }
+    }
+    script->commands = std::move(out);
+    return true;
+}
+
 ScriptPlayer::ScriptPlayer(const GestureScript& script, HostRelay* host) : script_(script), host_(host) {}
 
 void ScriptPlayer::touch(uint64_t frame, wisp::InputKind kind, std::vector<wisp::TouchInput> touches) {
@@ -270,6 +350,8 @@ bool ScriptPlayer::holds(const ScriptCommand& c) const {
         }
         case Condition::Screen:
             return runningScreenName() == c.name;
+        case Condition::Idle:
+            return runningMapIdle();
     }
     return false;
 }
@@ -281,6 +363,17 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::Tap: {
             wisp::Vec2 p;
             if (!toScreen(c, c.point, &p)) return false;
+            touch(f, InputKind::Began, {{0, p}});
+            touch(f + kTapFrames, InputKind::Ended, {{0, p}});
+            return true;
+        }
+        case Kind::TapStand: {
+            wisp::Vec2 p;
+            if (!stageMapStand(c.stand, &p)) {
+                failure_ = "line " + std::to_string(c.line) + ": \"" + c.text +
+                           "\" needs a stage map with that stand (running: " + runningScreenName() + ")";
+                return false;
+            }
             touch(f, InputKind::Began, {{0, p}});
             touch(f + kTapFrames, InputKind::Ended, {{0, p}});
             return true;
@@ -346,6 +439,10 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::Host:
             if (host_) host_->deliver(c.name);
             return true;
+        case Kind::PlaySolution:
+            failure_ = "line " + std::to_string(c.line) + ": \"" + c.text +
+                       "\" was not read in (no solution folder)";
+            return false;
     }
     return true;
 }

@@ -37,6 +37,7 @@ inline constexpr std::string_view kScriptMagic = "wobbet-script 1";
 struct ScriptCommand {
     enum class Kind {
         Tap,           // point
+        TapStand,      // stand: a stand of the running stage map
         Pull,          // vector (from the hero)
         Pinch,         // amount; point = centre (screen)
         TwoFingerTap,  // point = centre (screen)
@@ -45,9 +46,10 @@ struct ScriptCommand {
         Back,
         Background,
         Foreground,
-        Host,  // name
+        Host,          // name
+        PlaySolution,  // name: a solution file's stem, its commands spliced in by expandSolutions
     };
-    enum class Condition { Ready, Won, Lost, Over, Still, Near, Screen };
+    enum class Condition { Ready, Won, Lost, Over, Still, Near, Screen, Idle };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -57,6 +59,7 @@ struct ScriptCommand {
     float amount = 0;     ///< Pinch: spread in points; Wait: seconds; Near: distance
     float limit = -1;     ///< WaitUntil: seconds before giving up (-1: the script's limit)
     Condition condition = Condition::Ready;
+    int stand = 0;     ///< TapStand: the level (1 to 51 as the maps count them), 0 the entry, -1 the exit
     std::string name;  ///< Screen: the screen name; Host: the notification
     std::string text;  ///< the line as written, for messages
 };
@@ -69,6 +72,13 @@ struct GestureScript {
 
 /// Reads a whole script; false with the first fault (and its line) in `error`.
 bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error);
+
+/// The stem of level `level`'s solution file (1 to 51 as the maps count them): "z1_01" .. "z5_10".
+std::string solutionStem(int level);
+
+/// Splices the commands of each `play solution` step's file (DIR/STEM.script) in its place; the
+/// solution's own header (start, settings, expect) is not used. False with the fault in `error`.
+bool expandSolutions(GestureScript* script, const std::string& dir, std::string* error);
 
 /// Plays a script: before each frame, delivers what its gestures have due and moves on through the
 /// commands until one has to wait. The session is over after the last command, on a timeout, or when

@@ -2,6 +2,8 @@
 // called in a replay's closing line.
 #pragma once
 
+#include "base/geometry.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@ namespace wisp {
 class Scene;
 }
 class GameArea2D;
+class LevelScene;
 
 namespace playback {
 
@@ -33,5 +36,14 @@ GameArea2D* runningLevel();
 std::string runningScreenName();
 /// Whether the running screen takes touches now (a level also: while play is not halted).
 bool runningScreenReady();
+/// The stage map in the running scene, or null.
+LevelScene* runningStageMap();
+/// Whether the running stage map waits for the player: it takes touches and is not leaving, the hero
+/// stands still with no route left, and the panel and play button have settled (fully shown on a
+/// level stand, hidden on the entry or exit).
+bool runningMapIdle();
+/// The centre of the running map's stand for `level` (1 to 51 as the maps count them; 0 the entry,
+/// -1 the exit); false when the running screen is no map or has no such stand.
+bool stageMapStand(int level, wisp::Vec2* out);
 
 }  // namespace playback

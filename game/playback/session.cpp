@@ -10,10 +10,16 @@
 #include "scenes/level/game_area_2d.h"
 #include "scenes/level/level_state_hash.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace playback {
+
+std::string solutionDir() {
+    if (const char* dir = std::getenv("WOBBET_SOLUTIONS"); dir && *dir) return dir;
+    return WOBBET_SOLUTION_DIR;
+}
 
 bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error) {
     wisp::JournalError e;
@@ -32,6 +38,13 @@ bool parseReplayText(const std::string& text, const std::string& name, ReplayFil
     if (!ok) {
         *error = name + ": " + e.text();
         return false;
+    }
+    if (file.isScript) {
+        std::string why;
+        if (!expandSolutions(&file.script, solutionDir(), &why)) {
+            *error = name + ": " + why;
+            return false;
+        }
     }
     if (!file.header().start.empty()) {
         StartPoint start;

@@ -34,7 +34,11 @@ struct ReplayFile {
     const wisp::JournalHeader& header() const { return isScript ? script.header : journal.header; }
 };
 
-/// Reads a journal or a gesture script; false with "PATH: line N: what" in `error`.
+/// Where `play solution` finds the level solutions: $WOBBET_SOLUTIONS, else the source tree's folder.
+std::string solutionDir();
+
+/// Reads a journal or a gesture script (its `play solution` steps read in); false with "PATH: line N: what"
+/// in `error`.
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error);
 /// The same from text (`name` prefixes the error).
 bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error);

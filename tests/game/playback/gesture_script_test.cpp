@@ -3,7 +3,11 @@
 #include "playback/gesture_script.h"
 #include "playback/session.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace playback;
 using Kind = ScriptCommand::Kind;
@@ -116,6 +120,12 @@ TEST(GestureScript, FaultsAreRefusedWithTheirLine) {
         {"wobbet-script 1\ntap 1 2\nstart level 2\n", 3, "belongs in the header"},
         {"wobbet-script 1\nsetting b Seen yes\n", 2, "setting b needs 0 or 1"},
         {"wobbet-script 1\nsetting i Count 1.5\n", 2, "setting i needs a whole number"},
+        {"wobbet-script 1\ntap stand\n", 2, "tap stand needs a level"},
+        {"wobbet-script 1\ntap stand 52\n", 2, "tap stand needs a level"},
+        {"wobbet-script 1\ntap stand boss\n", 2, "tap stand needs a level"},
+        {"wobbet-script 1\nplay level 3\n", 2, "play needs a solution"},
+        {"wobbet-script 1\nplay solution 0\n", 2, "from 1 to 51"},
+        {"wobbet-script 1\nplay solution ../z1_01\n", 2, "a solution file's name"},
     };
     for (const BadScript& c : cases) {
         GestureScript s;
@@ -134,4 +144,64 @@ TEST(ReplayFile, AStartTheProgramCannotOpenIsRefused) {
     EXPECT_FALSE(parseReplayText("hello\n", "y", &file, &error));
     EXPECT_NE(error.find("y: line 1: neither an input journal nor a gesture script"), std::string::npos)
         << error;
+}
+
+TEST(GestureScript, ReadsTheStageMapAndSolutionSteps) {
+    GestureScript s;
+    wisp::JournalError error;
+    ASSERT_TRUE(
+        parseGestureScript("wobbet-script 1\n"
+                           "tap stand 41\n"
+                           "tap stand entry\n"
+                           "tap stand exit\n"
+                           "wait until idle max 5\n"
+                           "play solution 1\n"
+                           "play solution 41\n"
+                           "play solution 42\n"
+                           "play solution z1_01_trapped\n",
+                           &s, &error))
+        << error.text();
+    ASSERT_EQ(s.commands.size(), 8u);
+    const auto& c = s.commands;
+    EXPECT_EQ(c[0].kind, Kind::TapStand);
+    EXPECT_EQ(c[0].stand, 41);
+    EXPECT_EQ(c[1].stand, 0);
+    EXPECT_EQ(c[2].stand, -1);
+    EXPECT_EQ(c[3].condition, Condition::Idle);
+    EXPECT_FLOAT_EQ(c[3].limit, 5);
+    EXPECT_EQ(c[4].kind, Kind::PlaySolution);
+    EXPECT_EQ(c[4].name, "z1_01");
+    EXPECT_EQ(c[5].name, "z4_11");  // the boss closes stage 4
+    EXPECT_EQ(c[6].name, "z5_01");
+    EXPECT_EQ(c[7].name, "z1_01_trapped");
+}
+
+TEST(GestureScript, PlayingASolutionSplicesItsStepsInItsPlace) {
+    TempDir dir;
+    std::ofstream(dir.path() + "/z1_02.script") << "wobbet-script 1\n"
+                                                   "start level 2\n"
+                                                   "setting b MuteSound 1\n"
+                                                   "expect outcome=won\n"
+                                                   "wait until ready\n"
+                                                   "tap 10 20\n";
+    std::ofstream(dir.path() + "/z1_03.script") << "wobbet-script 1\nplay solution 2\n";
+    GestureScript s;
+    wisp::JournalError error;
+    ASSERT_TRUE(parseGestureScript("wobbet-script 1\ntap screen 1 1\nplay solution 2\nwait 1\n", &s, &error));
+    std::string why;
+    ASSERT_TRUE(expandSolutions(&s, dir.path(), &why)) << why;
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[1].condition, Condition::Ready);
+    EXPECT_EQ(s.commands[2].kind, Kind::Tap);
+    EXPECT_EQ(s.commands[2].line, 3);  // faults point at the step that played it
+    EXPECT_EQ(s.commands[2].text, "z1_02 line 6: tap 10 20");
+    EXPECT_EQ(s.commands[3].kind, Kind::Wait);
+    EXPECT_TRUE(s.header.settings.empty());  // the solution's header is its own
+
+    for (const char* bad : {"wobbet-script 1\nplay solution 3\n", "wobbet-script 1\nplay solution 9\n"}) {
+        GestureScript t;
+        ASSERT_TRUE(parseGestureScript(bad, &t, &error));
+        EXPECT_FALSE(expandSolutions(&t, dir.path(), &why)) << bad;
+        EXPECT_EQ(why.rfind("line 2: ", 0), 0u) << why;
+    }
 }
