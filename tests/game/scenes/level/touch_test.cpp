@@ -521,9 +521,13 @@ TEST_F(LevelTouch, AJumpFromAJumpAreaLandsOnItsJumpPoint) {
     EXPECT_TRUE(level->hero->readyJumpActive);
     const wisp::Vec2 launch = level->shootGuide.target - hero();
     EXPECT_NEAR(std::atan2(launch.y, launch.x) * 180.0f / 3.14159265f, 10.0f, 0.5f);
+    // The marker stands where he comes down, not at the launch target (he flies past that one).
+    const wisp::Vec2 marker = pointsOf(level->targetMarker->body);
+    EXPECT_GT(distance(marker, hero()), distance(level->shootGuide.target, hero()) + 10.0f);
     runner_->touchEnded(0, s + wisp::Vec2(-120, -60));
     EXPECT_TRUE(level->balls.empty());
     ASSERT_TRUE(runner_->runUntil([&] { return level->jumpAreaTag < 0 && level->jumpPointTag < 0; }, 300));
+    EXPECT_LT(distance(hero(), marker), 1.0f) << "judged away from the marker";
     runner_->runFrames(60);
     EXPECT_FALSE(level->playHalted) << "the jump did not land";
     // Inside the jump point's three tiles.
