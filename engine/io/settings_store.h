@@ -75,8 +75,8 @@ public:
     bool endFrame();
     /// Whether values are waiting to be written.
     bool pending() const { return dirty_; }
-    /// Whether the file is left alone this run (it may not be read, or is a folder or other
-    /// non-regular file).
+    /// Whether the file is left alone this run (it may not be read, is a folder or other
+    /// non-regular file, or another copy of the game is saving to it).
     bool readOnly() const { return readOnly_; }
 
     /// Text beyond this goes to the background writer instead of being written in the frame.
@@ -116,6 +116,7 @@ private:
     bool lastWriteFailed_ = false;
     bool readOnly_ = false;
     bool diskGood_ = false;  // the file on disk is one this store read whole or wrote
+    bool locked_ = false;    // holds this process's share of the file's save lock
     std::set<std::string, std::less<>> refused_;
     std::uint64_t serial_ = 0;
 

@@ -556,3 +556,46 @@ TEST(SettingsCrash, CommittedValuesSurviveSigkill) {
 }
 
 }  // namespace
+
+// Two copies of the game on one save: the second plays on what the file holds and saves
+// nothing, so neither erases the other's wins; once the first is gone the save is free again.
+// Stores of one process share the file.
+TEST(Settings, OnlyOneCopyOfTheGameSavesToAFile) {
+    TempDir dir;
+    std::string path = dir.file("settings.txt");
+    // Each check the other copy fails sets one bit of its exit status.
+    auto otherCopy = [&](bool expectBusy) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            wisp::setLogToStderr(false);
+            int failed = 0;
+            wisp::LogCapture log;
+            {
+                SettingsStore store(path);
+                if (store.getInt("Won") != 1) failed |= 1;
+                store.setInt("Won", 2);
+                if (store.flush() == expectBusy) failed |= 2;
+                if (store.readOnly() != expectBusy) failed |= 4;
+            }
+            if (log.contains("in use by another copy of the game") != expectBusy) failed |= 8;
+            _exit(failed);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    };
+    {
+        SettingsStore first(path);
+        first.setInt("Won", 1);
+        ASSERT_TRUE(first.flush());
+        SettingsStore sameProcess(path);
+        EXPECT_FALSE(sameProcess.readOnly());
+        EXPECT_EQ(sameProcess.getInt("Won"), 1);
+        EXPECT_EQ(otherCopy(true), 0) << "a second copy saved over the first";
+        first.setInt("Won", 1);
+        EXPECT_TRUE(first.flush());
+        EXPECT_EQ(SettingsStore(path).getInt("Won"), 1);
+    }
+    EXPECT_EQ(otherCopy(false), 0) << "the save stayed locked after the first copy ended";
+    EXPECT_EQ(SettingsStore(path).getInt("Won"), 2);
+}
