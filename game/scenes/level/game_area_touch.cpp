@@ -629,24 +629,16 @@ void GameArea2D::checkTutorialTap(wisp::Vec2 g, wisp::Vec2 s) {
             }
             break;
         case 7:
-            // The steps go on either way; a player whose record says the instructions are done
-            // sees no more pictures.
+            // Throwing is taught on every play: the pictures come whatever the record says, only
+            // the pointer waits for a player who has not finished the instructions.
             if (instructionStep == 4 && g.x <= 310 && g.y >= 100) {
                 wisp::logLine("Level 2 > 2nd Instruction: Pull to Shoot");
-                if (instructionsOn()) {
-                    movePointer(960, 180);
-                    advance(5, 1.0f);
-                } else {
-                    instructionStep = 5;
-                }
+                if (instructionsOn()) movePointer(960, 180);
+                advance(5, 1.0f);
             } else if (instructionStep == 5 && g.x >= 450 && g.y <= 220) {
                 wisp::logLine("Level 2 > 3rd Instruction: Pull to Shoot on Press");
-                if (instructionsOn()) {
-                    movePointer(1512, 660);
-                    advance(6, 1.0f);
-                } else {
-                    instructionStep = 6;
-                }
+                if (instructionsOn()) movePointer(1512, 660);
+                advance(6, 1.0f);
             }
             break;
         case 8:

@@ -673,7 +673,7 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
         const char* logLine;            // empty: none
         bool advances;                  // touch off for a while and the next picture due
         wisp::Vec2 arrowAt;             // points; (0, 0): left where it was
-        bool instructionsDone = false;  // the record says no more pictures
+        bool instructionsDone = false;  // the record says the instructions are done
     };
     const Case cases[] = {
         {"level 1, the first tap", 6, 0, {300, 300}, 1, "Level 1 > 2nd Instruction: Press", true, {}},
@@ -693,13 +693,22 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
          "Level 2 > 2nd Instruction: Pull to Shoot",
          true,
          {480, 90}},
-        {"level 2 after its instructions: the step goes on without a picture",
+        {"level 2 after its instructions: the picture still comes, the pointer stays",
          7,
          4,
          {200, 200},
          5,
          "Level 2 > 2nd Instruction: Pull to Shoot",
-         false,
+         true,
+         {},
+         true},
+        {"level 2's third picture after its instructions",
+         7,
+         5,
+         {500, 200},
+         6,
+         "Level 2 > 3rd Instruction: Pull to Shoot on Press",
+         true,
          {},
          true},
         {"level 2, too far right", 7, 4, {400, 200}, 4, "", false, {}},
