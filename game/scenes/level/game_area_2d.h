@@ -248,8 +248,10 @@ public:
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
     /// The level is lost: halts play and restarts the level after 2.1 s (once). `reason` is what
-    /// `outcome` reports: "caught", "trapped", "drowned", "fell" or "struck".
+    /// `outcome` reports: "caught", "trapped", "drowned", "fell", "struck" or "unwinnable".
     void gameOver(const char* reason = nullptr);
+    /// The enemies and unsprung traps left, by kind (see canStillTrapAll).
+    TrapsLeft trapsLeft() const;
     /// The last enemy is gone: scores, saves the record, unlocks the next one, sends the statistics to
     /// the host and leaves after 1.8 s (once). Refused for a level without a hero.
     void gameWin();
