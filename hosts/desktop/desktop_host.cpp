@@ -7,6 +7,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <uriparser/Uri.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,24 +69,48 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
 }  // namespace
 
 const std::array<DesktopHost::Link, DesktopHost::kLinkCount>& DesktopHost::links() {
-    // The phone build opens the studio's pages; the desktop build has only its own documents.
+    // The pages the about page's buttons name; README.md lists the same addresses.
     static const std::array<Link, kLinkCount> table = {{
-        {"Wobbet Adventure home page", "README.md"},
-        {"Wobbet Adventure on Facebook", "README.md"},
-        {"Wobbet Adventure on Twitter", "README.md"},
-        {"Wobbet Adventure on Weibo", "README.md"},
-        {"More games", "README.md"},
-        {"Rate Wobbet Adventure", "README.md"},
+        {"Wobbet Adventure home page", "https://wobbet.example.org/"},
+        {"Wobbet Adventure on Facebook", "https://wobbet.example.org/facebook"},
+        {"Wobbet Adventure on Twitter", "https://wobbet.example.org/twitter"},
+        {"Wobbet Adventure on Weibo", "https://wobbet.example.org/weibo"},
+        {"More games", "https://wobbet.example.org/games"},
+        {"Rate Wobbet Adventure", "https://wobbet.example.org/rate"},
     }};
     return table;
+}
+
+bool DesktopHost::isWebAddress(std::string_view url) {
+    constexpr std::size_t kMaxLength = 2048;
+    if (url.empty() || url.size() > kMaxLength) return false;
+    // Blanks, control bytes and raw non-ASCII bytes have no place in an address we hand on.
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    UriUriA uri;
+    const char* errorAt = nullptr;
+    if (uriParseSingleUriExA(&uri, url.data(), url.data() + url.size(), &errorAt) != URI_SUCCESS)
+        return false;
+    auto text = [](const UriTextRangeA& r) {
+        return r.first && r.afterLast
+                   ? std::string_view(r.first, static_cast<std::size_t>(r.afterLast - r.first))
+                   : std::string_view();
+    };
+    std::string scheme(text(uri.scheme));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A user part can make an address read as another host ("https://home.page@elsewhere").
+    const bool ok =
+        (scheme == "http" || scheme == "https") && !text(uri.hostText).empty() && text(uri.userInfo).empty();
+    uriFreeUriMembersA(&uri);
+    return ok;
 }
 
 std::string DesktopHost::recordsPath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / kRecordsFile).string();
 }
 
-DesktopHost::DesktopHost(std::string dataDir, std::string docsDir, Launcher launcher)
-    : dataDir_(std::move(dataDir)), docsDir_(std::move(docsDir)), launcher_(std::move(launcher)) {
+DesktopHost::DesktopHost(std::string dataDir, Launcher launcher)
+    : dataDir_(std::move(dataDir)), launcher_(std::move(launcher)) {
     load();
 }
 
@@ -190,15 +216,15 @@ void DesktopHost::browseWeb(int link) {
         return;
     }
     const Link& entry = links()[static_cast<size_t>(link)];
-    if (docsDir_.empty()) {
-        logLine("Desktop host: web link %d (%s) has no page here", link, entry.label);
+    if (!isWebAddress(entry.url)) {
+        logLine("Desktop host: web link %d (%s) is no web address; not opened", link, entry.label);
         return;
     }
-    const std::string page = (std::filesystem::path(docsDir_) / entry.page).string();
-    logLine("Desktop host: web link %d (%s): %s", link, entry.label, page.c_str());
-    const std::vector<std::string> argv = {"xdg-open", page};
+    logLine("Desktop host: web link %d (%s): %s", link, entry.label, entry.url);
+    // One opener for the one address, given as its only argument: no shell reads it.
+    const std::vector<std::string> argv = {"xdg-open", entry.url};
     const bool started = launcher_ ? launcher_(argv) : spawn(argv);
-    if (!started) logLine("Desktop host: could not start xdg-open; the page is %s", page.c_str());
+    if (!started) logLine("Desktop host: could not start xdg-open; the page is %s", entry.url);
 }
 
 bool DesktopHost::spawn(const std::vector<std::string>& argv) {
