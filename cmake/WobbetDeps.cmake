@@ -1,16 +1,14 @@
 # Every dependency comes from a Debian package (scripts/debian-packages.txt); what the
 # phone library links also needs its arm64 package in scripts/arm64-packages.txt (CI cross-builds it).
+if(EMSCRIPTEN)
+  include(WobbetWebDeps)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-# The desktop host's check of web addresses; the phone library's cross build has no desktop host.
-if(CMAKE_CROSSCOMPILING OR ANDROID)
-  pkg_check_modules(URIPARSER QUIET IMPORTED_TARGET liburiparser)
-else()
-  pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
-endif()
 # The ES 2 device, and EGL for its off-screen tests (Mesa's software drivers here).
 if(ANDROID)
   # The NDK's system libraries come without pkg-config files.

@@ -7,7 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <uriparser/Uri.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -82,27 +82,54 @@ const std::array<DesktopHost::Link, DesktopHost::kLinkCount>& DesktopHost::links
 }
 
 bool DesktopHost::isWebAddress(std::string_view url) {
+    // An allow-list, not a parser: what passes is a plain address any browser takes as one.
     constexpr std::size_t kMaxLength = 2048;
     if (url.empty() || url.size() > kMaxLength) return false;
-    // Blanks, control bytes and raw non-ASCII bytes have no place in an address we hand on.
-    for (unsigned char c : url)
-        if (c <= 0x20 || c >= 0x7f) return false;
-    UriUriA uri;
-    const char* errorAt = nullptr;
-    if (uriParseSingleUriExA(&uri, url.data(), url.data() + url.size(), &errorAt) != URI_SUCCESS)
-        return false;
-    auto text = [](const UriTextRangeA& r) {
-        return r.first && r.afterLast
-                   ? std::string_view(r.first, static_cast<std::size_t>(r.afterLast - r.first))
-                   : std::string_view();
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (lower(url[i]) != prefix[i]) return false;
+        return true;
     };
-    std::string scheme(text(uri.scheme));
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // A user part can make an address read as another host ("https://home.page@elsewhere").
-    const bool ok =
-        (scheme == "http" || scheme == "https") && !text(uri.hostText).empty() && text(uri.userInfo).empty();
-    uriFreeUriMembersA(&uri);
-    return ok;
+    std::size_t at = startsWith("https://") ? 8 : startsWith("http://") ? 7 : 0;
+    if (at == 0) return false;
+    // The host: dot-separated labels of letters, digits and inner hyphens (no user part, which
+    // could make an address read as another host), then an optional port.
+    const std::size_t hostEnd = std::min(url.find_first_of(":/?#", at), url.size());
+    const std::string_view host = url.substr(at, hostEnd - at);
+    if (host.empty() || host.front() == '.' || host.back() == '.') return false;
+    std::size_t labelStart = 0;
+    for (std::size_t i = 0; i <= host.size(); ++i) {
+        if (i < host.size() && host[i] != '.') {
+            if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '-') return false;
+            continue;
+        }
+        const std::string_view label = host.substr(labelStart, i - labelStart);
+        if (label.empty() || label.front() == '-' || label.back() == '-') return false;
+        labelStart = i + 1;
+    }
+    at = hostEnd;
+    if (at < url.size() && url[at] == ':') {
+        const std::size_t portEnd = std::min(url.find_first_of("/?#", at), url.size());
+        if (portEnd - at < 2 || portEnd - at > 6) return false;
+        for (std::size_t i = at + 1; i < portEnd; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(url[i]))) return false;
+        at = portEnd;
+    }
+    // The rest: the characters an address may hold as they are, and %-escapes.
+    static constexpr std::string_view kPlain = "-._~!$&'()*+,;=:@/?#";
+    for (std::size_t i = at; i < url.size(); ++i) {
+        const char c = url[i];
+        if (std::isalnum(static_cast<unsigned char>(c)) || kPlain.find(c) != std::string_view::npos) continue;
+        if (c == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 std::string DesktopHost::recordsPath(const std::string& dataDir) {
@@ -233,6 +260,9 @@ bool DesktopHost::spawn(const std::vector<std::string>& argv) {
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
+#ifdef __EMSCRIPTEN__
+    return false;  // a page or node starts no programs (the web host gives its own launcher)
+#endif
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     children_.push_back(pid);
     return true;

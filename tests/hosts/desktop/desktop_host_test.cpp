@@ -103,6 +103,11 @@ TEST(DesktopLinks, OnlyAbsoluteHttpAndHttpsAddressesPass) {
         {"https://wobbet.example.org/caf\xc3\xa9", false},
         {" https://wobbet.example.org/", false},
         {"-https://wobbet.example.org/", false},
+        {"https://-wobbet.example.org/", false},
+        {"https://wobbet..example.org/", false},
+        {"https://wobbet.example.org:/", false},
+        {"https://wobbet.example.org:99999999/", false},
+        {"https://wobbet.example.org/%zz", false},
         {"https://wobbet.example.org/" + std::string(2100, 'a'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(DesktopHost::isWebAddress(c.url), c.web) << c.url;
