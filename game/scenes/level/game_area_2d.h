@@ -92,6 +92,8 @@ public:
     void resume() override;
     void enableTouch() override;
     void applicationWillResignActive() override;
+    /// The keyboard's pause button: opens the pause menu during play and closes it again.
+    void onPauseKey() override;
 
     // Added virtual operations, in their fixed order.
     virtual void menu_show(bool show);
@@ -173,6 +175,8 @@ public:
     void menuFadeOut(float dt);
     /// Pauses the level for the background and shows its buttons.
     void pauseByResign();
+    /// Shows the pause and zoom buttons at once, at rest, their auto-hide wound back.
+    void showScreenButtonsAtRest();
     /// The first tutorial step of levels 6 to 11, 13 and 21; true when an instruction was scheduled.
     bool startFirstInstruction();
     /// Shows the picture of `instructionStep`.
@@ -370,8 +374,12 @@ public:
     std::array<wisp::Sprite*, 4> screenButtons() const {
         return {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow};
     }
+    /// Tag of the actions that fade the buttons away (bringing them back stops them).
+    static constexpr int kButtonsFadeOutTag = 0x0B7;
     int buttonsHideCountdown = 300;
     bool buttonsHidden = false, pauseButtonPressed = false, zoomButtonPressed = false;
+    /// The press began where a faded button sits: its release shows the buttons and walks nowhere.
+    bool buttonPlacePressed = false;
     bool hasFollower = false;
     bool extraMapChild = false;
     bool hasBoss = false;
