@@ -38,22 +38,27 @@ const before = server.log.filter((r) => r.path !== "/wobbet-rest.data" && r.path
 console.log(`first logo frame: ${first.toFixed(0)} ms after the page began loading; ${(before / 1024).toFixed(0)} KiB sent before it`);
 await page.waitForFunction("Module.wobbetAssetsReady === true", { timeout: 300000 });
 console.log(`all assets: ${(await page.evaluate(() => performance.now())).toFixed(0)} ms`);
-await page.waitForFunction(() => Module.ccall("wobbet_screen", "string", [], []) === "menu", { timeout: 300000, polling: 50 });
-console.log(`title: ${(await page.evaluate(() => performance.now())).toFixed(0)} ms (the logos play in time)`);
+// The title has come in by frame 2400 (the page tests' title frame), after the logos play in time.
+await page.waitForFunction(() => Module.ccall("wobbet_frame", "number", [], []) >= 2400, { timeout: 300000, polling: 50 });
+console.log(`title (frame 2400): ${(await page.evaluate(() => performance.now())).toFixed(0)} ms`);
 
+// In time the browser's frames come every 16.7 ms whatever they cost; run 8 game frames a browser
+// frame instead, so that the time per frame is what drawing (the GPU process's included) takes.
 for (const [name, level] of [["level 1", 1], ["the boss level", 41]]) {
   const ms = await page.evaluate(async (n) => {
+    const frame = () => Module.ccall("wobbet_frame", "number", [], []);
+    const wait = (f) => new Promise((ok) => { const go = () => (frame() >= f ? ok() : requestAnimationFrame(go)); go(); });
     Module.ccall("wobbet_start_journal", "number", ["string"], [`wobbet-journal 1\nstart level ${n}\nend 900\n`]);
-    const wait = (f) => new Promise((ok) => { const go = () => (Module.ccall("wobbet_frame", "number", [], []) >= f ? ok() : requestAnimationFrame(go)); go(); });
-    const from = Module.ccall("wobbet_frame", "number", [], []);
+    const from = frame();
+    Module.ccall("wobbet_hold", null, ["number", "number"], [from + 900, 8]);
     await wait(from + 300);  // past the cover and the start
     Module.ccall("wobbet_frame_ms", "number", [], []);
     const t0 = performance.now();
     await wait(from + 900);
-    const interval = (performance.now() - t0) / 600;
-    return [Module.ccall("wobbet_frame_ms", "number", [], []), interval];
+    const each = (performance.now() - t0) / (frame() - from - 300);
+    return [Module.ccall("wobbet_frame_ms", "number", [], []), each];
   }, level);
-  console.log(`${name}: ${ms[0].toFixed(2)} ms a frame on the main thread, ${ms[1].toFixed(2)} ms between frames`);
+  console.log(`${name}: ${ms[0].toFixed(2)} ms a frame on the main thread, ${ms[1].toFixed(2)} ms a frame in all`);
 }
 await browser.close();
 await server.close();

@@ -114,6 +114,10 @@ test("a click on PLAY opens stage 1's map", async () => {
   const from = await call("wobbet_frame");
   await runTo(from + 400, 8);
   assert.equal(await text("wobbet_screen"), "map-1");
+  // The click was the page's first gesture: the sound started with it, and the map's music plays.
+  const sound = await page.evaluate(() => Module.wobbetSound.state());
+  assert.equal(sound.context, "running");
+  assert.ok(sound.music, "a music track plays");
 });
 
 test("level 1 is won by its solution fed as mouse events, and the win is kept over a reload", async () => {
@@ -164,4 +168,18 @@ test("level 1 is won by its solution fed as mouse events, and the win is kept ov
   await open({ seed: 1, hold: 2, fast: 1 });
   const after = await page.evaluate(() => new TextDecoder().decode(FS.readFile("/data/settings.txt")));
   for (const line of gained) assert.ok(after.split("\n").includes(line), `after the reload the settings lack: ${line}`);
+});
+
+test("a second tab on the same progress stores nothing and says so", async () => {
+  const second = await browser.newPage();
+  try {
+    await second.goto(server.address + "#hold=2", { waitUntil: "load" });
+    await second.waitForFunction("Module.wobbetRunning === true", { timeout: 120000 });
+    assert.equal(await second.evaluate(() => Module.wobbetStorage.owner), false);
+    const notice = await second.evaluate(() => document.getElementById("notice").textContent);
+    assert.match(notice, /open in another tab/);
+    assert.equal(await page.evaluate(() => Module.wobbetStorage.owner), true, "the first tab keeps storing");
+  } finally {
+    await second.close();
+  }
 });
