@@ -21,6 +21,7 @@
 #include "scenes/navigation.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,7 +67,7 @@ bool WebGame::start(int width, int height, const std::string& assetRoot, const s
     wisp::SettingsStore::shared().setPath(dataDir + "/settings.txt");
     language::setLocale(language::localeText(locale));
     wisp::Random::shared().seed(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        seed_ ? seed_ : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     wisp::TextureCache::shared().setDecodeThreads(0);  // no threads in the page (web_game.h)
     text_ = std::make_unique<wisp::SdlTextRenderer>();
     wisp::setTextRenderer(text_.get());
@@ -96,8 +97,9 @@ bool WebGame::start(int width, int height, const std::string& assetRoot, const s
 
 void WebGame::frame(double now) {
     if (!started()) return;
-    if (hidden_) {
-        last_ = now;  // the time in the background is not play
+    // Hidden, or on the first screen while the rest of the assets load: the time is not play.
+    if (hidden_ || (steps_ >= 1 && !EM_ASM_INT({ return Module.wobbetAssetsReady ? 1 : 0; }))) {
+        last_ = now;
         return;
     }
     if (last_ < 0) last_ = now - kStep * 1000.0;
@@ -116,8 +118,20 @@ void WebGame::frame(double now) {
         owed_ = 0;
     }
     wisp::Director& director = wisp::Director::shared();
+    if (holdAt_ > 0) steps = std::min<long long>(fast_, holdAt_ - static_cast<long long>(steps_));
     for (int i = 0; i < steps; ++i) {
+        // The page's tests feed their input events here, before the frame they are due in.
+        EM_ASM(
+            {
+                if (Module.wobbetBeforeFrame) Module.wobbetBeforeFrame($0);
+            },
+            static_cast<double>(director.getFrameCount()));
+        const double began = emscripten_get_now();
         director.mainLoop(kStep);
+        busyMs_ += emscripten_get_now() - began;
+        ++timedSteps_;
+        if (steps_ == 0) EM_ASM({ Module.wobbetFirstFrameAt = performance.now(); });
+        noteOutcome();
         wisp::SettingsStore::shared().endFrame();
         ++steps_;
     }
