@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
     "       wobbet --sample [--headless ...]\n"
     "       wobbet [--headless] [--start boot|menu|map N|level N] [--replay FILE] [--record FILE]\n"
-    "              [--no-render] [--screenshot PATH] [--frames N]\n"
+    "              [--no-render] [--screenshot PATH] [--frames N] [--max-frames N] [--max-seconds S]\n"
     "  --level N   open level N (1 to 51, as the stage maps count them) directly, through\n"
     "              its level class (as --start level N)\n"
     "  --start     open a screen directly (level N through its level class); --replay plays a\n"
