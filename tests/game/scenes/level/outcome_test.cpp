@@ -394,7 +394,9 @@ TEST(LossWords, EachReasonHasItsOwnInEveryLanguageAndOthersNone) {
         for (const char* reason : reasons) {
             const std::string text = loss_caption::textOf(reason, code);
             EXPECT_FALSE(text.empty()) << reason;
-            if (code != language::kEnglish) EXPECT_NE(text, loss_caption::textOf(reason, language::kEnglish));
+            if (code != language::kEnglish) {
+                EXPECT_NE(text, loss_caption::textOf(reason, language::kEnglish));
+            }
             seen.insert(text);
         }
         EXPECT_EQ(seen.size(), 5u) << "each reason says something of its own";
