@@ -168,8 +168,9 @@ std::string linkTarget(const std::string& path) {
 class SaveLocks {
 public:
     static SaveLocks& shared() {
-        static SaveLocks locks;
-        return locks;
+        // Never destroyed: the shared store gives its lock back after static destruction began.
+        static SaveLocks* locks = new SaveLocks;
+        return *locks;
     }
     // True when this process holds (or now took) the lock for `path`, or when the folder allows
     // no lock file (then nothing can be told, and the store saves as before).
