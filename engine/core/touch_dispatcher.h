@@ -33,6 +33,8 @@ public:
     void dispatchBackKey(Scene* scene);
     /// Where the touch `id` in flight was last, or (0, 0) for none.
     Vec2 location(int id) const;
+    /// Calls onPauseKey on every keypad-enabled layer of `scene`, front first.
+    void dispatchPauseKey(Scene* scene);
     /// Forgets every touch in flight (scene changes, tests).
     void reset();
     /// Fingers down right now.

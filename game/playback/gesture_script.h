@@ -44,6 +44,7 @@ struct ScriptCommand {
         Wait,          // seconds
         WaitUntil,     // condition
         Back,
+        PauseKey,
         Background,
         Foreground,
         Host,          // name
