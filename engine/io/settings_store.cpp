@@ -168,7 +168,8 @@ std::string linkTarget(const std::string& path) {
 class SaveLocks {
 public:
     static SaveLocks& shared() {
-        // Never destroyed: the shared store gives its lock back after static destruction began.
+        // Never destroyed: the shared store gives its lock back from its own destructor at exit,
+        // after a static made later than it would be gone (the process closes the files).
         static SaveLocks* locks = new SaveLocks;
         return *locks;
     }

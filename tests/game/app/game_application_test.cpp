@@ -170,8 +170,7 @@ TEST_F(Lifecycle, AVideoEndingDuringATransitionIsIgnoredButTheAudioStillPauses) 
 }
 
 TEST_F(Lifecycle, TheDesktopHostsVideoEndComesBackThroughTheFrameHook) {
-    platform::DesktopHost desktop(dir_.path(), dir_.path(),
-                                  [](const std::vector<std::string>&) { return true; });
+    platform::DesktopHost desktop(dir_.path(), [](const std::vector<std::string>&) { return true; });
     platform::ScopedHost installed(&desktop);
     app_.setFrameHook([&desktop](float dt) { desktop.update(dt); });
     launchWithCountingScreen();
@@ -205,8 +204,7 @@ protected:
         return int(!progress::getBool(key::VideoIsPlayingByButtons)) +
                int(!progress::getBool(key::IsFromBonusComplete));
     }
-    platform::DesktopHost desktop_{dir_.path(), dir_.path(),
-                                   [](const std::vector<std::string>&) { return true; }};
+    platform::DesktopHost desktop_{dir_.path(), [](const std::vector<std::string>&) { return true; }};
     platform::ScopedHost installed_{&desktop_};
     platform::MovieCard card_{desktop_};
 };
