@@ -1,15 +1,20 @@
 #include "playback/gesture_script.h"
 
+#include "base/random.h"
 #include "core/director.h"
+#include "io/settings_store.h"
 #include "objects/game_actor.h"
 #include "playback/host_relay.h"
 #include "playback/screens.h"
+#include "playback/session.h"
 #include "replay/journal_player.h"
 #include "scenes/level/game_area_2d.h"
+#include "scenes/map/stage_map_base.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace playback {
 
@@ -153,9 +158,42 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
     return true;
 }
 
+// "play FILE": the file read and parsed now, so its faults show before anything runs.
+bool parsePlay(const std::vector<std::string_view>& w, const ScriptReader& reader, ScriptCommand* c,
+               std::string* error) {
+    c->kind = Kind::Play;
+    if (w.size() != 2) return *error = "play needs a script file: play FILE", false;
+    const std::string name(w[1]);
+    if (!reader)
+        return *error = "play needs a script read from a file, and a played script plays no other", false;
+    std::string text, why;
+    if (!reader(name, &text, &why)) return *error = "play " + name + ": " + why, false;
+    if (text.compare(0, kScriptMagic.size(), kScriptMagic) != 0)
+        return *error = "play " + name + ": not a gesture script", false;
+    auto played = std::make_shared<GestureScript>();
+    wisp::JournalError e;
+    if (!parseGestureScript(text, played.get(), &e)) return *error = "play " + name + ": " + e.text(), false;
+    if (!played->header.start.empty()) {
+        StartPoint start;
+        if (!parseStart(played->header.start, &start, &why))
+            return *error = "play " + name + ": " + why, false;
+    }
+    played->name = name;
+    c->played = std::move(played);
+    return true;
+}
+
 }  // namespace
 
-bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error) {
+std::string startScreenName(const std::string& start) {
+    auto w = wisp::splitWords(start);
+    if (w.size() == 2) return std::string(w[0]) + "-" + std::string(w[1]);
+    if (w.size() == 1 && w[0] == "menu") return "menu";
+    return {};
+}
+
+bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error,
+                        const ScriptReader& reader) {
     GestureScript script;
     int lineNo = 0;
     bool sawMagic = false, sawCommand = false;
@@ -196,7 +234,9 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
         c.text = std::string(body);
         while (!c.text.empty() && (c.text.back() == ' ' || c.text.back() == '\t')) c.text.pop_back();
         std::string commandError;
-        if (!parseCommand(words, &c, &commandError)) return fail(commandError);
+        bool ok = words[0] == "play" ? parsePlay(words, reader, &c, &commandError)
+                                     : parseCommand(words, &c, &commandError);
+        if (!ok) return fail(commandError);
         sawCommand = true;
         script.commands.push_back(std::move(c));
     }
@@ -208,7 +248,16 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
     return true;
 }
 
-ScriptPlayer::ScriptPlayer(const GestureScript& script, HostRelay* host) : script_(script), host_(host) {}
+ScriptPlayer::ScriptPlayer(const GestureScript& script, HostRelay* host, std::function<std::string()> status)
+    : host_(host), status_(std::move(status)) {
+    running_.push_back({&script});
+}
+
+std::string ScriptPlayer::where(int line) const {
+    std::string at = "line " + std::to_string(line);
+    const std::string& name = running_.back().script->name;
+    return name.empty() ? at : at + " of " + name;
+}
 
 void ScriptPlayer::touch(uint64_t frame, wisp::InputKind kind, std::vector<wisp::TouchInput> touches) {
     Due d{frame, {}};
@@ -224,7 +273,7 @@ bool ScriptPlayer::toScreen(const ScriptCommand& c, wisp::Vec2 p, wisp::Vec2* ou
     }
     GameArea2D* level = runningLevel();
     if (!level) {
-        failure_ = "line " + std::to_string(c.line) + ": \"" + c.text +
+        failure_ = where(c.line) + ": \"" + c.text +
                    "\" uses level points but no level is running (write \"screen\" before screen points)";
         return false;
     }
@@ -245,6 +294,17 @@ std::string ScriptPlayer::describe(const ScriptCommand& c) const {
 
 bool ScriptPlayer::holds(const ScriptCommand& c) const {
     GameArea2D* level = runningLevel();
+    // On a stage map the map's hero, in its points (the screen's), idle as the map itself tells it.
+    if (LevelScene* map = level ? nullptr : runningMap(); map && map->hero) {
+        const GameActor& hero = *map->hero;
+        if (c.condition == Condition::Still)
+            return hero.waypoints.empty() && hero.lastVelocity.x == 0 && hero.lastVelocity.y == 0;
+        if (c.condition == Condition::Near) {
+            wisp::Vec2 p = map->heroPosition();
+            float dx = p.x - c.point.x, dy = p.y - c.point.y;
+            return std::sqrt(dx * dx + dy * dy) <= c.amount;
+        }
+    }
     switch (c.condition) {
         case Condition::Ready:
             return runningScreenReady();
@@ -289,8 +349,7 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
             GameArea2D* level = runningLevel();
             wisp::Vec2 from;
             if (!level || !heroPoint(*level, &from)) {
-                failure_ =
-                    "line " + std::to_string(c.line) + ": \"" + c.text + "\" needs a level with a hero";
+                failure_ = where(c.line) + ": \"" + c.text + "\" needs a level with a hero";
                 return false;
             }
             wisp::Vec2 a = level->convertGameCoord(from);
@@ -333,7 +392,38 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::WaitUntil:
             waiting_ = &c;
             waitStart_ = f;
+            waitLimit_ = c.limit >= 0 ? c.limit : running_.back().script->limit;
+            waitWhere_ = where(c.line);
             return true;
+        case Kind::Play: {
+            const GestureScript& played = *c.played;
+            // Its settings first: a solution's say the level was played before and its
+            // instructions seen, and the level reads them as it starts.
+            wisp::SettingsStore& store = wisp::SettingsStore::shared();
+            for (const auto& [key, entry] : played.header.settings) {
+                if (entry.type == 'b')
+                    store.setBool(key, entry.text == "1");
+                else if (entry.type == 'i')
+                    store.setInt(key, std::atoi(entry.text.c_str()));
+                else
+                    store.setString(key, entry.text);
+            }
+            std::string screen = startScreenName(played.header.start);
+            if (!screen.empty()) {
+                awaitStart_ = ScriptCommand{};
+                awaitStart_.kind = Kind::WaitUntil;
+                awaitStart_.condition = Condition::Screen;
+                awaitStart_.name = screen;
+                awaitStart_.line = c.line;
+                awaitStart_.text = "wait until screen " + screen;
+                waiting_ = &awaitStart_;
+                waitStart_ = f;
+                waitLimit_ = running_.back().script->limit;
+                waitWhere_ = where(c.line);
+            }
+            running_.push_back({&played, 0, &c});
+            return true;
+        }
         case Kind::Back:
             wisp::Director::shared().dispatchBackKey();
             return true;
@@ -359,30 +449,70 @@ bool ScriptPlayer::feed(uint64_t frame, wisp::LifecycleSink& lifecycle) {
             due_.pop_front();
         }
         if (!due_.empty()) return true;
+        // A played level won is a played script done: what it still has would touch a level
+        // that is leaving.
+        if (running_.size() > 1 && playedLevelWon()) {
+            waiting_ = nullptr;
+            waitUntilFrame_ = 0;
+            if (finishPlayed()) continue;
+            over_ = true;
+            return false;
+        }
         if (frame < waitUntilFrame_) return true;
         if (waiting_) {
             if (!holds(*waiting_)) {
-                float limit = waiting_->limit >= 0 ? waiting_->limit : script_.limit;
-                if (frame - waitStart_ < framesOf(limit)) return true;
+                if (frame - waitStart_ < framesOf(waitLimit_)) return true;
                 char secs[32];
-                std::snprintf(secs, sizeof secs, "%g", limit);
-                failure_ = "timed out waiting for " + describe(*waiting_) + " (line " +
-                           std::to_string(waiting_->line) + ", after " + secs + " s)";
+                std::snprintf(secs, sizeof secs, "%g", waitLimit_);
+                failure_ = "timed out waiting for " + describe(*waiting_) + " (" + waitWhere_ + ", after " +
+                           secs + " s)";
                 timedOut_ = true;
                 over_ = true;
                 return false;
             }
+            // A played level starts from its own seed, so it plays as its own run of the file does.
+            if (waiting_ == &awaitStart_) wisp::Random::shared().seed(running_.back().script->header.seed);
             waiting_ = nullptr;
         }
-        if (next_ >= script_.commands.size()) {
+        Running& run = running_.back();
+        if (run.next >= run.script->commands.size()) {
+            if (running_.size() > 1 && finishPlayed()) continue;
             over_ = true;
             return false;
         }
-        if (!start(script_.commands[next_++], frame, lifecycle)) {
+        if (!start(run.script->commands[run.next++], frame, lifecycle)) {
             over_ = true;
             return false;
         }
     }
+}
+
+bool ScriptPlayer::playedLevelWon() const {
+    const GestureScript& played = *running_.back().script;
+    GameArea2D* level = runningLevel();
+    return level && level->outcome.kind == LevelOutcome::Kind::Won && !played.header.start.empty() &&
+           runningScreenName() == startScreenName(played.header.start);
+}
+
+bool ScriptPlayer::finishPlayed() {
+    const Running& run = running_.back();
+    // Its expect line holds here, as it would at its own end; a hash or a frame count belongs to
+    // the file played alone.
+    std::vector<std::string> expect;
+    for (const std::string& t : run.script->header.expect)
+        if (t.rfind("hash=", 0) != 0 && t.rfind("frames=", 0) != 0) expect.push_back(t);
+    if (status_ && !expect.empty()) {
+        std::string line = status_(), why;
+        if (!meetsExpectations(expect, line, &why)) {
+            size_t colon = line.find(": ");
+            failure_ = "line " + std::to_string(run.caller->line) + ": play " + run.script->name + ": " +
+                       why + ", but " + (colon == std::string::npos ? line : line.substr(colon + 2));
+            running_.pop_back();
+            return false;
+        }
+    }
+    running_.pop_back();
+    return true;
 }
 
 }  // namespace playback

@@ -16,6 +16,10 @@
 // the gesture starts, so the camera may move between gestures. Waiting on a
 // condition gives up after the limit (60 s unless `limit` says otherwise) and
 // the replay ends with "timed out waiting for ...".
+//
+// `play FILE` runs another script's commands inside this session (a campaign
+// made of the level solutions): its settings are written, its start screen
+// waited for, its commands run, and its expect line checked when it ends.
 #pragma once
 
 #include "base/geometry.h"
@@ -23,6 +27,8 @@
 #include "replay/input_journal.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +39,8 @@ class HostRelay;
 
 /// The first line of every gesture script.
 inline constexpr std::string_view kScriptMagic = "wobbet-script 1";
+
+struct GestureScript;
 
 struct ScriptCommand {
     enum class Kind {
@@ -46,6 +54,7 @@ struct ScriptCommand {
         Background,
         Foreground,
         Host,  // name
+        Play,  // played: another script's commands, run here
     };
     enum class Condition { Ready, Won, Lost, Over, Still, Near, Screen };
 
@@ -59,16 +68,27 @@ struct ScriptCommand {
     Condition condition = Condition::Ready;
     std::string name;  ///< Screen: the screen name; Host: the notification
     std::string text;  ///< the line as written, for messages
+    /// Play: the script played, read with this one.
+    std::shared_ptr<const GestureScript> played;
 };
 
 struct GestureScript {
     wisp::JournalHeader header;
     float limit = 60;  ///< seconds a wait-until gives up after
+    std::string name;  ///< a played script: its file as the `play` line names it
     std::vector<ScriptCommand> commands;
 };
 
-/// Reads a whole script; false with the first fault (and its line) in `error`.
-bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error);
+/// Reads the file a `play` line names: true with its text, or false with why in `error`.
+using ScriptReader = std::function<bool(const std::string& name, std::string* text, std::string* error)>;
+
+/// Reads a whole script; false with the first fault (and its line) in `error`. `play` lines read
+/// their file through `reader`; without one they are refused, as they are inside a played script.
+bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error,
+                        const ScriptReader& reader = {});
+
+/// The closing line's screen name for a script's `start` ("level 3" -> "level-3"); empty for boot.
+std::string startScreenName(const std::string& start);
 
 /// Plays a script: before each frame, delivers what its gestures have due and moves on through the
 /// commands until one has to wait. The session is over after the last command, on a timeout, or when
@@ -82,7 +102,9 @@ public:
     static constexpr float kPinchStart = 40;
 
     /// Plays `script` (not owned); host notifications go through `host` (may be null).
-    ScriptPlayer(const GestureScript& script, HostRelay* host);
+    /// `status` gives the closing line as it would read now: a played script's expect line is
+    /// checked against it when the script ends.
+    ScriptPlayer(const GestureScript& script, HostRelay* host, std::function<std::string()> status = {});
 
     bool feed(uint64_t frame, wisp::LifecycleSink& lifecycle) override;
 
@@ -97,19 +119,31 @@ private:
         uint64_t frame;
         wisp::InputEvent event;
     };
+    // A script being run: the file itself, or one a `play` line runs inside it.
+    struct Running {
+        const GestureScript* script;
+        size_t next = 0;
+        const ScriptCommand* caller = nullptr;  ///< the play line, for a played script
+    };
     bool start(const ScriptCommand& c, uint64_t frame, wisp::LifecycleSink& lifecycle);
     bool holds(const ScriptCommand& c) const;
     bool toScreen(const ScriptCommand& c, wisp::Vec2 p, wisp::Vec2* out);
     void touch(uint64_t frame, wisp::InputKind kind, std::vector<wisp::TouchInput> touches);
     std::string describe(const ScriptCommand& c) const;
+    std::string where(int line) const;
+    bool finishPlayed();
+    bool playedLevelWon() const;
 
-    const GestureScript& script_;
     HostRelay* host_;
-    size_t next_ = 0;
+    std::function<std::string()> status_;
+    std::vector<Running> running_;
+    ScriptCommand awaitStart_;  ///< a play line's wait for its script's start screen
     std::deque<Due> due_;
     uint64_t waitUntilFrame_ = 0;
     const ScriptCommand* waiting_ = nullptr;
     uint64_t waitStart_ = 0;
+    float waitLimit_ = 0;
+    std::string waitWhere_;  ///< "line 7", or "line 7 of z1_03.script" in a played script
     std::string failure_;
     bool timedOut_ = false;
     bool over_ = false;

@@ -101,6 +101,8 @@ std::string className(const wisp::Node& node) {
 
 GameArea2D* runningLevel() { return dynamic_cast<GameArea2D*>(runningScreen()); }
 
+LevelScene* runningMap() { return dynamic_cast<LevelScene*>(runningScreen()); }
+
 std::string runningScreenName() {
     wisp::Scene* scene = wisp::Director::shared().getRunningScene();
     if (!scene) return "none";

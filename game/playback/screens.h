@@ -9,6 +9,7 @@ namespace wisp {
 class Scene;
 }
 class GameArea2D;
+class LevelScene;
 
 namespace playback {
 
@@ -29,6 +30,8 @@ wisp::Scene* startScene(const StartPoint& start);
 
 /// The level being played in the running scene, or null.
 GameArea2D* runningLevel();
+/// The stage map in the running scene, or null.
+LevelScene* runningMap();
 /// "menu", "map-N", "level-N", "transition" (a fade, no screen yet), "none", or the screen's class name.
 std::string runningScreenName();
 /// Whether the running screen takes touches now (a level also: while play is not halted).

@@ -5,23 +5,40 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "playback/screens.h"
+#include "progress/keys.h"
+#include "progress/store.h"
 #include "replay/journal_player.h"
 #include "replay/state_hash.h"
 #include "scenes/level/game_area_2d.h"
 #include "scenes/level/level_state_hash.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace playback {
 
-bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error) {
+namespace {
+
+bool readWhole(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *text = s.str();
+    return true;
+}
+
+}  // namespace
+
+bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error,
+                     const ScriptReader& reader) {
     wisp::JournalError e;
     ReplayFile file;
     bool ok;
     if (text.compare(0, kScriptMagic.size(), kScriptMagic) == 0) {
         file.isScript = true;
-        ok = parseGestureScript(text, &file.script, &e);
+        ok = parseGestureScript(text, &file.script, &e, reader);
     } else {
         ok = wisp::parseJournal(text, &file.journal, &e);
         if (!ok && e.line == 1)
@@ -46,14 +63,26 @@ bool parseReplayText(const std::string& text, const std::string& name, ReplayFil
 }
 
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readWhole(path, &text)) {
         *error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseReplayText(text.str(), path, out, error);
+    // A played script is named from the folder of the script that plays it.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    ScriptReader reader = [folder](const std::string& name, std::string* played, std::string* why) {
+        if (readWhole((folder / name).string(), played)) return true;
+        *why = "cannot be read";
+        return false;
+    };
+    return parseReplayText(text, path, out, error, reader);
+}
+
+int recordStars() {
+    int total = 0;
+    for (int record = 1; record <= kLevelRecords; ++record)
+        total += progress::getInt(progress::LevelRecordKeys(record).stars);
+    return total;
 }
 
 uint64_t playStateHash() {
@@ -86,7 +115,9 @@ Session::Session(const ReplayFile* file) : file_(file) {
     relay_.setDropLive(file && !file->isScript);
     if (!file) return;
     if (file->isScript) {
-        auto player = std::make_unique<ScriptPlayer>(file->script, &relay_);
+        auto player = std::make_unique<ScriptPlayer>(file->script, &relay_, [this] {
+            return closingLine(wisp::Director::shared().getFrameCount(), false);
+        });
         script_ = player.get();
         player_ = std::move(player);
     } else {
@@ -127,6 +158,7 @@ std::string Session::closingLine(uint64_t frames, bool quit, const std::string& 
             line += " outcome=none";
             break;
     }
+    line += " record-stars=" + std::to_string(recordStars());
     const char* stopped = script_ && script_->timedOut() ? "timeout"
                           : script_ && script_->failed() ? "error"
                           : quit                         ? "quit"

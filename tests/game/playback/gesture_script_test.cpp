@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace playback;
 using Kind = ScriptCommand::Kind;
 using Condition = ScriptCommand::Condition;
@@ -134,4 +136,62 @@ TEST(ReplayFile, AStartTheProgramCannotOpenIsRefused) {
     EXPECT_FALSE(parseReplayText("hello\n", "y", &file, &error));
     EXPECT_NE(error.find("y: line 1: neither an input journal nor a gesture script"), std::string::npos)
         << error;
+}
+
+namespace {
+
+// Played scripts by name, as a folder holds them.
+ScriptReader readerOf(std::map<std::string, std::string> files) {
+    return [files = std::move(files)](const std::string& name, std::string* text, std::string* why) {
+        auto it = files.find(name);
+        if (it == files.end()) return *why = "cannot be read", false;
+        *text = it->second;
+        return true;
+    };
+}
+
+}  // namespace
+
+TEST(GestureScript, APlayLineReadsItsScriptWithTheFileAndNamesTheFaultInIt) {
+    const ScriptReader reader = readerOf({
+        {"ok.script",
+         "wobbet-script 1\nstart level 2\nsetting b Seen 1\nexpect outcome=won\nwait until won\n"},
+        {"bad.script", "wobbet-script 1\nstart level 2\ntap 1\n"},
+        {"journal.script", "wobbet-journal 1\nend 0\n"},
+        {"nested.script", "wobbet-script 1\nplay ok.script\n"},
+        {"far.script", "wobbet-script 1\nstart level 99\n"},
+    });
+    GestureScript s;
+    wisp::JournalError error;
+    ASSERT_TRUE(parseGestureScript("wobbet-script 1\nwait 1\nplay ok.script\n", &s, &error, reader))
+        << error.text();
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[1].kind, Kind::Play);
+    ASSERT_TRUE(s.commands[1].played);
+    const GestureScript& played = *s.commands[1].played;
+    EXPECT_EQ(played.name, "ok.script");
+    EXPECT_EQ(played.header.start, "level 2");
+    EXPECT_EQ(played.header.settings.at("Seen").text, "1");
+    EXPECT_EQ(played.commands.size(), 1u);
+    EXPECT_EQ(startScreenName(played.header.start), "level-2");
+
+    const char* faults[][2] = {
+        {"play missing.script", "play missing.script: cannot be read"},
+        {"play bad.script", "play bad.script: line 3: tap needs a point"},
+        {"play journal.script", "play journal.script: not a gesture script"},
+        {"play nested.script",
+         "play nested.script: line 2: play needs a script read from a file, and a played"},
+        {"play far.script", "play far.script: level takes a level from 1 to 51"},
+        {"play", "play needs a script file"},
+        {"play ok.script now", "play needs a script file"},
+    };
+    for (const auto& [line, message] : faults) {
+        std::string text = std::string("wobbet-script 1\n") + line + "\n";
+        EXPECT_FALSE(parseGestureScript(text, &s, &error, reader)) << line;
+        EXPECT_EQ(error.line, 2) << line;
+        EXPECT_EQ(error.message.rfind(message, 0), 0u) << line << " -> " << error.message;
+    }
+    // Text with no folder behind it has nothing to play.
+    EXPECT_FALSE(parseGestureScript("wobbet-script 1\nplay ok.script\n", &s, &error));
+    EXPECT_NE(error.message.find("play needs a script read from a file"), std::string::npos) << error.message;
 }
