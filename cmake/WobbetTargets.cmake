@@ -44,10 +44,11 @@ function(wobbet_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE wobbet_warnings ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# wobbet_test(NAME SOURCES ... LIBS ... [LABELS ...]): one GoogleTest program, its cases listed in
-# ctest under its labels (by default the first folder below tests/).
+# wobbet_test(NAME SOURCES ... LIBS ... [LABELS ...] [PREFIX P]): one GoogleTest program, its cases
+# listed in ctest under its labels (by default the first folder below tests/), their names
+# starting with P (for a second program built from the same tests).
 function(wobbet_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     # The layer the test folder mirrors: tests/engine/... is labelled engine.
     file(RELATIVE_PATH _where ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -63,6 +64,7 @@ function(wobbet_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    TEST_PREFIX "${ARG_PREFIX}"
     PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 

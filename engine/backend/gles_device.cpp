@@ -66,6 +66,14 @@ bool contextCurrent(std::string* error) {
     return false;
 }
 
+// An error left by earlier calls (ours or the host's) would be taken for the next check's own.
+// A driver may hold one flag per kind of error, each returned once; a lost context may answer
+// forever, hence the bound.
+void clearGlErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<GlesDevice> GlesDevice::create(int width, int height, std::string* error) {
@@ -107,6 +115,7 @@ bool GlesDevice::build(std::string* error) {
     };
     if (!link(textured_, kTexturedFragment) || !link(plain_, kPlainFragment)) return false;
     glGenBuffers(1, &buffer_);
+    glGenBuffers(1, &indexBuffer_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture_);
     return true;
 }
@@ -121,6 +130,7 @@ GlesDevice::~GlesDevice() {
 
 void GlesDevice::deleteObjects() {
     if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (textured_.id) glDeleteProgram(textured_.id);
     if (plain_.id) glDeleteProgram(plain_.id);
 }
@@ -136,6 +146,7 @@ void GlesDevice::abandonContext() {
     // The handles stay valid (their owners still hold them); only their GL names go.
     for (DeviceTexture* t : textures_) t->id = 0;
     buffer_ = 0;
+    indexBuffer_ = 0;
     textured_ = {};
     plain_ = {};
     current_ = nullptr;
@@ -173,6 +184,7 @@ DeviceTexture* GlesDevice::createTexture(const Image& image) {
         textures_.insert(t);
         return t;
     }
+    clearGlErrors();
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -220,6 +232,7 @@ void GlesDevice::beginFrame(Color4B c) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     current_ = nullptr;
 }
 
@@ -273,10 +286,15 @@ void GlesDevice::drawTriangles(DeviceTexture* texture, const Vertex* vertices, i
     } else {
         use(plain_);
     }
-    if (shortIndexed)
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, shortIndices_.data());
-    else
+    if (shortIndexed) {
+        // Indices from a buffer: WebGL draws nothing from client memory, and phones copy it each draw.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t)) * indexCount,
+                     shortIndices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    } else {
         glDrawArrays(GL_TRIANGLES, 0, count);
+    }
 }
 
 void GlesDevice::setClipRect(const Rect* r) {
@@ -303,6 +321,7 @@ Image GlesDevice::readPixels() {
     img.height = height_;
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     std::vector<uint8_t> bottomUp(row * height_);
+    clearGlErrors();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     if (glGetError() != GL_NO_ERROR) return {};

@@ -6,7 +6,8 @@
 // neither creates nor swaps a surface; the host tells it the surface's size.
 //
 // Triangles arrive in window pixels (top left, y down) and go to the GPU in
-// one draw per call, through two small programs (textured and plain colour).
+// one draw per call, through two small programs (textured and plain colour),
+// from a vertex and an index buffer (never from client memory, which WebGL refuses).
 // Blending is straight alpha like the SDL device's, so both draw the same
 // pictures. Images are decoded by the same decoder as the SDL device's.
 // Destroying the device frees its textures; it must happen while its GL
@@ -14,7 +15,7 @@
 //
 // A phone may drop the GL context under the game. The device then forgets
 // its GL objects (abandonContext) and makes no GL call until remakeContext
-// builds its programs and buffer in the new context. Its texture handles
+// builds its programs and buffers in the new context. Its texture handles
 // survive both as empty ones that draw nothing, so that their owners can
 // free them as usual or give them pixels again (see TextureCache).
 #pragma once
@@ -45,7 +46,7 @@ public:
     /// their names in another context would delete that context's objects.
     /// From then on the device makes no GL call: textures made meanwhile are empty handles.
     void abandonContext();
-    /// Builds the programs and the buffer again in the context current now (after
+    /// Builds the programs and the buffers again in the context current now (after
     /// abandonContext, or when the old context is found gone); false (and `error`) when the
     /// context cannot run them. The textures stay empty handles until made again.
     bool remakeContext(std::string* error);
@@ -73,14 +74,15 @@ private:
 
     GlesDevice() = default;
     bool build(std::string* error);
-    // Deletes the programs and the buffer (not the textures) in the context current now.
+    // Deletes the programs and the buffers (not the textures) in the context current now.
     void deleteObjects();
     void use(const Program& p);
 
     int width_ = 0, height_ = 0;
     Program textured_, plain_;
     const Program* current_ = nullptr;
-    unsigned buffer_ = 0;
+    unsigned buffer_ = 0;       // the batch's vertices
+    unsigned indexBuffer_ = 0;  // its 16-bit indices
     int largestTexture_ = 0;
     bool lost_ = false;
     std::set<DeviceTexture*> textures_;

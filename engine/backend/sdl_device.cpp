@@ -1,6 +1,7 @@
 #include "backend/sdl_device.h"
 
 #include "io/asset_locator.h"
+#include "render/picture_header.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,6 +64,18 @@ bool loadImageFile(const std::string& path, Image& out, std::string* error) {
     if (!bytes) {
         if (error) *error = readError;
         return false;
+    }
+    // SDL_image believes any size a header states: only pictures within the cap reach it.
+    int width = 0, height = 0;
+    switch (readPictureHeader(*bytes, &width, &height)) {
+        case PictureHeader::Read:
+            break;
+        case PictureHeader::TooLarge:
+            if (error) *error = "cannot read " + path + ": " + pictureTooLarge(width, height);
+            return false;
+        case PictureHeader::Unknown:
+            if (error) *error = "cannot read " + path + ": not a PNG or JPEG picture";
+            return false;
     }
     std::string ext = std::filesystem::path(path).extension().string();
     if (!ext.empty()) ext.erase(0, 1);
@@ -191,70 +204,6 @@ Size SdlDevice::outputSize() const {
 
 bool SdlDevice::loadImage(const std::string& path, Image& out, std::string* error) {
     return loadImageFile(path, out, error);
-}
-
-namespace {
-
-unsigned be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
-unsigned long be32(const unsigned char* p) {
-    return (static_cast<unsigned long>(p[0]) << 24) | (static_cast<unsigned long>(p[1]) << 16) |
-           (static_cast<unsigned long>(p[2]) << 8) | p[3];
-}
-
-// The size a PNG's IHDR or a JPEG's start-of-frame states; false when the header is not one of
-// those or does not hold together (the caller then decodes the file, which judges it fully).
-bool headerSize(const std::string& bytes, int* width, int* height) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n >= 24 && std::equal(kPng, kPng + 8, b) && std::equal(b + 12, b + 16, "IHDR")) {
-        unsigned long w = be32(b + 16), h = be32(b + 20);
-        if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
-        *width = static_cast<int>(w);
-        *height = static_cast<int>(h);
-        return true;
-    }
-    if (n < 4 || b[0] != 0xff || b[1] != 0xd8) return false;
-    size_t i = 2;
-    while (i + 4 <= n) {
-        if (b[i] != 0xff) return false;
-        unsigned marker = b[i + 1];
-        if (marker == 0xff) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        unsigned len = be16(b + i + 2);
-        if (len < 2) return false;
-        bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame) {
-            if (i + 9 > n || len < 7) return false;
-            unsigned h = be16(b + i + 5), w = be16(b + i + 7);
-            if (w == 0 || h == 0) return false;
-            *width = static_cast<int>(w);
-            *height = static_cast<int>(h);
-            return true;
-        }
-        if (marker == 0xda || marker == 0xd9) return false;  // image data before any frame header
-        i += 2 + len;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool SdlDevice::readImageSize(const std::string& path, int* width, int* height, std::string* error) {
-    std::string readError;
-    std::optional<std::string> bytes = readFile(path, &readError);
-    if (!bytes) {
-        if (error) *error = readError;
-        return false;
-    }
-    if (headerSize(*bytes, width, height)) return true;
-    return GraphicsDevice::readImageSize(path, width, height, error);
 }
 
 DeviceTexture* SdlDevice::createTexture(const Image& image) {

@@ -43,8 +43,6 @@ public:
 
     Size outputSize() const override;
     bool loadImage(const std::string& path, Image& out, std::string* error) override;
-    /// PNG and JPEG sizes from their headers; other files are decoded.
-    bool readImageSize(const std::string& path, int* width, int* height, std::string* error) override;
     DeviceTexture* createTexture(const Image& image) override;
     void destroyTexture(DeviceTexture* texture) override;
     void setTextureFilter(DeviceTexture* texture, TextureFilter filter) override;

@@ -50,9 +50,6 @@ public:
     virtual Size outputSize() const = 0;
     /// Decodes an image file (PNG or JPEG); false (and `error` set) when it cannot.
     virtual bool loadImage(const std::string& path, Image& out, std::string* error) = 0;
-    /// An image file's size in pixels without its pixels (frames that are not drawn need no
-    /// more); by default the whole file is decoded.
-    virtual bool readImageSize(const std::string& path, int* width, int* height, std::string* error);
     /// A texture from `image`, or null on failure.
     virtual DeviceTexture* createTexture(const Image& image) = 0;
     /// Frees a texture this device made (others are ignored).

@@ -13,14 +13,6 @@ std::atomic<uint64_t> g_nextDeviceId{1};
 
 GraphicsDevice::GraphicsDevice() : id_(g_nextDeviceId++) {}
 
-bool GraphicsDevice::readImageSize(const std::string& path, int* width, int* height, std::string* error) {
-    Image image;
-    if (!loadImage(path, image, error)) return false;
-    *width = image.width;
-    *height = image.height;
-    return true;
-}
-
 Color4B Image::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -147,6 +150,69 @@ bool writeText(const std::string& path, const std::string& text, bool keepPrevio
     return true;
 }
 
+// Where a chain of links ends (the path itself when it is no link); relative targets are taken
+// from the link's folder, as the system does. A loop gives the last link reached.
+std::string linkTarget(const std::string& path) {
+    fs::path at(path);
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = (target.is_absolute() ? target : at.parent_path() / target).lexically_normal();
+    }
+    return at.string();
+}
+
+// One copy of the game at a time saves to a file: each process holds an advisory lock on
+// "<file>.lock" while it has a store on the file. Stores of one process share its lock.
+class SaveLocks {
+public:
+    static SaveLocks& shared() {
+        static SaveLocks locks;
+        return locks;
+    }
+    // True when this process holds (or now took) the lock for `path`, or when the folder allows
+    // no lock file (then nothing can be told, and the store saves as before).
+    bool take(const std::string& path) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = held_.find(path);
+        if (it != held_.end() && it->second.owner == ::getpid()) {
+            ++it->second.users;
+            return true;
+        }
+        // A child forked from a holder is another copy: the lock it inherited is not its own.
+        if (it != held_.end()) held_.erase(it);
+        std::error_code ec;
+        fs::path file(path);
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+        int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            return !busy;
+        }
+        held_[path] = {fd, 1, ::getpid()};
+        return true;
+    }
+    void give(const std::string& path) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = held_.find(path);
+        if (it == held_.end() || it->second.owner != ::getpid() || --it->second.users > 0) return;
+        ::close(it->second.fd);  // the lock file stays: removing it would race the next taker
+        held_.erase(it);
+    }
+
+private:
+    struct Held {
+        int fd = -1;
+        int users = 0;
+        pid_t owner = 0;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Held> held_;
+};
+
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
@@ -166,6 +232,7 @@ SettingsStore::~SettingsStore() {
         wake_.notify_all();
         writer_.join();
     }
+    if (locked_) SaveLocks::shared().give(path_);
 }
 
 std::string SettingsStore::defaultPath() {
@@ -193,6 +260,8 @@ void SettingsStore::configureFromArgs(int argc, const char* const* argv) {
 void SettingsStore::setPath(std::string path) {
     if (path.empty() || path == path_) return;
     if (dirty_ || writer_.joinable()) flush();
+    if (locked_) SaveLocks::shared().give(path_);
+    locked_ = false;
     path_ = std::move(path);
     entries_.clear();
     bytes_ = 0;
@@ -207,9 +276,46 @@ void SettingsStore::setPath(std::string path) {
 void SettingsStore::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;
+    // A linked save is the link's target: it is written through, and its previous generation
+    // sits beside it, so the link keeps pointing at the live file.
+    path_ = linkTarget(path_);
     removeStaleTemporaries(path_);
     std::error_code ec;
-    if (!fs::exists(path_, ec) && !ec) return;  // first start: nothing stored yet
+    fs::file_status status = fs::status(path_, ec);
+    if (status.type() == fs::file_type::not_found || fs::is_regular_file(status)) {
+        // Another copy of the game on the same save would erase this one's wins or lose its own:
+        // the second copy plays on what the file holds and saves nothing.
+        locked_ = SaveLocks::shared().take(path_);
+        if (!locked_) {
+            // Its good lines only: repairing or moving the file is the other copy's business.
+            readOnly_ = true;
+            std::string reason;
+            int openErrno = 0;
+            if (auto text = readSettingsFile(path_, &reason, &openErrno))
+                entries_ = readSettingsText(*text).entries;
+            countBytes();
+            logLine("Settings file %s is in use by another copy of the game: this copy saves nothing to it",
+                    path_.c_str());
+            return;
+        }
+    }
+    if (status.type() == fs::file_type::not_found) {
+        // A first start, or a main file lost after a good save: its previous generation stands in.
+        std::string previous;
+        if (loadPrevious(&previous)) {
+            dirty_ = true;
+            logLine("Settings file %s is missing; went back to %s", path_.c_str(), previous.c_str());
+            countBytes();
+        }
+        return;
+    }
+    if (!ec && !fs::is_regular_file(status)) {
+        // A folder (or a pipe, a device) is nobody's save: never read, moved or written over.
+        readOnly_ = true;
+        logLine("Settings file %s is not a regular file: it is left as it is, and this run saves nothing",
+                path_.c_str());
+        return;
+    }
     std::string reason;
     int openErrno = 0;
     auto text = readSettingsFile(path_, &reason, &openErrno);
@@ -251,6 +357,10 @@ void SettingsStore::ensureLoaded() {
                               : ("moved it to " + aside).c_str(),
                 fellBack ? ("went back to " + previous).c_str() : "started with defaults");
     }
+    countBytes();
+}
+
+void SettingsStore::countBytes() {
     bytes_ = 0;
     for (const auto& [key, entry] : entries_) bytes_ += settingsLineBytes(key, entry);
 }

@@ -55,6 +55,7 @@ public:
     void configureFromArgs(int argc, const char* const* argv);
     /// Moves the store to another file: pending values go to the old file, then the new one is read.
     void setPath(std::string path);
+    /// The file; once read, a link's target rather than the link.
     const std::string& path() const { return path_; }
 
     bool getBool(std::string_view key, bool fallback = false);
@@ -74,7 +75,8 @@ public:
     bool endFrame();
     /// Whether values are waiting to be written.
     bool pending() const { return dirty_; }
-    /// Whether the file is left alone this run (it exists but may not be read).
+    /// Whether the file is left alone this run (it may not be read, is a folder or other
+    /// non-regular file, or another copy of the game is saving to it).
     bool readOnly() const { return readOnly_; }
 
     /// Text beyond this goes to the background writer instead of being written in the frame.
@@ -96,6 +98,7 @@ private:
     };
     void ensureLoaded();
     bool loadPrevious(std::string* said);
+    void countBytes();
     void set(std::string_view key, char type, std::string text);
     std::string moveAside();
     std::string copyAside();
@@ -113,6 +116,7 @@ private:
     bool lastWriteFailed_ = false;
     bool readOnly_ = false;
     bool diskGood_ = false;  // the file on disk is one this store read whole or wrote
+    bool locked_ = false;    // holds this process's share of the file's save lock
     std::set<std::string, std::less<>> refused_;
     std::uint64_t serial_ = 0;
 

@@ -2,10 +2,10 @@
 
 #include "base/log.h"
 #include "io/asset_locator.h"
+#include "io/number_text.h"
 
 #include <pugixml.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -30,8 +30,7 @@ bool parseNumbers(std::string_view text, float* out, int count) {
             ++end;
         if (found == count) return false;
         float value = 0;
-        auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, value);
-        if (ec != std::errc() || ptr != text.data() + end || !std::isfinite(value)) return false;
+        if (!parseFloat(text.substr(i, end - i), &value)) return false;
         out[found++] = value;
         i = end;
     }

@@ -1,5 +1,7 @@
 #include "render/png_decoder.h"
 
+#include "render/picture_header.h"
+
 #include <spng.h>
 
 #include <algorithm>
@@ -32,8 +34,8 @@ bool decodePng(std::string_view bytes, Image& out, std::string* error, int maxWi
     out = {};
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
     if (!ctx) return fail(out, error, "cannot start the PNG decoder", SPNG_EMEM);
-    // Same bounds as the size check in the device: a hostile header must not allocate gigabytes.
-    spng_set_image_limits(ctx.get(), 16384, 16384);
+    // A hostile header must not allocate gigabytes.
+    spng_set_image_limits(ctx.get(), kMaxPictureSide, kMaxPictureSide);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     int r = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
     spng_ihdr ihdr{};

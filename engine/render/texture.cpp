@@ -1,6 +1,7 @@
 #include "render/texture.h"
 
 #include "io/asset_locator.h"
+#include "render/picture_header.h"
 #include "render/png_decoder.h"
 
 #include "base/log.h"
@@ -278,7 +279,7 @@ Texture* TextureCache::load(const std::string& name, int usedWidth, int usedHeig
     if (!path) return nullptr;  // the locator said why
     std::string error;
     int w = 0, h = 0;
-    if (!device->readImageSize(*path, &w, &h, &error)) {
+    if (!readPictureSize(*path, &w, &h, &error)) {
         logLine("TextureCache: cannot load '%s' (%s)", name.c_str(),
                 error.empty() ? "unreadable" : error.c_str());
         return nullptr;

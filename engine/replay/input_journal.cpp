@@ -110,26 +110,12 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     return words;
 }
 
-bool parseFloat(std::string_view word, float* out) {
-    float v = 0;
-    auto r = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (r.ec != std::errc() || r.ptr != word.data() + word.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 bool parseUnsigned(std::string_view word, uint64_t* out) {
     uint64_t v = 0;
     auto r = std::from_chars(word.data(), word.data() + word.size(), v);
     if (r.ec != std::errc() || r.ptr != word.data() + word.size()) return false;
     *out = v;
     return true;
-}
-
-std::string formatFloat(float value) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
 }
 
 int parseHeaderLine(const std::vector<std::string_view>& words, std::string_view line, JournalHeader* header,

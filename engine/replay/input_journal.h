@@ -30,6 +30,7 @@
 
 #include "base/geometry.h"
 #include "core/touch_dispatcher.h"
+#include "io/number_text.h"
 #include "io/settings_file.h"
 
 #include <cstdint>
@@ -115,11 +116,7 @@ std::string formatHeader(const JournalHeader& header);
 
 /// Splits a line at spaces and tabs.
 std::vector<std::string_view> splitWords(std::string_view line);
-/// A finite float in full; false for anything else.
-bool parseFloat(std::string_view word, float* out);
 /// A non-negative integer in full; false for anything else.
 bool parseUnsigned(std::string_view word, uint64_t* out);
-/// The shortest text that reads back as exactly `value`.
-std::string formatFloat(float value);
 
 }  // namespace wisp

@@ -2,12 +2,12 @@
 
 #include "base/log.h"
 #include "io/asset_locator.h"
+#include "io/number_text.h"
 #include "tmx/tile_data.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace wisp::tmx {
@@ -19,16 +19,10 @@ constexpr long kMaxSide = 1 << 16;
 constexpr long kMaxCells = 1 << 20;  // per layer; 1024 x 1024 tiles
 constexpr int kMaxGroupDepth = 64;
 
-struct Failure {
-    std::string message;
-};
-
 std::string numberText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return formatDouble(v);
 }
 
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }
@@ -69,65 +63,87 @@ int intAttr(pugi::xml_node node, const char* name, int fallback = 0) {
     return a.as_int(fallback);
 }
 
-int checkedSide(pugi::xml_node node, const char* name, const char* what, int fallback = -1) {
+// The first refusal met while reading a file; the rest of the reading stops at it.
+class Refusal {
+public:
+    /// Keeps `message` unless a refusal came first; always false, so callers can return it.
+    bool operator()(std::string message) {
+        if (message_.empty()) message_ = std::move(message);
+        return false;
+    }
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+bool checkedSide(pugi::xml_node node, const char* name, const char* what, int* out, Refusal& refuse,
+                 int fallback = -1) {
     int v = intAttr(node, name, fallback);
-    if (v < 0 || v > kMaxSide) throw Failure{std::string(what) + " has a bad '" + name + "'"};
-    return v;
+    if (v < 0 || v > kMaxSide) return refuse(std::string(what) + " has a bad '" + name + "'");
+    *out = v;
+    return true;
 }
 
 // Offsets are added to pixel positions; anything beyond a map's reach is a broken file.
-float checkedOffset(pugi::xml_node node, const char* name, const char* what) {
+bool checkedOffset(pugi::xml_node node, const char* name, const char* what, float* out, Refusal& refuse) {
     float v = node.attribute(name).as_float();
     if (!std::isfinite(v) || std::fabs(v) > float(kMaxSide))
-        throw Failure{std::string(what) + " has a bad '" + name + "'"};
-    return v;
+        return refuse(std::string(what) + " has a bad '" + name + "'");
+    *out = v;
+    return true;
 }
 
-TileImage readImage(pugi::xml_node image, const std::string& basePath) {
-    TileImage out;
+bool readImage(pugi::xml_node image, const std::string& basePath, TileImage* out, Refusal& refuse) {
     std::string source = image.attribute("source").value();
-    if (!source.empty()) out.source = siblingName(basePath, source);
-    out.width = checkedSide(image, "width", "image", 0);
-    out.height = checkedSide(image, "height", "image", 0);
-    return out;
+    if (!source.empty()) out->source = siblingName(basePath, source);
+    return checkedSide(image, "width", "image", &out->width, refuse, 0) &&
+           checkedSide(image, "height", "image", &out->height, refuse, 0);
 }
 
 class Loader {
 public:
     Loader(const std::string& path, const FileReader& reader) : path_(path), reader_(reader) {}
 
-    TileMap load(std::string_view text) {
+    /// The map, or nothing and the refusal in `message()`.
+    std::optional<TileMap> load(std::string_view text) {
+        TileMap map;
+        if (!readMap(text, map)) return std::nullopt;
+        return map;
+    }
+    const std::string& message() const { return refuse_.message(); }
+
+private:
+    bool readMap(std::string_view text, TileMap& map) {
         pugi::xml_document doc;
         auto parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) throw Failure{std::string("not an XML file: ") + parsed.description()};
+        if (!parsed) return refuse_(std::string("not an XML file: ") + parsed.description());
         pugi::xml_node m = doc.child("map");
-        if (!m) throw Failure{"no <map> element"};
-        TileMap map;
+        if (!m) return refuse_("no <map> element");
         map.orientation = m.attribute("orientation").as_string("orthogonal");
         if (map.orientation != "orthogonal")
-            throw Failure{"only orthogonal maps are supported, this one is " + map.orientation};
+            return refuse_("only orthogonal maps are supported, this one is " + map.orientation);
         if (m.attribute("infinite").as_int(0) != 0)
-            throw Failure{"infinite maps are not supported (turn off 'Infinite' in the map properties)"};
-        map.width = checkedSide(m, "width", "map");
-        map.height = checkedSide(m, "height", "map");
-        map.tileWidth = checkedSide(m, "tilewidth", "map");
-        map.tileHeight = checkedSide(m, "tileheight", "map");
-        if (map.tileWidth == 0 || map.tileHeight == 0) throw Failure{"map has a zero tile size"};
-        if (long(map.width) * map.height > kMaxCells) throw Failure{"map is too large"};
+            return refuse_("infinite maps are not supported (turn off 'Infinite' in the map properties)");
+        if (!checkedSide(m, "width", "map", &map.width, refuse_) ||
+            !checkedSide(m, "height", "map", &map.height, refuse_) ||
+            !checkedSide(m, "tilewidth", "map", &map.tileWidth, refuse_) ||
+            !checkedSide(m, "tileheight", "map", &map.tileHeight, refuse_))
+            return false;
+        if (map.tileWidth == 0 || map.tileHeight == 0) return refuse_("map has a zero tile size");
+        if (long(map.width) * map.height > kMaxCells) return refuse_("map is too large");
         map.backgroundColor = m.attribute("backgroundcolor").value();
         readProperties(m, "", &map.properties);
 
         for (pugi::xml_node ts = m.child("tileset"); ts; ts = ts.next_sibling("tileset"))
-            readTileset(ts, &map);
-        readLayers(m, map, Vec2(), 1.0f, true, 0);
-        return map;
+            if (!readTileset(ts, &map)) return false;
+        return readLayers(m, map, Vec2(), 1.0f, true, 0);
     }
 
-private:
-    void readTileset(pugi::xml_node ts, TileMap* map) {
+    bool readTileset(pugi::xml_node ts, TileMap* map) {
         Tileset set;
         long firstGid = ts.attribute("firstgid").as_llong(1);
-        if (firstGid < 1 || firstGid > long(kGidMask)) throw Failure{"tileset has a bad 'firstgid'"};
+        if (firstGid < 1 || firstGid > long(kGidMask)) return refuse_("tileset has a bad 'firstgid'");
         set.firstGid = uint32_t(firstGid);
         std::string base = path_;
         pugi::xml_document external;
@@ -135,27 +151,31 @@ private:
             set.source = siblingName(path_, source);
             std::optional<std::string> text;
             if (reader_) text = reader_(set.source);
-            if (!text) throw Failure{"cannot read tileset " + set.source};
+            if (!text) return refuse_("cannot read tileset " + set.source);
             auto parsed = external.load_buffer(text->data(), text->size());
             if (!parsed)
-                throw Failure{"tileset " + set.source + " is not an XML file: " + parsed.description()};
+                return refuse_("tileset " + set.source + " is not an XML file: " + parsed.description());
             ts = external.child("tileset");
-            if (!ts) throw Failure{"tileset " + set.source + " has no <tileset> element"};
+            if (!ts) return refuse_("tileset " + set.source + " has no <tileset> element");
             base = set.source;  // its images are named relative to the .tsx
         }
         set.name = ts.attribute("name").value();
-        set.tileWidth = checkedSide(ts, "tilewidth", "tileset", 0);
-        set.tileHeight = checkedSide(ts, "tileheight", "tileset", 0);
-        set.spacing = checkedSide(ts, "spacing", "tileset", 0);
-        set.margin = checkedSide(ts, "margin", "tileset", 0);
+        if (!checkedSide(ts, "tilewidth", "tileset", &set.tileWidth, refuse_, 0) ||
+            !checkedSide(ts, "tileheight", "tileset", &set.tileHeight, refuse_, 0) ||
+            !checkedSide(ts, "spacing", "tileset", &set.spacing, refuse_, 0) ||
+            !checkedSide(ts, "margin", "tileset", &set.margin, refuse_, 0))
+            return false;
         set.tileCount = intAttr(ts, "tilecount");
-        if (set.tileCount < 0 || set.tileCount > kMaxCells) throw Failure{"tileset has a bad 'tilecount'"};
-        set.columns = checkedSide(ts, "columns", "tileset", 0);
-        if (pugi::xml_node off = ts.child("tileoffset"))
-            set.tileOffset =
-                Vec2(checkedOffset(off, "x", "tile offset"), checkedOffset(off, "y", "tile offset"));
+        if (set.tileCount < 0 || set.tileCount > kMaxCells) return refuse_("tileset has a bad 'tilecount'");
+        if (!checkedSide(ts, "columns", "tileset", &set.columns, refuse_, 0)) return false;
+        if (pugi::xml_node off = ts.child("tileoffset")) {
+            if (!checkedOffset(off, "x", "tile offset", &set.tileOffset.x, refuse_) ||
+                !checkedOffset(off, "y", "tile offset", &set.tileOffset.y, refuse_))
+                return false;
+        }
         readProperties(ts, "", &set.properties);
-        if (pugi::xml_node image = ts.child("image")) set.image = readImage(image, base);
+        if (pugi::xml_node image = ts.child("image"))
+            if (!readImage(image, base, &set.image, refuse_)) return false;
         // Every term is at most kMaxSide, so this cannot overflow in a long.
         if (set.columns == 0 && set.image.width > 0 && set.tileWidth > 0)
             set.columns = int(std::max(0L, (long(set.image.width) - 2L * set.margin + set.spacing) /
@@ -163,18 +183,20 @@ private:
         for (pugi::xml_node tile = ts.child("tile"); tile; tile = tile.next_sibling("tile")) {
             int id = intAttr(tile, "id", -1);
             if (id < 0) continue;
-            if (id > long(kGidMask)) throw Failure{"tileset has a tile with a bad 'id'"};
-            if (pugi::xml_node image = tile.child("image")) set.tileImages[id] = readImage(image, base);
+            if (id > long(kGidMask)) return refuse_("tileset has a tile with a bad 'id'");
+            if (pugi::xml_node image = tile.child("image"))
+                if (!readImage(image, base, &set.tileImages[id], refuse_)) return false;
             Properties props;
             readProperties(tile, "", &props);
             if (!props.empty()) set.tileProperties[id] = std::move(props);
         }
         map->tilesets.push_back(std::move(set));
+        return true;
     }
 
-    void readLayers(pugi::xml_node parent, TileMap& map, Vec2 offset, float opacity, bool visible,
+    bool readLayers(pugi::xml_node parent, TileMap& map, Vec2 offset, float opacity, bool visible,
                     int depth) {
-        if (depth > kMaxGroupDepth) throw Failure{"group layers nest too deeply"};
+        if (depth > kMaxGroupDepth) return refuse_("group layers nest too deeply");
         for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
             std::string_view kind = node.name();
             Vec2 off =
@@ -185,23 +207,27 @@ private:
                                      : own < 0 ? 0.0f
                                                : 1.0f);  // NaN reads as 1
             bool shown = visible && node.attribute("visible").as_int(1) != 0;
+            bool read = true;
             if (kind == "layer") {
-                readTileLayer(node, map, off, alpha, shown);
+                read = readTileLayer(node, map, off, alpha, shown);
             } else if (kind == "objectgroup") {
                 readObjectGroup(node, map, off, alpha, shown);
             } else if (kind == "group") {
-                readLayers(node, map, off, alpha, shown, depth + 1);
+                read = readLayers(node, map, off, alpha, shown, depth + 1);
             }
+            if (!read) return false;
         }
+        return true;
     }
 
-    void readTileLayer(pugi::xml_node node, TileMap& map, Vec2 offset, float opacity, bool visible) {
+    bool readTileLayer(pugi::xml_node node, TileMap& map, Vec2 offset, float opacity, bool visible) {
         TileLayer layer;
         layer.name = node.attribute("name").value();
         std::string what = "layer '" + layer.name + "'";
-        layer.width = checkedSide(node, "width", what.c_str(), map.width);
-        layer.height = checkedSide(node, "height", what.c_str(), map.height);
-        if (long(layer.width) * layer.height > kMaxCells) throw Failure{what + " is too large"};
+        if (!checkedSide(node, "width", what.c_str(), &layer.width, refuse_, map.width) ||
+            !checkedSide(node, "height", what.c_str(), &layer.height, refuse_, map.height))
+            return false;
+        if (long(layer.width) * layer.height > kMaxCells) return refuse_(what + " is too large");
         layer.offset = offset;
         layer.opacity = opacity;
         layer.visible = visible;
@@ -210,23 +236,23 @@ private:
         size_t cells = size_t(layer.width) * size_t(layer.height);
         // A few compressed bytes can claim millions of cells; the whole map gets one budget.
         totalCells_ += cells;
-        if (totalCells_ > size_t(kMaxCells) * 4) throw Failure{"map has too many tiles in its layers"};
+        if (totalCells_ > size_t(kMaxCells) * 4) return refuse_("map has too many tiles in its layers");
         pugi::xml_node data = node.child("data");
-        if (!data) throw Failure{what + " has no <data>"};
-        if (data.child("chunk")) throw Failure{what + " is chunked (infinite maps are not supported)"};
+        if (!data) return refuse_(what + " has no <data>");
+        if (data.child("chunk")) return refuse_(what + " is chunked (infinite maps are not supported)");
         std::vector<uint32_t> raw;
         std::string_view encoding = data.attribute("encoding").value();
         if (encoding.empty()) {
             for (pugi::xml_node t = data.child("tile"); t; t = t.next_sibling("tile")) {
-                if (raw.size() == cells) throw Failure{what + ": more tiles than the layer holds"};
+                if (raw.size() == cells) return refuse_(what + ": more tiles than the layer holds");
                 raw.push_back(uint32_t(t.attribute("gid").as_ullong(0)));
             }
-            if (raw.size() != cells) throw Failure{what + ": fewer tiles than the layer holds"};
+            if (raw.size() != cells) return refuse_(what + ": fewer tiles than the layer holds");
         } else {
             std::string error;
             if (!decodeTileData(data.text().get(), encoding, data.attribute("compression").value(), cells,
                                 &raw, &error))
-                throw Failure{what + ": " + error};
+                return refuse_(what + ": " + error);
         }
         layer.tiles.resize(cells);
         layer.flips.resize(cells);
@@ -235,6 +261,7 @@ private:
             layer.flips[i] = uint8_t(raw[i] >> 29);
         }
         map.layers.push_back(std::move(layer));
+        return true;
     }
 
     void readObjectGroup(pugi::xml_node node, TileMap& map, Vec2 offset, float opacity, bool visible) {
@@ -286,6 +313,7 @@ private:
 
     const std::string& path_;
     const FileReader& reader_;
+    Refusal refuse_;
     int order_ = 0;
     size_t totalCells_ = 0;
 };
@@ -343,14 +371,20 @@ std::optional<TileImageRect> TileMap::tileImage(uint32_t gid) const {
 
 std::optional<TileMap> parseTmx(std::string_view text, const std::string& path, const FileReader& reader,
                                 std::string* error) {
+    // Refusals are returned, not thrown: the browser's build has no exceptions.
+#if defined(__cpp_exceptions)
     try {
-        return Loader(path, reader).load(text);
-    } catch (const Failure& f) {
-        if (error) *error = path.empty() ? f.message : path + ": " + f.message;
+#endif
+        Loader loader(path, reader);
+        std::optional<TileMap> map = loader.load(text);
+        if (!map && error) *error = path.empty() ? loader.message() : path + ": " + loader.message();
+        return map;
+#if defined(__cpp_exceptions)
     } catch (const std::bad_alloc&) {
         if (error) *error = path + ": out of memory";
     }
     return std::nullopt;
+#endif
 }
 
 std::optional<TileMap> loadTmxFile(const std::string& path, std::string* error) {

@@ -6,6 +6,14 @@ using namespace fixture_frames;
 
 namespace {
 constexpr const char* kReaches[] = {"boss_hand_", "boss_hand_s1_", "boss_hand_s2_", "boss_hand_s3_"};
+// The art of each reach is drawn for these places (tools/artgen/chars/boss.cpp).
+constexpr float kReachX[] = {215, 165, 115, 65};
+constexpr float kReachY = 12;
+}  // namespace
+
+wisp::Vec2 GameHand::reachPosition(int type, bool mirrored) {
+    const float x = type >= 0 && type < 4 ? kReachX[type] : kReachX[3];
+    return {x, mirrored ? -kReachY : kReachY};
 }
 
 GameHand* GameHand::create() {

@@ -1,6 +1,8 @@
 // GameHand: the boss's hand. It stays hidden until the boss strikes, then
 // reaches out once, in one of four lengths chosen by the level from the
-// hero's distance (type 0 the longest, 3 the shortest).
+// hero's distance (type 0 the longest, 3 the shortest). Each reach's art has
+// its pivot, where the arm leaves the water, at the root's origin once the
+// sprite sits at `reachPosition`, and reaches along the root's +x.
 #pragma once
 
 #include "objects/fixture_frames.h"
@@ -19,6 +21,10 @@ public:
     void animateHand();
     /// Shows the hand and plays reach `type` (0 to 3; another type shows no frames); once only.
     void animateKillActor(int type);
+
+    /// Where the level puts the hand sprite (tag 0) for reach `type` (0 to 3; any other reads 3),
+    /// in the root's points; `mirrored` (the boss art is) puts it below the pivot instead of above.
+    static wisp::Vec2 reachPosition(int type, bool mirrored);
 
     /// Holds or releases the hand sprite's actions and timers.
     void pause();

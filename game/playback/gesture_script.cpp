@@ -14,7 +14,10 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace playback {
 
@@ -48,7 +51,8 @@ bool heroPoint(const GameArea2D& level, wisp::Vec2* out) {
 
 bool parseCondition(const std::vector<std::string_view>& w, size_t at, ScriptCommand* c, std::string* error) {
     if (at >= w.size()) {
-        *error = "wait until needs a condition (ready, won, lost, over, still, near X Y D, screen NAME)";
+        *error =
+            "wait until needs a condition (ready, won, lost, over, still, idle, near X Y D, screen NAME)";
         return false;
     }
     std::string_view name = w[at++];
@@ -62,6 +66,8 @@ bool parseCondition(const std::vector<std::string_view>& w, size_t at, ScriptCom
         c->condition = Condition::Over;
     else if (name == "still")
         c->condition = Condition::Still;
+    else if (name == "idle")
+        c->condition = Condition::Idle;
     else if (name == "near") {
         c->condition = Condition::Near;
         if (at + 3 > w.size() || !wisp::parseFloat(w[at], &c->point.x) ||
@@ -79,8 +85,8 @@ bool parseCondition(const std::vector<std::string_view>& w, size_t at, ScriptCom
         }
         c->name = std::string(w[at++]);
     } else {
-        *error =
-            "unknown condition \"" + std::string(name) + "\" (ready, won, lost, over, still, near, screen)";
+        *error = "unknown condition \"" + std::string(name) +
+                 "\" (ready, won, lost, over, still, idle, near, screen)";
         return false;
     }
     if (at < w.size()) {
@@ -113,7 +119,18 @@ bool parseCentre(const std::vector<std::string_view>& w, size_t at, ScriptComman
 
 bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std::string* error) {
     std::string_view verb = w[0];
-    if (verb == "tap") {
+    if (verb == "tap" && w.size() >= 2 && w[1] == "stand") {
+        c->kind = Kind::TapStand;
+        uint64_t level = 0;
+        if (w.size() == 3 && w[2] == "entry")
+            c->stand = 0;
+        else if (w.size() == 3 && w[2] == "exit")
+            c->stand = -1;
+        else if (w.size() == 3 && wisp::parseUnsigned(w[2], &level) && level >= 1 && level <= 51)
+            c->stand = static_cast<int>(level);
+        else
+            return *error = "tap stand needs a level from 1 to 51, entry or exit", false;
+    } else if (verb == "tap") {
         c->kind = Kind::Tap;
         if (!parsePoint(w, 1, c))
             return *error = "tap needs a point: tap X Y (level) or tap screen X Y", false;
@@ -140,6 +157,31 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
     } else if (verb == "back" || verb == "background" || verb == "foreground") {
         c->kind = verb == "back" ? Kind::Back : verb == "background" ? Kind::Background : Kind::Foreground;
         if (w.size() != 1) return *error = std::string(verb) + " takes nothing more", false;
+    } else if (verb == "play") {
+        c->kind = Kind::Play;
+        uint64_t level = 0;
+        auto isStem = [](std::string_view n) {
+            return !n.empty() && n.size() <= 40 &&
+                   n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+        };
+        if (w.size() == 2 && w[1] != "solution") {
+            c->name = std::string(w[1]);  // a script file, named from this file's folder
+            return true;
+        }
+        if (w.size() != 3 || w[1] != "solution")
+            return *error =
+                       "play needs a solution or a script: play solution LEVEL (1 to 51), play solution "
+                       "NAME or play FILE",
+                   false;
+        c->solution = true;
+        if (wisp::parseUnsigned(w[2], &level)) {
+            if (level < 1 || level > 51) return *error = "play solution takes a level from 1 to 51", false;
+            c->name = solutionStem(static_cast<int>(level));
+        } else if (isStem(w[2])) {
+            c->name = std::string(w[2]);
+        } else {
+            return *error = "play solution takes a level or a solution file's name (z1_01_trapped)", false;
+        }
     } else if (verb == "host") {
         c->kind = Kind::Host;
         bool known = false;
@@ -158,42 +200,9 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
     return true;
 }
 
-// "play FILE": the file read and parsed now, so its faults show before anything runs.
-bool parsePlay(const std::vector<std::string_view>& w, const ScriptReader& reader, ScriptCommand* c,
-               std::string* error) {
-    c->kind = Kind::Play;
-    if (w.size() != 2) return *error = "play needs a script file: play FILE", false;
-    const std::string name(w[1]);
-    if (!reader)
-        return *error = "play needs a script read from a file, and a played script plays no other", false;
-    std::string text, why;
-    if (!reader(name, &text, &why)) return *error = "play " + name + ": " + why, false;
-    if (text.compare(0, kScriptMagic.size(), kScriptMagic) != 0)
-        return *error = "play " + name + ": not a gesture script", false;
-    auto played = std::make_shared<GestureScript>();
-    wisp::JournalError e;
-    if (!parseGestureScript(text, played.get(), &e)) return *error = "play " + name + ": " + e.text(), false;
-    if (!played->header.start.empty()) {
-        StartPoint start;
-        if (!parseStart(played->header.start, &start, &why))
-            return *error = "play " + name + ": " + why, false;
-    }
-    played->name = name;
-    c->played = std::move(played);
-    return true;
-}
-
 }  // namespace
 
-std::string startScreenName(const std::string& start) {
-    auto w = wisp::splitWords(start);
-    if (w.size() == 2) return std::string(w[0]) + "-" + std::string(w[1]);
-    if (w.size() == 1 && w[0] == "menu") return "menu";
-    return {};
-}
-
-bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error,
-                        const ScriptReader& reader) {
+bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error) {
     GestureScript script;
     int lineNo = 0;
     bool sawMagic = false, sawCommand = false;
@@ -234,9 +243,7 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
         c.text = std::string(body);
         while (!c.text.empty() && (c.text.back() == ' ' || c.text.back() == '\t')) c.text.pop_back();
         std::string commandError;
-        bool ok = words[0] == "play" ? parsePlay(words, reader, &c, &commandError)
-                                     : parseCommand(words, &c, &commandError);
-        if (!ok) return fail(commandError);
+        if (!parseCommand(words, &c, &commandError)) return fail(commandError);
         sawCommand = true;
         script.commands.push_back(std::move(c));
     }
@@ -245,6 +252,51 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
         return fail("empty file: not a gesture script");
     }
     *out = std::move(script);
+    return true;
+}
+
+std::string solutionStem(int level) {
+    // Stage 4 holds eleven levels (the boss last), so the bonus stage begins at 42.
+    int stage = level <= 40 ? (level - 1) / 10 + 1 : level == 41 ? 4 : 5;
+    int place = level <= 40 ? (level - 1) % 10 + 1 : level == 41 ? 11 : level - 41;
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "z%d_%02d", stage, place);
+    return stem;
+}
+
+std::string startScreenName(const std::string& start) {
+    auto w = wisp::splitWords(start);
+    if (w.size() == 2) return std::string(w[0]) + "-" + std::string(w[1]);
+    if (w.size() == 1 && w[0] == "menu") return "menu";
+    return {};
+}
+
+bool readPlayedScripts(GestureScript* script, const std::string& solutions, const std::string& folder,
+                       std::string* error) {
+    for (ScriptCommand& c : script->commands) {
+        if (c.kind != Kind::Play) continue;
+        // Read now, so a fault in it shows before anything runs.
+        const std::string path = c.solution ? solutions + "/" + c.name + ".script" : folder + "/" + c.name;
+        const std::string at = "line " + std::to_string(c.line) + ": ";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return *error = at + (c.solution ? "no solution " : "no script ") + path, false;
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto played = std::make_shared<GestureScript>();
+        wisp::JournalError e;
+        if (!parseGestureScript(text.str(), played.get(), &e))
+            return *error = at + path + ": " + e.text(), false;
+        for (const ScriptCommand& step : played->commands)
+            if (step.kind == Kind::Play) return *error = at + path + " plays another script itself", false;
+        if (!played->header.start.empty()) {
+            StartPoint start;
+            std::string why;
+            if (!parseStart(played->header.start, &start, &why))
+                return *error = at + path + ": " + why, false;
+        }
+        played->name = c.name;
+        c.played = std::move(played);
+    }
     return true;
 }
 
@@ -295,7 +347,7 @@ std::string ScriptPlayer::describe(const ScriptCommand& c) const {
 bool ScriptPlayer::holds(const ScriptCommand& c) const {
     GameArea2D* level = runningLevel();
     // On a stage map the map's hero, in its points (the screen's), idle as the map itself tells it.
-    if (LevelScene* map = level ? nullptr : runningMap(); map && map->hero) {
+    if (LevelScene* map = level ? nullptr : runningStageMap(); map && map->hero) {
         const GameActor& hero = *map->hero;
         if (c.condition == Condition::Still)
             return hero.waypoints.empty() && hero.lastVelocity.x == 0 && hero.lastVelocity.y == 0;
@@ -330,6 +382,8 @@ bool ScriptPlayer::holds(const ScriptCommand& c) const {
         }
         case Condition::Screen:
             return runningScreenName() == c.name;
+        case Condition::Idle:
+            return runningMapIdle();
     }
     return false;
 }
@@ -341,6 +395,17 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::Tap: {
             wisp::Vec2 p;
             if (!toScreen(c, c.point, &p)) return false;
+            touch(f, InputKind::Began, {{0, p}});
+            touch(f + kTapFrames, InputKind::Ended, {{0, p}});
+            return true;
+        }
+        case Kind::TapStand: {
+            wisp::Vec2 p;
+            if (!stageMapStand(c.stand, &p)) {
+                failure_ = where(c.line) + ": \"" + c.text +
+                           "\" needs a stage map with that stand (running: " + runningScreenName() + ")";
+                return false;
+            }
             touch(f, InputKind::Began, {{0, p}});
             touch(f + kTapFrames, InputKind::Ended, {{0, p}});
             return true;
@@ -396,6 +461,10 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
             waitWhere_ = where(c.line);
             return true;
         case Kind::Play: {
+            if (!c.played) {
+                failure_ = where(c.line) + ": \"" + c.text + "\" was not read in (no folder to read it from)";
+                return false;
+            }
             const GestureScript& played = *c.played;
             // Its settings first: a solution's say the level was played before and its
             // instructions seen, and the level reads them as it starts.

@@ -17,9 +17,10 @@
 // condition gives up after the limit (60 s unless `limit` says otherwise) and
 // the replay ends with "timed out waiting for ...".
 //
-// `play FILE` runs another script's commands inside this session (a campaign
-// made of the level solutions): its settings are written, its start screen
-// waited for, its commands run, and its expect line checked when it ends.
+// `play solution N` (or `play FILE`) runs another script inside this session
+// (a campaign made of the level solutions): its settings are written, its
+// start screen waited for and seeded, its commands run, and its expect line
+// checked when it ends.
 #pragma once
 
 #include "base/geometry.h"
@@ -45,6 +46,7 @@ struct GestureScript;
 struct ScriptCommand {
     enum class Kind {
         Tap,           // point
+        TapStand,      // stand: a stand of the running stage map
         Pull,          // vector (from the hero)
         Pinch,         // amount; point = centre (screen)
         TwoFingerTap,  // point = centre (screen)
@@ -54,9 +56,9 @@ struct ScriptCommand {
         Background,
         Foreground,
         Host,  // name
-        Play,  // played: another script's commands, run here
+        Play,  // name: a solution's stem or a script file; played: that script, read in by readPlayedScripts
     };
-    enum class Condition { Ready, Won, Lost, Over, Still, Near, Screen };
+    enum class Condition { Ready, Won, Lost, Over, Still, Near, Screen, Idle };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -66,26 +68,30 @@ struct ScriptCommand {
     float amount = 0;     ///< Pinch: spread in points; Wait: seconds; Near: distance
     float limit = -1;     ///< WaitUntil: seconds before giving up (-1: the script's limit)
     Condition condition = Condition::Ready;
-    std::string name;  ///< Screen: the screen name; Host: the notification
-    std::string text;  ///< the line as written, for messages
-    /// Play: the script played, read with this one.
-    std::shared_ptr<const GestureScript> played;
+    int stand = 0;  ///< TapStand: the level (1 to 51 as the maps count them), 0 the entry, -1 the exit
+    bool solution = false;  ///< Play: `name` is a level solution's stem, not a file
+    std::string name;       ///< Screen: the screen name; Host: the notification; Play: what it plays
+    std::string text;       ///< the line as written, for messages
+    std::shared_ptr<const GestureScript> played;  ///< Play: the script played
 };
 
 struct GestureScript {
     wisp::JournalHeader header;
     float limit = 60;  ///< seconds a wait-until gives up after
-    std::string name;  ///< a played script: its file as the `play` line names it
+    std::string name;  ///< a played script: as its play line names it ("z1_03", "walk.script")
     std::vector<ScriptCommand> commands;
 };
 
-/// Reads the file a `play` line names: true with its text, or false with why in `error`.
-using ScriptReader = std::function<bool(const std::string& name, std::string* text, std::string* error)>;
+/// Reads a whole script; false with the first fault (and its line) in `error`.
+bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error);
 
-/// Reads a whole script; false with the first fault (and its line) in `error`. `play` lines read
-/// their file through `reader`; without one they are refused, as they are inside a played script.
-bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error,
-                        const ScriptReader& reader = {});
+/// The stem of level `level`'s solution file (1 to 51 as the maps count them): "z1_01" .. "z5_10".
+std::string solutionStem(int level);
+
+/// Reads in the script each play step names: `play solution` from `solutions` (STEM.script), `play
+/// FILE` from `folder`. A played script plays no other. False with the fault in `error`.
+bool readPlayedScripts(GestureScript* script, const std::string& solutions, const std::string& folder,
+                       std::string* error);
 
 /// The closing line's screen name for a script's `start` ("level 3" -> "level-3"); empty for boot.
 std::string startScreenName(const std::string& start);
@@ -101,9 +107,9 @@ public:
     /// Pinch fingers start this far from the centre (points).
     static constexpr float kPinchStart = 40;
 
-    /// Plays `script` (not owned); host notifications go through `host` (may be null).
-    /// `status` gives the closing line as it would read now: a played script's expect line is
-    /// checked against it when the script ends.
+    /// Plays `script` (not owned); host notifications go through `host` (may be null). `status`
+    /// gives the closing line as it would read now: a played script's expect line is checked
+    /// against it when the script ends.
     ScriptPlayer(const GestureScript& script, HostRelay* host, std::function<std::string()> status = {});
 
     bool feed(uint64_t frame, wisp::LifecycleSink& lifecycle) override;
@@ -119,11 +125,11 @@ private:
         uint64_t frame;
         wisp::InputEvent event;
     };
-    // A script being run: the file itself, or one a `play` line runs inside it.
+    // A script being run: the file itself, or one a play step runs inside it.
     struct Running {
         const GestureScript* script;
         size_t next = 0;
-        const ScriptCommand* caller = nullptr;  ///< the play line, for a played script
+        const ScriptCommand* caller = nullptr;  ///< the play step, for a played script
     };
     bool start(const ScriptCommand& c, uint64_t frame, wisp::LifecycleSink& lifecycle);
     bool holds(const ScriptCommand& c) const;
@@ -137,13 +143,13 @@ private:
     HostRelay* host_;
     std::function<std::string()> status_;
     std::vector<Running> running_;
-    ScriptCommand awaitStart_;  ///< a play line's wait for its script's start screen
+    ScriptCommand awaitStart_;  ///< a play step's wait for its script's start screen
     std::deque<Due> due_;
     uint64_t waitUntilFrame_ = 0;
     const ScriptCommand* waiting_ = nullptr;
     uint64_t waitStart_ = 0;
     float waitLimit_ = 0;
-    std::string waitWhere_;  ///< "line 7", or "line 7 of z1_03.script" in a played script
+    std::string waitWhere_;  ///< "line 7", or "line 7 of z1_03" in a played script
     std::string failure_;
     bool timedOut_ = false;
     bool over_ = false;

@@ -3,6 +3,7 @@
 #include "core/director.h"
 #include "core/scene.h"
 #include "io/settings_store.h"
+#include "objects/game_actor.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "replay/input_journal.h"
@@ -101,8 +102,6 @@ std::string className(const wisp::Node& node) {
 
 GameArea2D* runningLevel() { return dynamic_cast<GameArea2D*>(runningScreen()); }
 
-LevelScene* runningMap() { return dynamic_cast<LevelScene*>(runningScreen()); }
-
 std::string runningScreenName() {
     wisp::Scene* scene = wisp::Director::shared().getRunningScene();
     if (!scene) return "none";
@@ -113,6 +112,45 @@ std::string runningScreenName() {
     if (auto* map = dynamic_cast<LevelScene*>(screen)) return "map-" + std::to_string(map->stage);
     if (dynamic_cast<MenuScene*>(screen)) return "menu";
     return className(*screen);
+}
+
+LevelScene* runningStageMap() { return dynamic_cast<LevelScene*>(runningScreen()); }
+
+bool runningMapIdle() {
+    LevelScene* map = runningStageMap();
+    if (!map || !map->isTouchEnabled() || map->frozen || !map->hero || !map->titleLabel || !map->playButton)
+        return false;
+    const GameActor& hero = *map->hero;
+    if (!hero.waypoints.empty() || hero.lastVelocity.x != 0 || hero.lastVelocity.y != 0) return false;
+    const bool panelHidden = map->currentStand == 0 || map->currentStand == 11;
+    if (panelHidden) return map->titleLabel->getOpacity() == 0 && map->playButton->getOpacity() == 0;
+    // Tag 0 or more: the panel was refreshed for the stand he stands on.
+    return map->titleLabel->getTag() >= 0 && map->titleLabel->getOpacity() == 255 &&
+           map->playButton->getOpacity() == 255;
+}
+
+bool stageMapStand(int level, wisp::Vec2* out) {
+    LevelScene* map = runningStageMap();
+    if (!map) return false;
+    int at = -1;
+    if (level == 0) {
+        at = map->stands.empty() ? -1 : 0;
+    } else if (level == -1) {
+        // The exit the player sees: stage 1 keeps an invisible one before it.
+        for (std::size_t i = 0; i < map->stands.size(); ++i)
+            if (map->stands[i]->getTag() == LevelScene::kExitTag && map->stands[i]->isVisible())
+                at = static_cast<int>(i);
+    } else {
+        for (std::size_t i = 0; i < map->stands.size(); ++i) {
+            const int tag = map->stands[i]->getTag();
+            const bool levelStand = (tag > LevelScene::kEntryTag && tag < LevelScene::kExitTag) ||
+                                    (tag == LevelScene::kBossTag && map->hasBossStand);
+            if (levelStand && map->levelOfStand(tag - 10) == level) at = static_cast<int>(i);
+        }
+    }
+    if (at < 0) return false;
+    *out = map->stands[static_cast<std::size_t>(at)]->getPosition();
+    return true;
 }
 
 bool runningScreenReady() {

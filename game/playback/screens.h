@@ -2,6 +2,8 @@
 // called in a replay's closing line.
 #pragma once
 
+#include "base/geometry.h"
+
 #include <string>
 #include <string_view>
 
@@ -30,11 +32,18 @@ wisp::Scene* startScene(const StartPoint& start);
 
 /// The level being played in the running scene, or null.
 GameArea2D* runningLevel();
-/// The stage map in the running scene, or null.
-LevelScene* runningMap();
 /// "menu", "map-N", "level-N", "transition" (a fade, no screen yet), "none", or the screen's class name.
 std::string runningScreenName();
 /// Whether the running screen takes touches now (a level also: while play is not halted).
 bool runningScreenReady();
+/// The stage map in the running scene, or null.
+LevelScene* runningStageMap();
+/// Whether the running stage map waits for the player: it takes touches and is not leaving, the hero
+/// stands still with no route left, and the panel and play button have settled (fully shown on a
+/// level stand, hidden on the entry or exit).
+bool runningMapIdle();
+/// The centre of the running map's stand for `level` (1 to 51 as the maps count them; 0 the entry,
+/// -1 the exit); false when the running screen is no map or has no such stand.
+bool stageMapStand(int level, wisp::Vec2* out);
 
 }  // namespace playback

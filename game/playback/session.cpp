@@ -12,33 +12,26 @@
 #include "scenes/level/game_area_2d.h"
 #include "scenes/level/level_state_hash.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace playback {
 
-namespace {
-
-bool readWhole(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
+std::string solutionDir() {
+    if (const char* dir = std::getenv("WOBBET_SOLUTIONS"); dir && *dir) return dir;
+    return WOBBET_SOLUTION_DIR;
 }
 
-}  // namespace
-
 bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error,
-                     const ScriptReader& reader) {
+                     const std::string& folder) {
     wisp::JournalError e;
     ReplayFile file;
     bool ok;
     if (text.compare(0, kScriptMagic.size(), kScriptMagic) == 0) {
         file.isScript = true;
-        ok = parseGestureScript(text, &file.script, &e, reader);
+        ok = parseGestureScript(text, &file.script, &e);
     } else {
         ok = wisp::parseJournal(text, &file.journal, &e);
         if (!ok && e.line == 1)
@@ -49,6 +42,13 @@ bool parseReplayText(const std::string& text, const std::string& name, ReplayFil
     if (!ok) {
         *error = name + ": " + e.text();
         return false;
+    }
+    if (file.isScript) {
+        std::string why;
+        if (!readPlayedScripts(&file.script, solutionDir(), folder, &why)) {
+            *error = name + ": " + why;
+            return false;
+        }
     }
     if (!file.header().start.empty()) {
         StartPoint start;
@@ -63,19 +63,16 @@ bool parseReplayText(const std::string& text, const std::string& name, ReplayFil
 }
 
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error) {
-    std::string text;
-    if (!readWhole(path, &text)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         *error = path + ": cannot be read";
         return false;
     }
-    // A played script is named from the folder of the script that plays it.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    ScriptReader reader = [folder](const std::string& name, std::string* played, std::string* why) {
-        if (readWhole((folder / name).string(), played)) return true;
-        *why = "cannot be read";
-        return false;
-    };
-    return parseReplayText(text, path, out, error, reader);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // A played script file is named from the folder of the script that plays it.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return parseReplayText(text.str(), path, out, error, folder.empty() ? "." : folder);
 }
 
 int recordStars() {

@@ -36,12 +36,15 @@ struct ReplayFile {
     const wisp::JournalHeader& header() const { return isScript ? script.header : journal.header; }
 };
 
-/// Reads a journal or a gesture script; false with "PATH: line N: what" in `error`. A script's
-/// `play FILE` lines read FILE from the script's own folder.
+/// Where `play solution` finds the level solutions: $WOBBET_SOLUTIONS, else the source tree's folder.
+std::string solutionDir();
+
+/// Reads a journal or a gesture script (its play steps' scripts read in, a `play FILE` from the
+/// script's own folder); false with "PATH: line N: what" in `error`.
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error);
-/// The same from text (`name` prefixes the error); `play` lines read through `reader`.
+/// The same from text (`name` prefixes the error; `play FILE` reads from `folder`).
 bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error,
-                     const ScriptReader& reader = {});
+                     const std::string& folder = ".");
 
 /// The level records' best stars added up (all 51 records: 153 when every level has three).
 inline constexpr int kLevelRecords = 51;

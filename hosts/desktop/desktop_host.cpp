@@ -1,6 +1,7 @@
 #include "desktop/desktop_host.h"
 
 #include "base/log.h"
+#include "io/asset_locator.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,10 +24,13 @@ using wisp::logLine;
 namespace {
 
 constexpr const char* kRecordsFile = "host-records.txt";
+// A records file is a few dozen short lines; anything far bigger is not one.
+constexpr std::uintmax_t kMaxRecordsBytes = 4 << 20;
 
 // Writes `text` to `path` so that a crash leaves either the old file or the new one.
 bool writeFileAtomically(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
+    // Per process: copies of the game saving at once must not share a temporary file.
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const char* p = text.data();
@@ -116,15 +120,13 @@ void DesktopHost::load() {
     const std::string path = recordsPath(dataDir_);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;  // first run
-    // A records file is a few dozen short lines; anything far bigger is not one.
-    constexpr std::uintmax_t kMaxBytes = 4 << 20;
     std::uintmax_t bytes =
         std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     Records read;
     std::string problem;
     if (ec || !std::filesystem::is_regular_file(path, ec)) {
         problem = "is not a readable file";
-    } else if (bytes > kMaxBytes) {
+    } else if (bytes > kMaxRecordsBytes) {
         problem = "is " + std::to_string(bytes) + " bytes, far more than any records file";
     } else {
         std::ifstream in(path, std::ios::binary);
@@ -153,7 +155,8 @@ void DesktopHost::load() {
     }
 }
 
-bool DesktopHost::save() const {
+bool DesktopHost::save() {
+    mergeFromDisk();
     std::string text = "# Wobbet Adventure desktop leaderboards and achievements\n";
     for (const auto& [board, score] : scores_)
         text += "score " + std::to_string(board) + " " + std::to_string(score) + "\n";
@@ -166,6 +169,19 @@ bool DesktopHost::save() const {
         return false;
     }
     return true;
+}
+
+// Another copy of the game may have saved since this one read the file: its better scores and
+// its achievements are kept, so no copy's save loses another's.
+void DesktopHost::mergeFromDisk() {
+    std::optional<std::string> text = wisp::readFile(recordsPath(dataDir_));
+    if (!text || text->size() > kMaxRecordsBytes) return;
+    Records disk = parseRecords(*text);
+    for (const auto& [board, score] : disk.scores) {
+        auto it = scores_.find(board);
+        if (it == scores_.end() || it->second < score) scores_[board] = score;
+    }
+    achievements_.insert(disk.achievements.begin(), disk.achievements.end());
 }
 
 void DesktopHost::browseWeb(int link) {

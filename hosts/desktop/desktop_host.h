@@ -97,7 +97,8 @@ private:
     };
 
     void load();
-    bool save() const;
+    bool save();
+    void mergeFromDisk();
     void finishVideo();
     bool spawn(const std::vector<std::string>& argv);
     void reapChildren(bool wait);

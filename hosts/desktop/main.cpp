@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
+        if ((a == "--settings" && (!hasValue || !*argv[i + 1])) || a == "--settings=") {
+            // Taken as "no file given", it would play on the player's own save.
+            std::fprintf(stderr, "wobbet: --settings needs a file name\n%s", kUsage);
+            return 2;
+        }
         if (a == "--headless")
             headless = true;
         else if (a == "--sample")

@@ -11,6 +11,11 @@
 //                     to rest, melting, sinking, hitting the boss hurt and unhurt
 //   boss_*            the boss idle, shocked hurt and unhurt, catching the hero, defeated;
 //                     the hand idle and its four strikes
+//   boss_strike_*     the hand as the level strikes with it: rows the reaches 0 to 3 and
+//                     reach 1 for a mirrored boss, each sprite at its strike place, the
+//                     pivot (the hand's body) on the left and the arm turned to the right;
+//                     red marks where a struck hero stands for that reach (its nearest and
+//                     farthest distance)
 #include "gallery.h"
 
 #include "objects/game_ball.h"
@@ -143,6 +148,42 @@ void boss(Gallery& g) {
     }
 }
 
+// The hand's reaches as the level places them, turned so the arm points right: each sprite at
+// its strike place under a root at the level's scale, with the distances each reach is chosen
+// for marked in red.
+void bossStrikes(Gallery& g) {
+    constexpr float kZoom = 0.5f;  // of the level's points, so the longest reach fits
+    constexpr float kHandScale = 1.15f;
+    constexpr float kMetre = 42.0f * kZoom;
+    struct Row {
+        int type;
+        bool mirrored;
+        float nearest, farthest;  // metres from the hand's body; 0 for none
+    };
+    const Row rows[] = {
+        {0, false, 9, 0}, {1, false, 7, 9}, {2, false, 5, 7}, {3, false, 0, 5}, {1, true, 7, 9}};
+    const float left = 24, top = 290, step = 62;
+    for (int i = 0; i < 5; ++i) {
+        const Row& r = rows[i];
+        const wisp::Vec2 pivot(left, top - step * static_cast<float>(i));
+        for (float m : {r.nearest, r.farthest}) {
+            if (m <= 0) continue;
+            wisp::Sprite* mark = wisp::Sprite::create(wisp::Rect(0, 0, 3, 18), wisp::Color3B{220, 30, 30});
+            mark->setPosition(pivot + wisp::Vec2(m * kMetre, 0));
+            g.scene->addChild(mark, 1);
+        }
+        wisp::Sprite* dot = wisp::Sprite::create(wisp::Rect(0, 0, 4, 4), wisp::Color3B{20, 20, 20});
+        dot->setPosition(pivot);
+        g.scene->addChild(dot, 1);
+        GameHand* hand = placed(g, GameHand::create(), pivot, kHandScale * kZoom);
+        if (auto* arm = dynamic_cast<wisp::Sprite*>(hand->sprite->getChildByTag(0))) {
+            arm->setPosition(GameHand::reachPosition(r.type, r.mirrored));
+            arm->setFlipY(r.mirrored);
+        }
+        hand->animateKillActor(r.type);
+    }
+}
+
 }  // namespace
 
 void shootFixtures(Gallery& g) {
@@ -159,4 +200,7 @@ void shootFixtures(Gallery& g) {
     g.shoot("stars_balls", {4, 15, 30, 60});
     boss(g);
     g.shoot("boss", {4, 20, 40, 80});
+    bossStrikes(g);
+    // Each of the six frames (0.04 s apart), then the rest it stays in.
+    g.shoot("boss_strike", {1, 4, 6, 8, 11, 13, 40});
 }

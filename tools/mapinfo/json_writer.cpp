@@ -1,6 +1,7 @@
 #include "json_writer.h"
 
-#include <charconv>
+#include "io/number_text.h"
+
 #include <cmath>
 
 namespace mapinfo {
@@ -112,9 +113,7 @@ void JsonWriter::value(double d) {
         out_ += "null";
         return;
     }
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
-    out_.append(buffer, ec == std::errc() ? end : buffer);
+    out_ += wisp::formatDouble(d);
 }
 
 void JsonWriter::value(long long i) {

@@ -270,6 +270,9 @@ public:
     void onTouchesCancelled(const std::vector<wisp::Touch*>& touches) override;
     /// Ends, as if cancelled, every touch still counted as down (touch was off when it lifted).
     void forgetLostTouches();
+    /// Ends an aim in progress without a shot (the ready pose, the markers, the aim zoom) so that its
+    /// release does nothing; nothing happens when there is no aim.
+    void abandonAim();
     /// Works out the aim from the finger (pull, launch target, markers, facing, aim zoom); called by
     /// the touch handlers and once per frame, so a throw never uses a stale target.
     void updateShootGuideline();

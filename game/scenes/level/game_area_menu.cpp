@@ -96,6 +96,8 @@ void GameArea2D::forEachPausable(F f) {
 
 void GameArea2D::pause() {
     RecipeScene::pause();
+    // The finger of an aim may lift unseen while the level is paused: the aim ends here.
+    abandonAim();
     if (!muted()) fadeToBgSound(0.3f, 0.1f);
     playHalted = true;
     // The scene's timed steps hold; its frame and the music fades go on, so the world still

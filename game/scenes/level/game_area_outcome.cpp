@@ -14,6 +14,8 @@
 #include "progress/store.h"
 #include "progress/win_records.h"
 #include "render/sprite.h"
+#include "scenes/language.h"
+#include "scenes/level/loss_caption.h"
 
 #include <box2d/box2d.h>
 
@@ -96,6 +98,10 @@ void GameArea2D::gameOver(const char* reason) {
     outcome.reason = reason ? reason : "";
     wisp::logLine("Level %d lost: %s", levelNumber - 5,
                   outcome.reason.empty() ? "-" : outcome.reason.c_str());
+    // The level starts again by itself: say why meanwhile.
+    if (wisp::Node* caption =
+            loss_caption::create(outcome.reason, language::currentCode(), convertGameCoord(endFocusPoint)))
+        addChild(caption, loss_caption::kTag, loss_caption::kTag);
     runAction(wisp::Sequence::create(
         {wisp::Delay::create(kRestartDelay), wisp::CallFunc::create([this] { menu_restart(); })}));
 }

@@ -209,8 +209,7 @@ void GameArea2D::worldLineOfSightNSoundListener(float dt) {
     boss->animateKillActor();
     const float s = kContentScale;
     const int type = d >= 18 / s ? 0 : d >= 14 / s ? 1 : d >= 10 / s ? 2 : 3;
-    static constexpr float kReachX[] = {215, 165, 115, 65};
-    if (handBody) handBody->setPosition(kReachX[type], mirrored ? -12.0f : 12.0f);
+    if (handBody) handBody->setPosition(GameHand::reachPosition(type, mirrored));
     if (bossHand) bossHand->animateKillActor(type);
 
     if (hasFollower && follower) follower->animateWin();

@@ -173,7 +173,9 @@ void GameArea2D::onTouchesBegan(const std::vector<wisp::Touch*>& touches) {
 
     const std::size_t n = liveTouches.size();
     if (n == 2) {
-        // A second finger disarms the aim; its release shows the buttons.
+        // A second finger disarms the aim, and the camera leaves the aim zoom at once; its
+        // release shows the buttons.
+        restoreAimZoom(*this);
         aimCharging = false;
         releaseConsumed = true;
         pinchDistance = 0;
@@ -323,6 +325,7 @@ void GameArea2D::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
             hero->animateJumpInComplete();
         else if (hero->readyShootActive)
             hero->animateThrowShootInComplete();
+        restoreAimZoom(*this);
         pinchDistance = 0;
     }
 
@@ -352,6 +355,14 @@ void GameArea2D::onTouchesCancelled(const std::vector<wisp::Touch*>& touches) {
     pauseButtonPressed = zoomButtonPressed = false;
     dragVector = {0, 0};
     gestureMode = 0;
+}
+
+void GameArea2D::abandonAim() {
+    const bool readyPose = hero && (hero->readyShootActive || hero->readyJumpActive);
+    if (!aimCharging && !readyPose && !aimZoomFromClose && !aimZoomFromOverview) return;
+    if (readyPose) endReadyPose(*this);
+    restoreAimZoom(*this);
+    dropAim(*this);
 }
 
 void GameArea2D::forgetLostTouches() {

@@ -590,23 +590,24 @@ void LevelScene::refreshPanel() {
     titleLabel->setString(text);
     titleShadow->setString(text);
 
+    // Always this stand's own record, back to full view: a walk that ends at once (a tap on the edge
+    // of his own stand) gets here while the fade-out is still under way, and a panel left as that fade
+    // was cut would stay dim, showing the stand picked before.
     int score = 0, stars = 0;
     readRecord(levelOfStand(currentStand), score, stars);
-    if (titleShadow->getOpacity() == 0) {
-        for (int i = 0; i < 4; ++i) panelNodes(i)->runAction(wisp::FadeTo::create(0.5f, 255));
-        applyStars(stars);
-        for (int i = 4; i < 10; ++i) panelNodes(i)->runAction(wisp::FadeTo::create(0.5f, 255));
-        const std::string s = score == 0 ? "-" : std::to_string(score);
-        const std::string line = "Strawberry:" + std::string(30, ' ') + "Score: " + s;
-        scoreLabel->setString(line);
-        scoreShadow->setString(line);
-    }
+    applyStars(stars);
+    const std::string s = score == 0 ? "-" : std::to_string(score);
+    const std::string line = "Strawberry:" + std::string(30, ' ') + "Score: " + s;
+    scoreLabel->setString(line);
+    scoreShadow->setString(line);
+    for (int i = 0; i < 10; ++i)
+        if (panelNodes(i)->getOpacity() != 255) panelNodes(i)->runAction(wisp::FadeTo::create(0.5f, 255));
 
     playButton->stopAllActions();
     playButtonShadow->stopAllActions();
-    if (playButton->getOpacity() == 0) {
+    if (playButton->getOpacity() != 255) {
         for (SimpleAnimObject* b : {playButton, playButtonShadow}) {
-            b->setScale(0.3f);
+            if (b->getOpacity() == 0) b->setScale(0.3f);  // a hidden button pops up; a dimmed one comes back
             b->runAction(
                 wisp::RepeatForever::create(wisp::Animate::create(buttonFrames("levelPlayBtn%04d.png"))));
             b->runAction(wisp::FadeTo::create(0.5f, 255));
@@ -743,6 +744,8 @@ void LevelScene::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
     if (hero->sprite) hero->sprite->stopAllActions();
     hero->removeAllWaypoints();
     routeHero(nearest, target, 1.1f);
+    // A pose that holds him (stage 2's disappointed loop has no end of its own) ends when he is sent off.
+    hero->canMove = true;
     hero->stopRunning();
     finish();
 }

@@ -152,6 +152,9 @@ TEST_F(GlesContextLossTest, EveryTextureDrawsItsPixelsAgainOnTheNewContext) {
         EXPECT_EQ(after.width, before[i].width);
         EXPECT_EQ(after.rgba, before[i].rgba);
     }
+    GLint indices = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &indices);
+    EXPECT_NE(indices, 0);  // the index buffer was made again with the programs
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -1,11 +1,13 @@
 // The ES 2 device on an off-screen EGL surface (Mesa's software drivers here)
 // draws what the SDL software device draws: plain and textured quads,
 // opacity, frames turned a quarter in their sheet, clipping; and it refuses
-// what would read past a batch or use another device's texture.
+// what would read past a batch or use another device's texture. It draws
+// whatever GL state and errors the host left behind.
 #include "backend/gles_device.h"
 #include "backend/offscreen_gl.h"
 #include "backend/sdl_device.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -204,6 +206,41 @@ TEST_F(GlesDeviceTest, RefusesBatchesItCannotDrawSafely) {
     Image huge;
     huge.width = huge.height = 1 << 20;  // larger than any ES 2 texture, with no pixels behind it
     EXPECT_EQ(gles_->createTexture(huge), nullptr);
+}
+
+TEST_F(GlesDeviceTest, AnEarlierStrayErrorRefusesNeitherAGoodTextureNorTheReadBack) {
+    constexpr GLenum kNotACapability = 0x1234;  // glEnable of it leaves GL_INVALID_ENUM pending
+    glEnable(kNotACapability);
+    DeviceTexture* tex = gles_->createTexture(checker());
+    ASSERT_NE(tex, nullptr);
+    gles_->beginFrame(kClear);
+    drawQuad(*gles_, tex, {0, 0, 32, 32, kWhite, true});
+    gles_->endFrame();
+    glEnable(kNotACapability);
+    Image img = gles_->readPixels();
+    gles_->destroyTexture(tex);
+    ASSERT_EQ(img.width, kSize);
+    EXPECT_TRUE(near(img.at(8, 8), kRed));
+    EXPECT_TRUE(near(img.at(24, 24), kWhite));
+}
+
+TEST_F(GlesDeviceTest, DrawsIndicesFromItsOwnElementBufferWhateverTheHostLeftBound) {
+    // Indices passed as a client pointer would be read as an offset into the host's buffer
+    // (and WebGL has no client pointers at all).
+    GLuint host = 0;
+    glGenBuffers(1, &host);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, host);
+    const uint16_t zeros[6] = {};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof zeros, zeros, GL_STATIC_DRAW);
+    Image img = draw(*gles_, {"plain quad", {{4, 4, 28, 28, kWhite}}, {}});
+    GLint bound = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    glDeleteBuffers(1, &host);
+    EXPECT_NE(bound, 0);
+    EXPECT_NE(static_cast<GLuint>(bound), host);
+    ASSERT_EQ(img.width, kSize);
+    EXPECT_TRUE(near(img.at(16, 16), kWhite));
+    EXPECT_TRUE(near(img.at(2, 2), kClear));
 }
 
 TEST(GlesDeviceWithoutContext, IsNotMade) {

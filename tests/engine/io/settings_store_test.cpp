@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <thread>
@@ -316,17 +317,108 @@ TEST(Settings, LargeWriteNeverHoldsUpTheFrame) {
     EXPECT_EQ(SettingsStore(path).getString("slot9").size(), wisp::kMaxSettingsValueBytes);
 }
 
-TEST(Settings, UnreadableFileIsMovedAsideToo) {
+// A folder or a pipe named as the settings file is nobody's save: it stays where it is, with
+// what it holds, and the run says so once and saves nothing.
+TEST(Settings, WhatIsNotARegularFileIsLeftAlone) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"a folder",
+         [](const std::string& path) {
+             fs::create_directories(path);
+             std::ofstream(path + "/keep.txt") << "mine";
+         }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string path = dir.file("settings.txt");
+        c.make(path);
+        auto type = fs::symlink_status(path).type();
+        wisp::LogCapture log;
+        {
+            SettingsStore store(path);
+            EXPECT_FALSE(store.getBool("MuteSound")) << c.what;
+            EXPECT_TRUE(store.readOnly()) << c.what;
+            store.setBool("MuteSound", true);
+            EXPECT_FALSE(store.flush()) << c.what << ": reported as saved";
+        }
+        ASSERT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_TRUE(log.contains("is not a regular file")) << log.lines()[0];
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.what << ": replaced or moved";
+        EXPECT_TRUE(damagedCopies(dir.path()).empty()) << c.what;
+        if (type == fs::file_type::directory) {
+            EXPECT_EQ(*wisp::readFile(path + "/keep.txt"), "mine");
+        }
+    }
+}
+
+// The main file gone after a good save: the previous generation is played on and written back
+// as the main file, and stays the previous generation meanwhile.
+TEST(Settings, AMissingMainFileFallsBackToThePreviousGeneration) {
     TempDir dir;
     std::string path = dir.file("settings.txt");
-    fs::create_directories(path);  // a folder where the file should be
+    {
+        SettingsStore store(path);
+        store.setInt("CurrentScene", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("CurrentScene", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    fs::remove(path);
     wisp::LogCapture log;
-    SettingsStore store(path);
-    EXPECT_FALSE(store.getBool("MuteSound"));
-    EXPECT_TRUE(log.contains("is damaged"));
-    EXPECT_EQ(damagedCopies(dir.path()).size(), 1u);
-    store.setBool("MuteSound", true);
-    EXPECT_TRUE(store.flush());
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.getInt("CurrentScene"), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("is missing; went back to the previous save")) << log.lines()[0];
+        store.setInt("Stars", 3);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(SettingsStore(path).getInt("CurrentScene"), 1);
+    EXPECT_EQ(SettingsStore(path).getInt("Stars"), 3);
+    EXPECT_EQ(SettingsStore(SettingsStore::previousPath(path)).getInt("CurrentScene"), 1)
+        << "the previous generation was thrown away";
+    EXPECT_FALSE(SettingsStore(SettingsStore::previousPath(path)).hasKey("Stars"));
+}
+
+// A save reached through a link (absolute, relative, a chain, one whose target is not yet made)
+// is written through to the target; the link stays a link and the generations sit by the target.
+TEST(Settings, ALinkedSaveIsWrittenThrough) {
+    struct Case {
+        const char* what;
+        const char* target;                                      // from the save folder
+        std::vector<std::pair<const char*, const char*>> links;  // link name -> what it points to
+    } cases[] = {
+        {"an absolute link", "real/settings.txt", {{"settings.txt", "@real/settings.txt"}}},
+        {"a relative link", "real/settings.txt", {{"settings.txt", "real/settings.txt"}}},
+        {"a chain", "real/settings.txt", {{"settings.txt", "mid.txt"}, {"mid.txt", "real/settings.txt"}}},
+    };
+    for (const Case& c : cases) {
+        for (bool targetExists : {true, false}) {
+            TempDir dir;
+            fs::create_directories(dir.file("real"));
+            std::string target = dir.file(c.target);
+            if (targetExists) dir.write(c.target, "wobbet-settings 1\ni\tCurrentScene\t4\nend\n");
+            for (const auto& [name, to] : c.links) {
+                std::string pointsTo = to[0] == '@' ? dir.file(to + 1) : to;
+                fs::create_symlink(pointsTo, dir.file(name));
+            }
+            std::string link = dir.file("settings.txt");
+            for (int round = 0; round < 2; ++round) {
+                SettingsStore store(link);
+                EXPECT_EQ(store.getInt("CurrentScene"), targetExists || round ? 4 : 0) << c.what;
+                store.setInt("CurrentScene", 4);
+                store.setInt("Round", round);
+                ASSERT_TRUE(store.flush()) << c.what;
+            }
+            EXPECT_TRUE(fs::is_symlink(link)) << c.what << ": the link was replaced by a file";
+            EXPECT_EQ(SettingsStore(target).getInt("Round"), 1) << c.what;
+            EXPECT_EQ(SettingsStore(SettingsStore::previousPath(target)).getInt("Round"), 0) << c.what;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(SettingsStore::previousPath(link)))) << c.what;
+        }
+    }
 }
 
 TEST(Settings, EntriesOfUnknownTypesAreKept) {
@@ -464,3 +556,46 @@ TEST(SettingsCrash, CommittedValuesSurviveSigkill) {
 }
 
 }  // namespace
+
+// Two copies of the game on one save: the second plays on what the file holds and saves
+// nothing, so neither erases the other's wins; once the first is gone the save is free again.
+// Stores of one process share the file.
+TEST(Settings, OnlyOneCopyOfTheGameSavesToAFile) {
+    TempDir dir;
+    std::string path = dir.file("settings.txt");
+    // Each check the other copy fails sets one bit of its exit status.
+    auto otherCopy = [&](bool expectBusy) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            wisp::setLogToStderr(false);
+            int failed = 0;
+            wisp::LogCapture log;
+            {
+                SettingsStore store(path);
+                if (store.getInt("Won") != 1) failed |= 1;
+                store.setInt("Won", 2);
+                if (store.flush() == expectBusy) failed |= 2;
+                if (store.readOnly() != expectBusy) failed |= 4;
+            }
+            if (log.contains("in use by another copy of the game") != expectBusy) failed |= 8;
+            _exit(failed);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    };
+    {
+        SettingsStore first(path);
+        first.setInt("Won", 1);
+        ASSERT_TRUE(first.flush());
+        SettingsStore sameProcess(path);
+        EXPECT_FALSE(sameProcess.readOnly());
+        EXPECT_EQ(sameProcess.getInt("Won"), 1);
+        EXPECT_EQ(otherCopy(true), 0) << "a second copy saved over the first";
+        first.setInt("Won", 1);
+        EXPECT_TRUE(first.flush());
+        EXPECT_EQ(SettingsStore(path).getInt("Won"), 1);
+    }
+    EXPECT_EQ(otherCopy(false), 0) << "the save stayed locked after the first copy ended";
+    EXPECT_EQ(SettingsStore(path).getInt("Won"), 2);
+}

@@ -192,9 +192,17 @@ TEST(TmxLoad, GroupLayersAreFlattened) {
 TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
     std::string header =
         R"(<map orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">)";
+    std::string nested;
+    for (int i = 0; i < 66; ++i) nested += "<group>";
+    for (int i = 0; i < 66; ++i) nested += "</group>";
+    // Four full layers are the budget of a whole map; a fifth is refused before its data is read.
+    std::string full = R"(<layer name="F" width="1024" height="1024"><data encoding="csv">)";
+    for (int i = 0; i < (1 << 20); ++i) full += "0,";
+    full += "</data></layer>";
     struct Case {
         std::string text;
         std::string error;
+        std::string tileset = {};  // what an external tile set reads
     } cases[] = {
         {"", "not an XML file"},
         {"<map", "not an XML file"},
@@ -223,11 +231,40 @@ TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
         {header + R"(<layer name="L"><data encoding="hex">00</data></layer></map>)",
          "unknown layer encoding"},
         {header + R"(<tileset firstgid="1" source="none.tsx"/></map>)", "cannot read tileset"},
+        {header + R"(<tileset firstgid="1" source="t.tsx"/></map>)", "tileset t.tsx is not an XML file",
+         "<tileset"},
+        {header + R"(<tileset firstgid="1" source="t.tsx"/></map>)", "tileset t.tsx has no <tileset> element",
+         "<image/>"},
+        {header + R"(<tileset firstgid="1" source="t.tsx"/></map>)", "image has a bad 'width'",
+         R"(<tileset tilewidth="8" tileheight="8"><image source="a.png" width="-1" height="8"/></tileset>)"},
+        {header +
+             R"(<tileset firstgid="1"><tile id="0"><image source="a.png" height="70000"/></tile></tileset></map>)",
+         "image has a bad 'height'"},
+        {header + R"(<tileset firstgid="0"/></map>)", "tileset has a bad 'firstgid'"},
+        {header + R"(<tileset firstgid="1" tilewidth="8" tileheight="8" columns="-1"/></map>)",
+         "tileset has a bad 'columns'"},
+        {header + nested + "</map>", "group layers nest too deeply"},
+        {R"(<map width="1024" height="1024" tilewidth="8" tileheight="8">)" + full + full + full + full +
+             R"(<layer name="L"/></map>)",
+         "map has too many tiles in its layers"},
+        {header + R"(<layer name="L" width="2000" height="2000"/></map>)", "layer 'L' is too large"},
+        {header + R"(<layer name="L" width="-2"/></map>)", "layer 'L' has a bad 'width'"},
+        {header + R"(<layer name="L"><data encoding="csv"><chunk/></data></layer></map>)",
+         "layer 'L' is chunked"},
+        {header + R"(<layer name="L"><data><tile/><tile/><tile/></data></layer></map>)",
+         "layer 'L': more tiles than the layer holds"},
+        {header + R"(<layer name="L"><data><tile/></data></layer></map>)",
+         "layer 'L': fewer tiles than the layer holds"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(parseTmx(c.text, "bad.tmx", nullptr, &error)) << c.text;
-        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+        FileReader reader = [&](const std::string&) -> std::optional<std::string> {
+            if (c.tileset.empty()) return std::nullopt;
+            return c.tileset;
+        };
+        EXPECT_FALSE(parseTmx(c.text, "bad.tmx", reader, &error)) << c.text.substr(0, 200);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text.substr(0, 200) << " gave: " << error;
+        EXPECT_EQ(error.find("bad.tmx: "), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }

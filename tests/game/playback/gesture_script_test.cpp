@@ -3,9 +3,11 @@
 #include "playback/gesture_script.h"
 #include "playback/session.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
+#include <fstream>
 
 using namespace playback;
 using Kind = ScriptCommand::Kind;
@@ -118,6 +120,12 @@ TEST(GestureScript, FaultsAreRefusedWithTheirLine) {
         {"wobbet-script 1\ntap 1 2\nstart level 2\n", 3, "belongs in the header"},
         {"wobbet-script 1\nsetting b Seen yes\n", 2, "setting b needs 0 or 1"},
         {"wobbet-script 1\nsetting i Count 1.5\n", 2, "setting i needs a whole number"},
+        {"wobbet-script 1\ntap stand\n", 2, "tap stand needs a level"},
+        {"wobbet-script 1\ntap stand 52\n", 2, "tap stand needs a level"},
+        {"wobbet-script 1\ntap stand boss\n", 2, "tap stand needs a level"},
+        {"wobbet-script 1\nplay level 3\n", 2, "play needs a solution"},
+        {"wobbet-script 1\nplay solution 0\n", 2, "from 1 to 51"},
+        {"wobbet-script 1\nplay solution ../z1_01\n", 2, "a solution file's name"},
     };
     for (const BadScript& c : cases) {
         GestureScript s;
@@ -138,60 +146,87 @@ TEST(ReplayFile, AStartTheProgramCannotOpenIsRefused) {
         << error;
 }
 
-namespace {
-
-// Played scripts by name, as a folder holds them.
-ScriptReader readerOf(std::map<std::string, std::string> files) {
-    return [files = std::move(files)](const std::string& name, std::string* text, std::string* why) {
-        auto it = files.find(name);
-        if (it == files.end()) return *why = "cannot be read", false;
-        *text = it->second;
-        return true;
-    };
-}
-
-}  // namespace
-
-TEST(GestureScript, APlayLineReadsItsScriptWithTheFileAndNamesTheFaultInIt) {
-    const ScriptReader reader = readerOf({
-        {"ok.script",
-         "wobbet-script 1\nstart level 2\nsetting b Seen 1\nexpect outcome=won\nwait until won\n"},
-        {"bad.script", "wobbet-script 1\nstart level 2\ntap 1\n"},
-        {"journal.script", "wobbet-journal 1\nend 0\n"},
-        {"nested.script", "wobbet-script 1\nplay ok.script\n"},
-        {"far.script", "wobbet-script 1\nstart level 99\n"},
-    });
+TEST(GestureScript, ReadsTheStageMapAndSolutionSteps) {
     GestureScript s;
     wisp::JournalError error;
-    ASSERT_TRUE(parseGestureScript("wobbet-script 1\nwait 1\nplay ok.script\n", &s, &error, reader))
+    ASSERT_TRUE(
+        parseGestureScript("wobbet-script 1\n"
+                           "tap stand 41\n"
+                           "tap stand entry\n"
+                           "tap stand exit\n"
+                           "wait until idle max 5\n"
+                           "play solution 1\n"
+                           "play solution 41\n"
+                           "play solution 42\n"
+                           "play solution z1_01_trapped\n",
+                           &s, &error))
         << error.text();
-    ASSERT_EQ(s.commands.size(), 2u);
-    EXPECT_EQ(s.commands[1].kind, Kind::Play);
+    ASSERT_EQ(s.commands.size(), 8u);
+    const auto& c = s.commands;
+    EXPECT_EQ(c[0].kind, Kind::TapStand);
+    EXPECT_EQ(c[0].stand, 41);
+    EXPECT_EQ(c[1].stand, 0);
+    EXPECT_EQ(c[2].stand, -1);
+    EXPECT_EQ(c[3].condition, Condition::Idle);
+    EXPECT_FLOAT_EQ(c[3].limit, 5);
+    EXPECT_EQ(c[4].kind, Kind::Play);
+    EXPECT_TRUE(c[4].solution);
+    EXPECT_EQ(c[4].name, "z1_01");
+    EXPECT_EQ(c[5].name, "z4_11");  // the boss closes stage 4
+    EXPECT_EQ(c[6].name, "z5_01");
+    EXPECT_EQ(c[7].name, "z1_01_trapped");
+}
+
+TEST(GestureScript, APlayStepReadsItsScriptWithTheFileAndKeepsItsHeaderItsOwn) {
+    TempDir dir;
+    std::ofstream(dir.path() + "/z1_02.script") << "wobbet-script 1\n"
+                                                   "start level 2\n"
+                                                   "setting b MuteSound 1\n"
+                                                   "expect outcome=won\n"
+                                                   "wait until ready\n"
+                                                   "tap 10 20\n";
+    std::ofstream(dir.path() + "/z1_03.script") << "wobbet-script 1\nplay solution 2\n";
+    std::ofstream(dir.path() + "/walk.script") << "wobbet-script 1\ntap 1\n";
+    std::ofstream(dir.path() + "/far.script") << "wobbet-script 1\nstart level 99\n";
+    GestureScript s;
+    wisp::JournalError error;
+    ASSERT_TRUE(parseGestureScript("wobbet-script 1\ntap screen 1 1\nplay solution 2\nwait 1\n", &s, &error));
+    std::string why;
+    ASSERT_TRUE(readPlayedScripts(&s, dir.path(), "/nowhere", &why)) << why;
+    ASSERT_EQ(s.commands.size(), 3u);
+    ASSERT_EQ(s.commands[1].kind, Kind::Play);
     ASSERT_TRUE(s.commands[1].played);
     const GestureScript& played = *s.commands[1].played;
-    EXPECT_EQ(played.name, "ok.script");
+    EXPECT_EQ(played.name, "z1_02");  // faults in it name it and its own line
+    ASSERT_EQ(played.commands.size(), 2u);
+    EXPECT_EQ(played.commands[0].condition, Condition::Ready);
+    EXPECT_EQ(played.commands[1].kind, Kind::Tap);
+    EXPECT_EQ(played.commands[1].line, 6);
     EXPECT_EQ(played.header.start, "level 2");
-    EXPECT_EQ(played.header.settings.at("Seen").text, "1");
-    EXPECT_EQ(played.commands.size(), 1u);
+    EXPECT_EQ(played.header.settings.at("MuteSound").text, "1");
     EXPECT_EQ(startScreenName(played.header.start), "level-2");
+    EXPECT_TRUE(s.header.settings.empty());  // the solution's header is its own
+    EXPECT_EQ(s.commands[2].kind, Kind::Wait);
+
+    // `play FILE` names its file from the playing script's folder.
+    ASSERT_TRUE(parseGestureScript("wobbet-script 1\nplay z1_02.script\n", &s, &error));
+    ASSERT_TRUE(readPlayedScripts(&s, "/nowhere", dir.path(), &why)) << why;
+    EXPECT_FALSE(s.commands[0].solution);
+    ASSERT_TRUE(s.commands[0].played);
+    EXPECT_EQ(s.commands[0].played->name, "z1_02.script");
 
     const char* faults[][2] = {
-        {"play missing.script", "play missing.script: cannot be read"},
-        {"play bad.script", "play bad.script: line 3: tap needs a point"},
-        {"play journal.script", "play journal.script: not a gesture script"},
-        {"play nested.script",
-         "play nested.script: line 2: play needs a script read from a file, and a played"},
-        {"play far.script", "play far.script: level takes a level from 1 to 51"},
-        {"play", "play needs a script file"},
-        {"play ok.script now", "play needs a script file"},
+        {"play solution 3", "plays another script itself"},
+        {"play solution 9", "no solution "},
+        {"play missing.script", "no script "},
+        {"play walk.script", "walk.script: line 2: tap needs a point"},
+        {"play far.script", "far.script: level takes a level from 1 to 51"},
     };
     for (const auto& [line, message] : faults) {
-        std::string text = std::string("wobbet-script 1\n") + line + "\n";
-        EXPECT_FALSE(parseGestureScript(text, &s, &error, reader)) << line;
-        EXPECT_EQ(error.line, 2) << line;
-        EXPECT_EQ(error.message.rfind(message, 0), 0u) << line << " -> " << error.message;
+        GestureScript t;
+        ASSERT_TRUE(parseGestureScript(std::string("wobbet-script 1\n") + line + "\n", &t, &error)) << line;
+        EXPECT_FALSE(readPlayedScripts(&t, dir.path(), dir.path(), &why)) << line;
+        EXPECT_EQ(why.rfind("line 2: ", 0), 0u) << why;
+        EXPECT_NE(why.find(message), std::string::npos) << line << " -> " << why;
     }
-    // Text with no folder behind it has nothing to play.
-    EXPECT_FALSE(parseGestureScript("wobbet-script 1\nplay ok.script\n", &s, &error));
-    EXPECT_NE(error.message.find("play needs a script read from a file"), std::string::npos) << error.message;
 }

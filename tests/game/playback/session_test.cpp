@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -203,21 +203,16 @@ TEST_F(LevelSession, ALevelPointWithNoLevelRunningStopsTheScript) {
               std::string::npos);
 }
 
-namespace {
-
-// Played scripts by name, as a folder holds them.
-ScriptReader readerOf(std::map<std::string, std::string> files) {
-    return [files = std::move(files)](const std::string& name, std::string* text, std::string* why) {
-        auto it = files.find(name);
-        if (it == files.end()) return *why = "cannot be read", false;
-        *text = it->second;
-        return true;
-    };
-}
-
-}  // namespace
-
 TEST_F(LevelSession, APlayedScriptRunsHereWithItsSettingsAndMustMeetItsExpectLine) {
+    TempDir scripts;
+    std::ofstream(scripts.file("walk.script")) << "wobbet-script 1\n"
+                                                  "start level 1\n"
+                                                  "setting b level_01_AuthData_ 1\n"
+                                                  "setting b level_01_AuthData__showInstruction 0\n"
+                                                  "expect outcome=won hash=0123456789abcdef\n"
+                                                  "wait until ready\n"
+                                                  "tap 300 330\n"
+                                                  "wait until near 300 330 10 max 10\n";
     ReplayFile file;
     std::string error;
     ASSERT_TRUE(
@@ -225,16 +220,7 @@ TEST_F(LevelSession, APlayedScriptRunsHereWithItsSettingsAndMustMeetItsExpectLin
                         "wait 0.1\n"
                         "play walk.script\n"
                         "tap 1 1\n",
-                        "test.script", &file, &error,
-                        readerOf({{"walk.script",
-                                   "wobbet-script 1\n"
-                                   "start level 1\n"
-                                   "setting b level_01_AuthData_ 1\n"
-                                   "setting b level_01_AuthData__showInstruction 0\n"
-                                   "expect outcome=won hash=0123456789abcdef\n"
-                                   "wait until ready\n"
-                                   "tap 300 330\n"
-                                   "wait until near 300 330 10 max 10\n"}})))
+                        "test.script", &file, &error, scripts.path()))
         << error;
     start();
     Session session(&file);
@@ -263,10 +249,12 @@ TEST_F(LevelSession, APlayedScriptsWaitsNameTheirFileAndItsStartIsWaitedFor) {
          "timed out waiting for screen level-2 (line 3, after 1 s)"},
     };
     for (const Case& c : cases) {
+        TempDir scripts;
+        std::ofstream(scripts.file("p.script")) << c.played;
         ReplayFile file;
         std::string error;
         ASSERT_TRUE(parseReplayText("wobbet-script 1\nlimit 1\nplay p.script\n", "test.script", &file, &error,
-                                    readerOf({{"p.script", c.played}})))
+                                    scripts.path()))
             << error;
         start();
         Session session(&file);

@@ -95,7 +95,8 @@ TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
         host.submitAchievement(0);
         host.submitAchievement(9);
     }
-    EXPECT_FALSE(fs::exists(DesktopHost::recordsPath(dir) + ".tmp"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
     DesktopHost reloaded(dir, "");
     EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1200}, {6, 3400}}));
@@ -107,6 +108,22 @@ TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
     EXPECT_TRUE(log.contains("board 0: best score 1200"));
     EXPECT_TRUE(log.contains("board 6: best score 3400"));
     EXPECT_TRUE(log.contains("Achievements: 0, 9"));
+}
+
+// Two copies of the game with one records file: each save keeps what the other saved meanwhile
+// (the better score of a board, every achievement).
+TEST(DesktopRecords, CopiesSavingInTurnKeepEachOthersRecords) {
+    TempDir data;
+    DesktopHost first(data.path(), ""), second(data.path(), "");
+    first.enteredScore(1200, 0);
+    first.submitAchievement(3);
+    second.enteredScore(800, 0);  // lower than what the first copy saved
+    second.enteredScore(500, 4);
+    second.submitAchievement(7);
+    first.enteredScore(100, 9);
+    DesktopHost reloaded(data.path(), "");
+    EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1200}, {4, 500}, {9, 100}}));
+    EXPECT_EQ(reloaded.achievements(), (std::set<int>{3, 7}));
 }
 
 std::string readAll(const std::string& path) {

@@ -305,10 +305,18 @@ void putBoss(art::Sheet& s, const std::string& name, const BossPose& p,
     });
 }
 
-// Hand frames: the arm reaches from the hand's pivot, 890 points to the left
-// of the sprite's middle and 12 points below it, along +x to the fist.
-constexpr int kHandW = 3560, kHandH = 320;
-constexpr double kPivotX = 0, kPivotY = kHandH / 2.0 + 24;
+// Hand frames: the arm leaves the water at the hand's pivot and reaches along
+// +x to the fist. The level sets each reach's sprite (tag 0 of the hand's root)
+// at (215, 12), (165, 12), (115, 12) or (65, 12) points from the hand's body,
+// far to near, and turns the root so +x points at the hero: so the pivot lies
+// that far left of the frame's middle and 12 points below it. The frames are
+// as wide as that needs (trimming drops the empty parts), with room beyond
+// the fist for the slam's dust.
+constexpr double kReachX[4] = {215, 165, 115, 65};  // points, as the level places the reaches
+constexpr int kHandH = 320;
+constexpr double kPivotX = 200, kPivotY = kHandH / 2.0 + 24;  // pixels from the frame's left and top
+
+int handWidth(int type) { return static_cast<int>(2 * (kPivotX + 2 * kReachX[type])); }
 
 void drawHand(art::Canvas& c, double reach, int n) {
     cairo_t* cr = c.cr();
@@ -517,13 +525,15 @@ ART_PAINTER(paintBossStrike) {
 
 ART_PAINTER(paintBossHand) {
     art::Sheet s("SpriteSheet/boss_set6_spritesheet.plist");
-    // Reach in pixels for the four strike types: far (0) to near (3).
-    const double reach[4] = {760, 600, 460, 300};
+    // Where each reach's fist comes down (type 0 far to 3 near), in pixels from the pivot: the
+    // hand is drawn 1.15 times the art, so each fist lands just past the farthest hero its reach
+    // is chosen for (9, 7 and 5 m from the hand).
+    const double reach[4] = {900, 650, 470, 320};
     const char* pat[4] = {"boss_hand_%05d.png", "boss_hand_s1_%05d.png", "boss_hand_s2_%05d.png",
                           "boss_hand_s3_%05d.png"};
     for (int type = 0; type < 4; ++type)
         for (int n = 0; n <= 5; ++n)
-            addFrame(s, frameName(pat[type], n), kHandW, kHandH,
+            addFrame(s, frameName(pat[type], n), handWidth(type), kHandH,
                      [&](art::Canvas& c) { drawHand(c, reach[type], n); });
     out.sheet(s);
 }

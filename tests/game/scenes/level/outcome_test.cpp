@@ -13,7 +13,10 @@
 #include "platform/recording_host.h"
 #include "progress/keys.h"
 #include "progress/store.h"
+#include "render/label.h"
 #include "render/sprite.h"
+#include "scenes/language.h"
+#include "scenes/level/loss_caption.h"
 #include "scenes/level/plain_level.h"
 #include "screen_runner.h"
 #include "temp_dir.h"
@@ -22,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,6 +305,104 @@ TEST_F(Outcome, NumberWithoutARecordIsRefused) {
     level->gameWin();
     EXPECT_EQ(level->outcome.kind, LevelOutcome::Kind::None);
     EXPECT_FALSE(progress::hasKey(key::TotalScore));
+}
+
+// --- why a loss happened ------------------------------------------------------------
+
+struct LossCase {
+    const char* name;
+    const char* reason;
+    const char* locale;
+    const char* words;
+    float lostAtY;  // design points: where on the screen the level was lost
+    bool high;      // the caption goes above it
+};
+
+class LossSays : public Outcome, public ::testing::WithParamInterface<LossCase> {
+protected:
+    void TearDown() override {
+        language::setLocale("en");
+        Outcome::TearDown();
+    }
+};
+
+// The words for the reason in the player's language, readable (white on a dark band) from the
+// loss until the level starts again, clear of where it happened; the restart keeps its time.
+TEST_P(LossSays, WhyTheLevelIsLostUntilItStartsAgain) {
+    const LossCase& c = GetParam();
+    ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
+    language::setLocale(c.locale);
+    OutcomeLevel* level = start(1);
+    level->winRefused = true;  // the plain map has no enemy: it would be won at the first frame
+    level->frontCover->setVisible(false);
+    runner_->runFrames(1);
+    const wisp::Color4B before = runner_->pixelAt({4, c.high ? 234.0f : 64.0f});
+    level->endFocusPoint = level->convertTouchCoord({240, c.lostAtY});
+    level->gameOver(c.reason);
+    runSeconds(0.6f);
+
+    wisp::Node* caption = level->getChildByTag(loss_caption::kTag);
+    ASSERT_NE(caption, nullptr);
+    auto* words = dynamic_cast<wisp::Label*>(loss_caption::wordsOf(caption));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getString(), c.words);
+    EXPECT_EQ(words->getDisplayedOpacity(), 255);
+    const wisp::Rect box = words->getBoundingBox();
+    EXPECT_GT(box.size.width, 40.0f);
+    EXPECT_TRUE(box.minX() >= 0 && box.maxX() <= 480) << "the words fit the screen";
+    EXPECT_EQ(box.midY() > 160, c.high);
+    EXPECT_GT(std::abs(box.midY() - c.lostAtY), 40.0f) << "clear of where the level was lost";
+    if (const char* dir = std::getenv("WOBBET_SHOTS"))
+        runner_->screenshot(std::string(dir) + "/loss_" + c.name + ".png");
+
+    // The band darkens the level beside the words; the words are light on it.
+    const wisp::Color4B band = runner_->pixelAt({4, box.midY()});
+    EXPECT_LT(band.r + band.g + band.b, (before.r + before.g + before.b) * 3 / 4);
+    int brightest = 0;
+    for (float x = box.minX(); x < box.maxX(); x += 0.5f) {
+        const wisp::Color4B p = runner_->pixelAt({x, box.midY()});
+        brightest = std::max(brightest, std::min({int(p.r), int(p.g), int(p.b)}));
+    }
+    EXPECT_GT(brightest, 200);
+
+    runSeconds(1.4f);
+    EXPECT_EQ(level->restarts, 0);
+    EXPECT_EQ(words->getDisplayedOpacity(), 255) << "still there just before the restart";
+    runSeconds(0.2f);
+    EXPECT_EQ(level->restarts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, LossSays,
+    ::testing::Values(LossCase{"Caught", "caught", "en", "Caught by a monster!", 160, false},
+                      LossCase{"TrappedLow", "trapped", "en", "Wobbet fell into a trap!", 60, true},
+                      LossCase{"Drowned", "drowned", "en", "Wobbet fell into the water!", 200, false},
+                      LossCase{"Fell", "fell", "en", "Wobbet missed his landing!", 100, true},
+                      LossCase{"Struck", "struck", "en", "Struck by the boss's hand!", 300, false},
+                      LossCase{"CaughtJapanese", "caught", "ja", "モンスターにつかまった！", 160, false},
+                      LossCase{"StruckKorean", "struck", "ko_KR", "보스의 손에 맞았어요!", 40, true},
+                      LossCase{"DrownedTraditional", "drowned", "zh_TW", "Wobbet 掉進水裡了！", 160, false},
+                      LossCase{"FellSimplified", "fell", "zh_CN", "Wobbet 没跳好，摔下去了！", 160, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(LossWords, EachReasonHasItsOwnInEveryLanguageAndOthersNone) {
+    const char* const reasons[] = {"caught", "trapped", "drowned", "fell", "struck"};
+    for (int code : {language::kEnglish, language::kTraditionalChinese, language::kSimplifiedChinese,
+                     language::kKorean, language::kJapanese}) {
+        SCOPED_TRACE(code);
+        std::set<std::string> seen;
+        for (const char* reason : reasons) {
+            const std::string text = loss_caption::textOf(reason, code);
+            EXPECT_FALSE(text.empty()) << reason;
+            if (code != language::kEnglish) EXPECT_NE(text, loss_caption::textOf(reason, language::kEnglish));
+            seen.insert(text);
+        }
+        EXPECT_EQ(seen.size(), 5u) << "each reason says something of its own";
+        EXPECT_EQ(loss_caption::textOf("", code), "");
+        EXPECT_EQ(loss_caption::create("", code, {240, 160}), nullptr);
+    }
+    EXPECT_EQ(loss_caption::textOf("caught", 5), loss_caption::textOf("caught", language::kEnglish))
+        << "a code without texts of its own reads English";
 }
 
 }  // namespace

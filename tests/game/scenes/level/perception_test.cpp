@@ -215,6 +215,64 @@ TEST_P(BossStrike, TheHandStrikesOnceTheBossHasWatchedLongEnough) {
     EXPECT_EQ(hero->body, nullptr);
 }
 
+// The strike as the player sees it: once the fist is down, the arm lies on screen from the
+// hand's body to where the hero stood. Drawn twice with the director held, the arm darkened (the
+// boss's skin is of its colour) and then hidden, so only the hand's own pixels differ.
+TEST_P(BossStrike, TheArmIsDrawnFromTheHandToTheStruckHero) {
+    const StrikeCase& c = GetParam();
+    ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
+    MapLevel* level = build("boss", true);
+    ASSERT_TRUE(until([&] { return level->frontCover->getOpacity() == 0; }, 400));
+    for (GameActor* e : level->enemies) e->canMove = false;
+    GameBoss* boss = level->boss.get();
+    place(level->hero.get(), c.hero);
+    boss->animateLostOfSightActor();
+    frames(2);
+    boss->watchTime = 12.5f;
+    frames(1);
+    ASSERT_TRUE(level->bossHand->struck);
+    frames(30);  // the six frames of the reach, then it rests
+
+    wisp::Director& director = wisp::Director::shared();
+    director.pause();  // the camera still follows the end of the level
+    frames(1);
+    if (const char* dir = std::getenv("WOBBET_SHOTS"))
+        runner_->screenshot(std::string(dir) + "/strike_" + c.name + ".png");
+    auto* arm = dynamic_cast<wisp::Sprite*>(level->bossHand->sprite->getChildByTag(0));
+    ASSERT_NE(arm, nullptr);
+    arm->setColor({0, 0, 0});
+    frames(1);
+    const wisp::Image with = runner_->capture();
+    level->bossHand->sprite->setVisible(false);
+    frames(1);
+    const wisp::Image without = runner_->capture();
+    director.resume();
+
+    const wisp::Size win = director.getWinSize();
+    auto drawnAt = [&](b2Vec2 metres) {
+        const wisp::Vec2 s =
+            level->convertGameCoord({metres.x * kPointsPerMetre, metres.y * kPointsPerMetre});
+        const int x = static_cast<int>(s.x / win.width * static_cast<float>(with.width));
+        const int y = static_cast<int>((1 - s.y / win.height) * static_cast<float>(with.height));
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < with.width && y < with.height)
+            << "off screen at " << s.x << ", " << s.y;
+        if (x < 0 || y < 0 || x >= with.width || y >= with.height) return false;
+        const std::size_t i = (static_cast<std::size_t>(y) * with.width + x) * 4;
+        int change = 0;
+        for (int ch = 0; ch < 3; ++ch) change += std::abs(int(with.rgba[i + ch]) - int(without.rgba[i + ch]));
+        return change > 90;
+    };
+    EXPECT_TRUE(drawnAt(c.hero)) << "the fist or the arm covers the hero's place";
+    const b2Vec2 hand = at(level->bossHand.get());
+    int covered = 0;
+    constexpr int kSamples = 10;
+    for (int i = 1; i <= kSamples; ++i) {
+        const float u = static_cast<float>(i) / (kSamples + 1);
+        if (drawnAt(hand + u * (c.hero - hand))) ++covered;
+    }
+    EXPECT_GE(covered, kSamples - 1) << "the arm lies along the line from the hand to the hero";
+}
+
 INSTANTIATE_TEST_SUITE_P(Reaches, BossStrike,
                          ::testing::Values(StrikeCase{"BelowMiddle", {10.5f, 1.5f}, false, 2, 115},
                                            StrikeCase{"FarDownLeft", {4.0f, 2.0f}, true, 0, 215},

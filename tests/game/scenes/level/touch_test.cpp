@@ -302,6 +302,105 @@ TEST_F(LevelTouch, AnAimHeldTooLongIsDroppedAndItsReleaseDoesNothing) {
     EXPECT_TRUE(level->hero->waypoints.empty());
 }
 
+TEST_F(LevelTouch, AnAimEndedWithoutAShotGivesTheCameraBackItsZoomAndTheHero) {
+    enum class End {
+        SecondFingerLastUp,
+        SecondFingerFirstUp,
+        HoldLimit,
+        Cancel,
+        Background,
+        CancelThenBackground
+    };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    const Case cases[] = {
+        {"a second finger, lifted before the first", End::SecondFingerFirstUp},
+        {"a second finger, lifted after the first", End::SecondFingerLastUp},
+        {"the hold limit, then the release", End::HoldLimit},
+        {"a cancel", End::Cancel},
+        {"the background, the finger lifted meanwhile, then resume", End::Background},
+        {"a cancel and the background, then resume", End::CancelThenBackground},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameArea2D* level = levelOne();
+        level->processCameraZoom(10);
+        ASSERT_TRUE(runner_->runUntil([&] { return level->camera.zoom == 1.0f; }, 600));
+        runner_->runFrames(60);
+
+        // A full pull towards the middle of the screen starts the aim zoom.
+        const wisp::Vec2 s = screenOf(hero());
+        const wisp::Vec2 end = s + wisp::Vec2(s.x < 240 ? 160.0f : -160.0f, 0);
+        runner_->touchBegan(0, s);
+        for (int i = 1; i <= 8; ++i) {
+            runner_->touchMoved(0, s + (end - s) * (float(i) / 8));
+            runner_->runFrames(1);
+        }
+        ASSERT_TRUE(level->aimZoomFromClose);
+        runner_->runFrames(20);
+        ASSERT_LT(level->camera.zoom, 0.99f);
+        ASSERT_GT(level->camera.zoom, 0.7f);
+
+        auto resumeFromMenu = [&] {
+            ASSERT_TRUE(level->levelMenu->menuActive);
+            level->levelMenu->showMenu(false);  // the resume button
+        };
+        switch (c.end) {
+            case End::SecondFingerFirstUp:
+            case End::SecondFingerLastUp: {
+                const wisp::Vec2 other(240, 60);
+                runner_->touchBegan(1, other);
+                runner_->runFrames(10);
+                if (c.end == End::SecondFingerFirstUp) {
+                    runner_->touchEnded(1, other);
+                    runner_->touchEnded(0, end);
+                } else {
+                    runner_->touchEnded(0, end);
+                    runner_->touchEnded(1, other);
+                }
+                break;
+            }
+            case End::HoldLimit:
+                ASSERT_TRUE(runner_->runUntil([&] { return !level->aimCharging; }, 60 * 6));
+                runner_->touchEnded(0, end);
+                break;
+            case End::Cancel:
+                runner_->touchCancelled(0, end);
+                break;
+            case End::Background:
+                level->applicationWillResignActive();
+                runner_->runFrames(5);
+                runner_->touchEnded(0, end);
+                runner_->runFrames(5);
+                resumeFromMenu();
+                break;
+            case End::CancelThenBackground:
+                runner_->touchCancelled(0, end);
+                level->applicationWillResignActive();
+                runner_->runFrames(5);
+                resumeFromMenu();
+                break;
+        }
+        runner_->runFrames(2);
+        EXPECT_FALSE(level->aimCharging);
+        EXPECT_FALSE(level->aimZoomFromClose);
+        EXPECT_FALSE(level->aimZoomFromOverview);
+        EXPECT_EQ(level->camera.zoomTarget, 1.0f);
+        EXPECT_TRUE(level->balls.empty());
+        EXPECT_TRUE(level->hero->waypoints.empty());
+        // Back at the close view, the camera follows the hero again.
+        EXPECT_TRUE(runner_->runUntil([&] { return level->camera.zoom == 1.0f; }, 600));
+        runner_->runFrames(2);
+        const wisp::Vec2 heroAt = LevelCamera::clampToPanBounds(hero());
+        EXPECT_EQ(level->camera.target, heroAt);
+        EXPECT_TRUE(runner_->runUntil([&] { return distance(level->camera.centre(), heroAt) < 2.0f; }, 900));
+        runner_->runFrames(60);
+        EXPECT_FALSE(level->hero->readyShootActive);
+    }
+}
+
 TEST_F(LevelTouch, TheAimShowsTheGuideAndTheMarkersOnScreen) {
     ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
     GameArea2D* level = levelOne();

@@ -163,6 +163,76 @@ TEST_F(StageMapTest, TappingAnUnlockedStandWalksThroughEveryPointBetween) {
     EXPECT_EQ(map->hero->waypoints[4]->position, standAt(map, 11));
 }
 
+// Every map, from every way in: a tap on another level stand walks the hero there, the panel shows
+// that stand's own record in full, and the play button starts its level. Stage 2 starts with the
+// hero's disappointed loop, which holds him until he is sent off.
+enum class WayIn { Menu, FromPrevious, FromNext };
+
+struct WalkCase {
+    const char* name;
+    int stage;
+    WayIn way;
+    int storedStand;  // used from the menu
+    int targetTag;
+    int level;  // the target's record
+    std::string destination;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+class Walks : public StageMapTest, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(Walks, ReachTheTappedStandShowItsRecordAndStartItsLevel) {
+    const WalkCase& c = GetParam();
+    const int first = (c.stage - 1) * 10 + (c.stage == 5 ? 2 : 1);
+    for (int level = first; level < first + (c.stage == 4 ? 11 : 10); ++level) unlock(level, 3, 999);
+    unlock(c.level, 2, 4321);
+    progress::setBool(key::IsFromMenuScene, c.way == WayIn::Menu);
+    progress::setBool(key::ComeFromNextScene, c.way == WayIn::FromNext);
+    progress::setInt(key::CurrentLevel, c.storedStand);
+    LevelScene* map = open(c.stage);
+
+    runner_->tap(standAt(map, c.targetTag));
+    ASSERT_TRUE(runUntilIdle(map));
+    EXPECT_LT(distance(map->heroPosition(), standAt(map, c.targetTag)), 3);
+    runner_->runFrames(40);  // the panel fades back in
+    const std::string title = c.targetTag == LevelScene::kBossTag ? std::string(LevelScene::kBossTitle)
+                                                                  : "Level " + std::to_string(c.level) + ".";
+    EXPECT_EQ(map->titleLabel->getString().rfind(title, 0), 0u) << map->titleLabel->getString();
+    EXPECT_EQ(map->scoreLabel->getString(), "Strawberry:" + std::string(30, ' ') + "Score: 4321");
+    wisp::SpriteFrame* full = wisp::SpriteFrameCache::shared().getSpriteFrame("stars_00000.png");
+    wisp::SpriteFrame* empty = wisp::SpriteFrameCache::shared().getSpriteFrame("stars_empty.png");
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(map->starIcons[i]->getSpriteFrame(), i < 2 ? full : empty) << i;
+        EXPECT_EQ(map->starShadows[i]->isVisible(), i < 2) << i;
+        EXPECT_EQ(map->starIcons[i]->getOpacity(), 255) << i;
+    }
+    for (wisp::Node* n :
+         {static_cast<wisp::Node*>(map->titleLabel), static_cast<wisp::Node*>(map->titleShadow),
+          static_cast<wisp::Node*>(map->scoreLabel), static_cast<wisp::Node*>(map->playButton)})
+        EXPECT_EQ(n->getOpacity(), 255);
+
+    runner_->tap(map->playButton->getPosition());
+    ASSERT_TRUE(runner_->runUntil([&] { return !went_.empty(); }, 120));
+    EXPECT_EQ(went_, std::vector<std::string>{c.destination});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayIn, Walks,
+    ::testing::Values(WalkCase{"OneFromTheMenu", 1, WayIn::Menu, 2, 14, 4, "level 9"},
+                      WalkCase{"OneFromStageTwo", 1, WayIn::FromNext, 0, 20, 10, "level 15"},
+                      WalkCase{"OneFromStageFive", 1, WayIn::FromPrevious, 0, 11, 1, "level 6"},
+                      WalkCase{"TwoFromTheMenu", 2, WayIn::Menu, 1, 12, 12, "level 17"},
+                      WalkCase{"TwoFromStageOne", 2, WayIn::FromPrevious, 0, 11, 11, "level 16"},
+                      WalkCase{"TwoFromStageThree", 2, WayIn::FromNext, 0, 20, 20, "level 25"},
+                      WalkCase{"ThreeFromStageTwo", 3, WayIn::FromPrevious, 0, 11, 21, "level 26"},
+                      WalkCase{"ThreeFromStageFour", 3, WayIn::FromNext, 0, 20, 30, "level 35"},
+                      WalkCase{"FourFromStageThree", 4, WayIn::FromPrevious, 0, 11, 31, "level 36"},
+                      WalkCase{"FourFromTheMenuToTheBoss", 4, WayIn::Menu, 10, 22, 41, "level 46"},
+                      WalkCase{"FiveFromStageOne", 5, WayIn::FromPrevious, 0, 11, 42, "level 47"},
+                      WalkCase{"FiveFromTheMenu", 5, WayIn::Menu, 3, 11, 42, "level 47"}),
+    [](const ::testing::TestParamInfo<WalkCase>& p) { return std::string(p.param.name); });
+
 TEST_F(StageMapTest, ALockedStandDoesNothing) {
     unlock(1);
     progress::setInt(key::CurrentLevel, 1);
