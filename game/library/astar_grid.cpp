@@ -78,6 +78,38 @@ void AStarGrid::unlinkAll(int cell) {
     links_[static_cast<std::size_t>(cell)] = 0;
 }
 
+void AStarGrid::cutSqueezes() {
+    for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < height_; ++y) {
+            const int c = cellAt(x, y);
+            for (int k : {0, 2, 5, 7}) {
+                const int dx = kSteps[k][0], dy = kSteps[k][1];
+                if (!inside(x + dx, y + dy) || !(links(c) & (1u << k))) continue;
+                if (isActive(cellAt(x + dx, y)) || isActive(cellAt(x, y + dy))) continue;
+                links_[static_cast<std::size_t>(c)] &= static_cast<uint8_t>(~(1u << k));
+                links_[static_cast<std::size_t>(c + steps_[k])] &= static_cast<uint8_t>(~(1u << (7 - k)));
+            }
+        }
+}
+
+void AStarGrid::closeWithCorners(int cell) {
+    if (!contains(cell)) return;
+    setActive(cell, false);
+    const int x = column(cell), y = row(cell);
+    // The diagonals between two of the cell's straight neighbours brush its corners.
+    for (int k : {0, 2, 5, 7}) {
+        const int ax = x + kSteps[k][0], by = y + kSteps[k][1];
+        if (!inside(ax, y) || !inside(x, by)) continue;
+        const int a = cellAt(ax, y), b = cellAt(x, by);
+        // From a (beside the cell along x) to b (beside it along y) is the step (-dx, +dy).
+        for (int j : {0, 2, 5, 7})
+            if (kSteps[j][0] == -kSteps[k][0] && kSteps[j][1] == kSteps[k][1]) {
+                links_[static_cast<std::size_t>(a)] &= static_cast<uint8_t>(~(1u << j));
+                links_[static_cast<std::size_t>(b)] &= static_cast<uint8_t>(~(1u << (7 - j)));
+            }
+    }
+}
+
 AStarNodeGrid AStarGrid::toNodes() const {
     AStarNodeGrid nodes(static_cast<std::size_t>(width_));
     for (int x = 0; x < width_; ++x)

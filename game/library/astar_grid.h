@@ -75,6 +75,13 @@ public:
     bool link(int cell, int x, int y);
     /// Cuts every link of `cell`, both ways.
     void unlinkAll(int cell);
+    /// Cuts, both ways, every diagonal link whose two shared neighbours are both inactive: a body
+    /// taking it would pass between two blocked corners (past a shut gate, or through a gap the
+    /// walls leave only on the grid). Cells that open later are walked round by straight steps.
+    void cutSqueezes();
+    /// Closes `cell` (inactive) and cuts the diagonal links that pass its corners, so that a search
+    /// keeps a body's width away from it. A cell outside the grid: nothing happens.
+    void closeWithCorners(int cell);
 
     /// The same cells as node objects (columns by x), with the same positions, flags, factors and links.
     AStarNodeGrid toNodes() const;

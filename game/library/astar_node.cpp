@@ -21,6 +21,11 @@ float AStarNode::costToNode(const AStarNode* other) const {
     return GameHelper::distanceP1ToP2(position, other->position) * other->costFactor;
 }
 
+void AStarNode::unlink(AStarNode* other) {
+    std::erase(neighbours, other);
+    std::erase(other->neighbours, this);
+}
+
 void AStarNode::unlinkAll() {
     for (AStarNode* n : neighbours) std::erase(n->neighbours, this);
     neighbours.clear();

@@ -40,6 +40,8 @@ public:
     void addNeighbour(AStarNode* other) { neighbours.push_back(other); }
     /// Drops every link to and from this node.
     void unlinkAll();
+    /// Drops the links between this node and `other`, both ways (none there: nothing happens).
+    void unlink(AStarNode* other);
 
     wisp::Vec2 position;                 // cell centre, game points
     std::vector<AStarNode*> neighbours;  // nodes one step away; owned by the grid

@@ -119,11 +119,11 @@ WinStatistics winStatistics(int record, int failedBossHits, WinRequests& request
         for (int n = stage.countedFirst; n <= stage.countedLast; ++n) {
             const LevelRecordKeys r(n);
             if (!getBool(r.base)) {
-                // Created as any new record is: instructions due on its first start in every stage (the
-                // big-jump tutorial is in stage 2), and the fans flag set until a later win clears it.
+                // Created with its instructions due on its first start in every stage (the big-jump
+                // tutorial is in stage 2). The fans flag is left unwritten: it reads false, and records
+                // an older pass created with it set keep it until a win clears it.
                 setBool(r.base, true);
                 setBool(r.showInstruction, true);
-                setBool(r.fansLock, true);
                 continue;
             }
             if (!getBool(r.lock)) continue;

@@ -45,7 +45,8 @@ struct WinStatistics {
     bool unlockBonus = false;
 };
 
-/// The statistics pass after winning record `record`: creates every record not yet created, sums the
+/// The statistics pass after winning record `record`: creates every record not yet created (base key
+/// and instructions due; its fans flag stays unwritten, so it counts as fans-free once unlocked), sums the
 /// stages, and sends the stage and total scores, achievements and posts the win earned.
 /// `failedBossHits`: balls that hit the boss while enemies were left, in this run.
 WinStatistics winStatistics(int record, int failedBossHits, WinRequests& requests);

@@ -211,6 +211,9 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
                         return fail("size takes W,H of at least 1,1");
                 } else if (key == "colour" || key == "type") {
                     o.properties["type"] = value;
+                } else if (key == "early" && value == "intended") {
+                    // A plate whose early press is the lesson: the fairness check lets it be.
+                    o.properties["early"] = value;
                 } else {
                     return fail("unknown word '" + key + "'");
                 }

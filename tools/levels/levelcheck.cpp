@@ -2,7 +2,10 @@
 // level map. Exits 1 when a map has errors (or cannot be read), 0 otherwise.
 //
 //   levelcheck [--strict] MAP.tmx...     (--strict: warnings count as errors)
+//
+// Besides what the game would skip, it reports what is unfair to a player's own route.
 #include "level_check.h"
+#include "level_fairness.h"
 
 #include "tmx/tmx_loader.h"
 
@@ -26,7 +29,9 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        for (const auto& f : levels::checkMap(*map)) {
+        std::vector<levels::Finding> findings = levels::checkMap(*map);
+        for (auto& f : levels::checkFairness(*map)) findings.push_back(std::move(f));
+        for (const auto& f : findings) {
             std::printf("%s: %s: %s\n", a.c_str(), f.error ? "error" : "warning", f.text.c_str());
             if (f.error || strict) status = 1;
         }

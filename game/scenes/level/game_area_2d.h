@@ -295,6 +295,7 @@ public:
     struct ShootGuide {
         bool shown = false;
         wisp::Vec2 bandFrom, bandTo, dashFrom, dashTo, target, pull;
+        wisp::Vec2 landing;  // where the marker stands: the target, or where a jump comes down
     };
     ShootGuide shootGuide;
     wisp::SoundId clickSoundId = 0;

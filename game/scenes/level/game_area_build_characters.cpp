@@ -2,6 +2,7 @@
 // four enemy kinds), the stars, the tap pointer and the shoot markers.
 #include "base/log.h"
 #include "base/random.h"
+#include "library/jump_flight.h"
 #include "render/sprite_frame.h"
 #include "scenes/level/build_support.h"
 #include "scenes/level/game_area_2d.h"
@@ -94,8 +95,9 @@ void GameArea2D::addActor() {
 
         build::makeBody(world, actor, b2_dynamicBody, p);
         build::setFixture(actor, false, filters::kHero.category, filters::kHero.mask, 1.0f, 0.0f, 1.0f);
-        build::addCircleFixture(actor, 0.2f);
-        actor->body->SetLinearDamping(2.5f * kScale);
+        // The jump's landing marker predicts this body's flight.
+        build::addCircleFixture(actor, jump_flight::kHeroRadius);
+        actor->body->SetLinearDamping(jump_flight::kHeroDamping);
         actor->runSpeed = 7 / kScale;
         actor->actorKind = GameActor::kKindHero;
 

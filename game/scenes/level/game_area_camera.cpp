@@ -26,6 +26,25 @@ constexpr float kMarginLeft = 40, kMarginBottom = 40, kMarginRight = 520, kMargi
 
 wisp::Vec2 clampToPanBounds(wisp::Vec2 p) { return LevelCamera::clampToPanBounds(p); }
 
+// Half the side of the pause and zoom buttons' 96-pixel frames, plus a little air: a pointer
+// that reaches into a top corner steps aside from the button there.
+constexpr float kButtonHalf = 96 / GameArea2D::kContentScale / 2, kButtonGap = 4;
+
+// `p` (a pointer of half size `half`, screen points) moved off the pause and zoom buttons:
+// sideways when its object is above the screen, else down the screen's side.
+wisp::Vec2 clearOfButtons(wisp::Vec2 p, float half, bool aboveOnly, wisp::Size win) {
+    const float y = win.height - 104 / GameArea2D::kContentScale;
+    const float reach = kButtonHalf + half + kButtonGap;
+    for (float x : {84 / GameArea2D::kContentScale, win.width - 84 / GameArea2D::kContentScale}) {
+        if (std::fabs(p.x - x) >= reach || std::fabs(p.y - y) >= reach) continue;
+        if (aboveOnly)
+            p.x = x < win.width / 2 ? x + reach : x - reach;
+        else
+            p.y = y - reach;
+    }
+    return p;
+}
+
 // The smaller turn between two headings, in (-180, 180].
 float shortestTurn(float degrees) {
     float d = std::remainder(degrees, 360.0f);
@@ -171,6 +190,7 @@ void GameArea2D::cameraFollowActor() {
             p.x = w + 10;
         else if (p.x > kMarginRight)
             p.x = win.width - w - 10;
+        p = clearOfButtons(p, w, s.x >= kMarginLeft && s.x <= kMarginRight, win);
         pointer->setPosition(convertTouchCoord(p));
         badge->setPosition(pointer->getPosition());
 

@@ -15,6 +15,7 @@
 #include "core/action.h"
 #include "core/render_queue.h"
 #include "library/game_helper.h"
+#include "library/jump_flight.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "render/sprite.h"
@@ -39,7 +40,7 @@ constexpr float kPinchStep = 4.0f;
 constexpr int kHoldLimit = 9;
 constexpr float kLaunchFactor = 1.25f, kPowerLaunchFactor = 3.0f;
 constexpr float kBallImpulse = 9.0f;
-constexpr float kJumpImpulse = 0.4f * k;
+constexpr float kJumpImpulse = jump_flight::kImpulsePerMetre;
 constexpr const char* kClickSound = "Media/mp3/soundfx/index/index_03.mp3";
 constexpr float kPi = 3.14159265358979f;
 
@@ -419,8 +420,13 @@ void GameArea2D::updateShootGuideline() {
     g.bandFrom = h + u * 18.0f;
     g.bandTo = h + u * (pull - 15.0f);
     g.target = h + v * launch;
+    // A jump's marker shows where he comes down, which is not the launch target: a marker on
+    // ground must mean a safe landing.
+    const bool jumping = jumpAreaTag >= 0 || jumpPointTag >= 0;
+    const float shown = jumping ? jump_flight::travel(launch / kPointsPerMetre) * kPointsPerMetre : launch;
+    g.landing = h + v * shown;
     g.dashFrom = h + v * 10.0f;
-    g.dashTo = h + v * (launch - 12.0f);
+    g.dashTo = h + v * (shown - 12.0f);
 
     // Near the screen's edge the camera zooms out to keep the target in view.
     const wisp::Size win = GameHelper::getWinSize();
@@ -456,7 +462,7 @@ void GameArea2D::updateShootGuideline() {
         hero->animateReadyJump();
     else
         hero->animateReadyShoot(onPowerArea);
-    if (targetMarker) targetMarker->updatePosition(g.target, facing * 0.017453292f);
+    if (targetMarker) targetMarker->updatePosition(g.landing, facing * 0.017453292f);
     if (pullMarker) pullMarker->updatePosition(g.pull, facing * 0.017453292f);
     shootGuide = g;
 }
@@ -527,7 +533,10 @@ GameBall* GameArea2D::addFireBallAtPoint(wisp::Vec2 point) {
 void GameArea2D::tapWithJump() {
     if (jumpAreaTag < 0 && jumpPointTag < 0) return;
     if (!hero || !hero->body || !hero->sprite || !targetMarker || !targetMarker->body) return;
-    const wisp::Vec2 d = metresOf(targetMarker->body) - metresOf(hero->body);
+    // The push aims at the launch target; the marker stands where that push brings him down.
+    const wisp::Vec2 launchTarget =
+        shootGuide.shown ? shootGuide.target / kPointsPerMetre : metresOf(targetMarker->body);
+    const wisp::Vec2 d = launchTarget - metresOf(hero->body);
     hero->direction = GameActor::directionFromVector(d);
     hero->animateJump();
     if (hero->body->GetType() == b2_dynamicBody)
@@ -537,7 +546,7 @@ void GameArea2D::tapWithJump() {
     // would take him straight over the water the hero jumped. Both bodies weigh and slow alike,
     // so the same impulse per metre carries him as far.
     if (hasFollower && follower && follower->body && follower->body->GetType() == b2_dynamicBody) {
-        const wisp::Vec2 landing = metresOf(targetMarker->body) * kPointsPerMetre;
+        const wisp::Vec2 landing = launchTarget * kPointsPerMetre;
         const wisp::Vec2 spot = LevelNavigation::followerOffset(landing, d.x < 0 ? 47.5f : 137.5f);
         const wisp::Vec2 df = spot / kPointsPerMetre - metresOf(follower->body);
         follower->removeAllWaypoints();
@@ -620,24 +629,16 @@ void GameArea2D::checkTutorialTap(wisp::Vec2 g, wisp::Vec2 s) {
             }
             break;
         case 7:
-            // The steps go on either way; a player whose record says the instructions are done
-            // sees no more pictures.
+            // Throwing is taught on every play: the pictures come whatever the record says, only
+            // the pointer waits for a player who has not finished the instructions.
             if (instructionStep == 4 && g.x <= 310 && g.y >= 100) {
                 wisp::logLine("Level 2 > 2nd Instruction: Pull to Shoot");
-                if (instructionsOn()) {
-                    movePointer(960, 180);
-                    advance(5, 1.0f);
-                } else {
-                    instructionStep = 5;
-                }
+                if (instructionsOn()) movePointer(960, 180);
+                advance(5, 1.0f);
             } else if (instructionStep == 5 && g.x >= 450 && g.y <= 220) {
                 wisp::logLine("Level 2 > 3rd Instruction: Pull to Shoot on Press");
-                if (instructionsOn()) {
-                    movePointer(1512, 660);
-                    advance(6, 1.0f);
-                } else {
-                    instructionStep = 6;
-                }
+                if (instructionsOn()) movePointer(1512, 660);
+                advance(6, 1.0f);
             }
             break;
         case 8:

@@ -4,6 +4,7 @@
 #include "scenes/level/game_area_2d.h"
 
 #include "library/game_helper.h"
+#include "library/jump_flight.h"
 
 #include <box2d/box2d.h>
 
@@ -21,8 +22,7 @@ constexpr float kFlyTrapLift = lift(60);
 constexpr float kTrapLift = lift(50);
 constexpr float kPowerObjectLift = lift(20);
 constexpr float kBallLift = lift(60);
-// A jump is over once the hero has slowed to this (metres per second).
-constexpr float kLandingSpeed = 3.5f;
+constexpr float kLandingSpeed = jump_flight::kLandingSpeed;
 
 wisp::Vec2 pointsOf(const b2Body* body) {
     b2Vec2 p = body->GetPosition();

@@ -178,6 +178,9 @@ void GameAreaMenu::ccScrollViewMoveToPage(int page) {
 
 void GameAreaMenu::adjustScrollView(float dx) {
     if (dx > -kSwipeDistance && dx < kSwipeDistance) return;
+    // Only the pages on screen turn: a drag over the pause menu or an instruction picture would
+    // otherwise move the hidden pages, and the hints would open on a page the dots do not show.
+    if (!pageView->isVisible()) return;
     currentPage += dx < 0 ? 1 : -1;  // a swipe to the left shows the next page
     currentPage = std::clamp(currentPage, 1, kPageCount);
     ccScrollViewMoveToPage(currentPage);

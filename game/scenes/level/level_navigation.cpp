@@ -163,6 +163,8 @@ void LevelNavigation::blockGrids() {
                 flyGrid.unlinkAll(c);
             }
     }
+    walkGrid.cutSqueezes();
+    flyGrid.cutSqueezes();
 }
 
 LevelNavigation::NodeGrids LevelNavigation::buildNodeGrids() const {
@@ -230,6 +232,19 @@ void LevelNavigation::blockNodeGrids(NodeGrids& grids) const {
                 fly->active = false;
                 fly->unlinkAll();
             }
+    // No step between two blocked corners (as the flat grid's cutSqueezes).
+    for (auto* grid : {&grids.walkGrid, &grids.flyGrid})
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                for (int k : {0, 2, 5, 7}) {
+                    const int nx = x + AStarGrid::kSteps[k][0], ny = y + AStarGrid::kSteps[k][1];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    if ((*grid)[std::size_t(nx)][std::size_t(y)]->active ||
+                        (*grid)[std::size_t(x)][std::size_t(ny)]->active)
+                        continue;
+                    (*grid)[std::size_t(x)][std::size_t(y)]->unlink(
+                        (*grid)[std::size_t(nx)][std::size_t(ny)]);
+                }
 }
 
 // --- route planning ---------------------------------------------------------------
@@ -262,6 +277,25 @@ wisp::Vec2 LevelNavigation::followerOffset(wisp::Vec2 p, float degrees) {
     const float r = 67.2f / GameArea2D::kContentScale;
     const float a = degrees * 3.14159265f / 180.0f;
     return p + wisp::Vec2(std::cos(a), std::sin(a)) * r;
+}
+
+std::vector<wisp::Vec2> LevelNavigation::heroPathAroundTraps(int startNode, int goalNode) const {
+    // A tap on open ground never walks him into a trap he did not choose: the search keeps off
+    // every armed trap (and its corners) unless the tap is on it. Only where no such way exists
+    // does the plain search run, and then the trap he walks into lies plainly on his way.
+    AStarGrid around;
+    bool any = false;
+    for (const GameTrap* trap : level_.traps) {
+        if (!trap->body) continue;
+        const GridCell c = cellOfPoint(pointsOf(trap->body));
+        const int node = gridNode(walkGrid, c.column, c.row);
+        if (node < 0 || node == goalNode || node == startNode) continue;
+        if (!any) around = walkGrid;
+        any = true;
+        around.closeWithCorners(node);
+    }
+    if (!any) return {};
+    return AStarPathNode::findPathFromNodeToNode(around, startNode, goalNode);
 }
 
 void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball, GameActor* enemy,
@@ -321,7 +355,8 @@ void LevelNavigation::findPathActions(int mode, GameActor* actor, GameBall* ball
     if (mode == 1) search = grid.isActive(goalNode);
     if (mode == 2 || mode == 5) search = !actor->actorLandRouteFailed;
     if (mode == 3 || mode == 6) search = !actor->ballLandRouteFailed;
-    if (search) path = AStarPathNode::findPathFromNodeToNode(grid, startNode, goalNode);
+    if (search && mode == 1) path = heroPathAroundTraps(startNode, goalNode);
+    if (search && path.empty()) path = AStarPathNode::findPathFromNodeToNode(grid, startNode, goalNode);
 
     const float factor = actor->actorKind == GameActor::kKindHero ? 1.0f : 1.2f;
     if (!path.empty() && !actor->ballRouteTimerSet && !actor->actorRouteTimerSet) {

@@ -84,6 +84,9 @@ public:
     /// A tap the search could not reach: the nearest walkable cell between the tap and the walker
     /// (start and goal are cells of the walking grid).
     void planTapWithoutPath(GameActor* actor, int startNode, int goalNode, wisp::Vec2 point, float factor);
+    /// The hero's path for a tap (goal first), kept off the armed traps; empty when there are none
+    /// or no way avoids them.
+    std::vector<wisp::Vec2> heroPathAroundTraps(int startNode, int goalNode) const;
 
     AStarGrid walkGrid, flyGrid, directGrid;
     /// Walking-grid cells under each gate door and bridge.

@@ -225,10 +225,38 @@ TEST_F(WinRecords, FirstWinCreatesEveryRecordWithItsInstructionsDue) {
     EXPECT_EQ(s.threeStarCount, 0);
     for (int n = 3; n <= kLevelRecords; ++n) {
         SCOPED_TRACE(n);
-        // Locked, but a first start shows the instructions (record 16 holds the big-jump tutorial).
-        expectRecord(read(n), true, 0, 0, false, true, true);
+        // Locked, but a first start shows the instructions (record 16 holds the big-jump tutorial);
+        // the fans flag is not written.
+        expectRecord(read(n), true, 0, 0, false, false, true);
+        EXPECT_FALSE(hasKey(LevelRecordKeys(n).fansLock));
     }
     EXPECT_EQ(requests.calls, (std::vector<std::string>{"score 41700 1", "score 41700 0"}));
+}
+
+// Records the pass created before it stopped writing the fans flag hold it set: they read as
+// they were, and unlocking and winning them goes on from there.
+TEST_F(WinRecords, RecordsCreatedByAnOlderPassKeepTheirFansFlag) {
+    struct Case {
+        const char* name;
+        bool oldSave;  // the record was created with its fans flag set
+        bool fansAfterUnlock, fansAfterFirstWin;
+    };
+    for (const Case& c :
+         {Case{"made by this pass", false, false, false}, Case{"an old save", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        wisp::SettingsStore::shared().setPath(dir_.file(std::string(c.oldSave ? "old" : "new") + ".txt"));
+        seedWon(11, 11, 100, 3);
+        if (c.oldSave) seed(12, {true, 0, 0, false, true, true});  // else the pass creates it
+        Requests requests;
+        winStatistics(11, 0, requests);
+        expectRecord(read(12), true, 0, 0, false, c.oldSave, true);
+        unlockNextRecord(11);
+        expectRecord(read(12), true, 0, 0, true, c.fansAfterUnlock, true);
+        saveLevelRecord(12, 900, 1);
+        expectRecord(read(12), true, 900, 1, true, c.fansAfterFirstWin, false);
+        saveLevelRecord(12, 900, 1);
+        EXPECT_FALSE(read(12).fans);  // a later win clears it either way
+    }
 }
 
 TEST_F(WinRecords, LockedRecordsAddNothing) {
@@ -424,16 +452,34 @@ INSTANTIATE_TEST_SUITE_P(
         FansCase{"BonusByTheLastLevel", 42, 51, 0, 0, 51, "achievement 13", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(WinRecords, FreshRecordsFromTheFirstWinDoNotCountAsFansFree) {
-    // Records 11 to 20 won twice, record 21 made by the first win's pass and then unlocked.
-    seed(1, {true, 100, 2, true, true, false});
-    Requests first;
-    winStatistics(1, 0, first);
-    seedWon(1, 20, 100, 2);
-    unlockNextRecord(20);
-    Requests requests;
-    winStatistics(20, 0, requests);
-    EXPECT_TRUE(requests.has("achievement 9"));
+// The first win's pass makes every later record without a fans flag, so each counts as fans-free
+// once it is unlocked: stage 2's fans achievement comes when the win of 19 unlocks 20, the tenth
+// of its records. An old save whose pass set the flag on record 21 still earns it by the win of 20.
+TEST_F(WinRecords, RecordsFromTheFirstWinsPassCountAsFansFreeOnceUnlocked) {
+    struct Case {
+        const char* name;
+        bool oldSave;
+        int won;  // records 11..won won twice, won + 1 just unlocked
+        bool achievement;
+    };
+    const Case cases[] = {
+        {"the win of 19 unlocks the tenth record", false, 19, true},
+        {"the win of 20 unlocks the eleventh", false, 20, false},
+        {"an old save, the win of 20", true, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wisp::SettingsStore::shared().setPath(dir_.file(std::string(c.name) + ".txt"));
+        seed(1, {true, 100, 2, true, true, false});
+        Requests first;
+        winStatistics(1, 0, first);
+        if (c.oldSave) setBool(LevelRecordKeys(21).fansLock, true);
+        seedWon(1, c.won, 100, 2);
+        unlockNextRecord(c.won);
+        Requests requests;
+        winStatistics(c.won, 0, requests);
+        EXPECT_EQ(requests.has("achievement 9"), c.achievement);
+    }
 }
 
 TEST_F(WinRecords, ConnectAchievementAddsToTheTotal) {

@@ -2,6 +2,7 @@
 // groups and names the game reads, and the checker names what the game
 // would skip.
 #include "level_check.h"
+#include "level_fairness.h"
 #include "level_source.h"
 
 #include "tmx/tmx_loader.h"
@@ -416,6 +417,112 @@ TEST(LevelCheck, ALevelWithoutHeroIsAnError) {
         &error);
     ASSERT_TRUE(map) << error;
     EXPECT_TRUE(mentions(levels::checkMap(*map), "no \"Actor\"", true));
+}
+
+// --- fairness to a player's own route --------------------------------------------------
+
+std::vector<std::string> fairness(const std::string& grid, const std::string& extra, const char* about) {
+    std::vector<std::string> out;
+    for (const auto& f : levels::checkFairness(compile(source(grid, extra))))
+        if (f.text.find(about) != std::string::npos) out.push_back(f.text);
+    return out;
+}
+
+bool anyMentions(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+// Every cell of a jump area at the longest pull and each of its drifts: a river three tiles wide,
+// and jump areas beside it three tiles deep (the far cells come down in it) or two.
+TEST(LevelFairness, AJumpAreaCellWhoseLongestPullComesDownOffTheGroundIsNamed) {
+    std::string river = "##############\n";
+    for (int row = 0; row < 5; ++row) river += "#.....~~~....#\n";
+    river += "##############\n";
+    const struct {
+        const char* what;
+        std::string grid, areas;
+        std::vector<std::string> cells;  // take-off cells named
+        const char* where;
+    } cases[] = {
+        {"three deep: the far cells drown",
+         river,
+         "jumpto 0 at 3,2 size 3,3 type right\njumppoint 0 at 9,2 size 3,3 type left\n",
+         {"\"JumpTo00\": from cell 3,2 ", "\"JumpTo00\": from cell 3,4 ", "\"JumpPoint00\": from cell 11,3 "},
+         "in the water"},
+        {"two deep: every cell lands",
+         river,
+         "jumpto 0 at 4,2 size 2,3 type right\njumppoint 0 at 9,2 size 2,3 type left\n",
+         {},
+         ""},
+        {"beside the wall: the drift lifts him onto it",
+         river,
+         "jumpto 0 at 4,1 size 2,1 type right\njumppoint 0 at 9,1 size 2,1 type left\n",
+         {"\"JumpTo00\": from cell 4,1 ", "\"JumpPoint00\": from cell 10,1 "},
+         "on a wall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> found = fairness(c.grid, c.areas, "jump area");
+        if (c.cells.empty()) EXPECT_TRUE(found.empty()) << (found.empty() ? "" : found.front());
+        for (const std::string& cell : c.cells) {
+            EXPECT_TRUE(anyMentions(found, cell)) << cell;
+            EXPECT_TRUE(anyMentions(found, c.where));
+        }
+    }
+}
+
+// A blinking enemy penned behind a gate with its trap: a pen two rows wider than the trap lets it
+// out beside the trap; a one-row corridor, or the trap in the gate's mouth, does not.
+TEST(LevelFairness, APenWhoseWayOutAvoidsItsTrapIsNamed) {
+    const std::string gate = "gate 0 at 4,2 size 2,1\ngateplate 0 at 1,3\n";
+    const struct {
+        const char* what;
+        std::string grid;
+        bool leaks;
+    } cases[] = {
+        {"wide pen, trap in its middle row",
+         "############\n#H..##.....#\n#......T.K.#\n#...##.....#\n############\n", true},
+        {"one-row corridor", "############\n#H..########\n#......T.K.#\n#...########\n############\n", false},
+        {"trap in the gate's mouth", "############\n#H..##.....#\n#.....T..K.#\n#...##.....#\n############\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> found = fairness(c.grid, gate, "leaves its pen");
+        EXPECT_EQ(!found.empty(), c.leaks) << (found.empty() ? "" : found.front());
+        if (c.leaks) EXPECT_TRUE(anyMentions(found, "at cell 9,2"));
+    }
+}
+
+// A plate where the natural way presses it: near the start, or on a shortest way between the
+// start and the stars, unless its early press is marked as intended.
+TEST(LevelFairness, APlateOnTheNaturalWayIsNamedUnlessMarked) {
+    const std::string grid =
+        "##########\n"
+        "#H.......#\n"
+        "#........#\n"
+        "#........#\n"
+        "#*......*#\n"
+        "##########\n";
+    const struct {
+        const char* what;
+        std::string plate;
+        const char* named;  // null: silent
+    } cases[] = {
+        {"beside the start", "gateplate 0 at 2,2\n", "within two cells of the hero's start"},
+        {"between two stars", "gateplate 0 at 5,4\n", "at cell 5,4 lies on a shortest way"},
+        {"off the way", "gateplate 0 at 8,1\n", nullptr},
+        {"between the stars, marked", "gateplate 0 at 5,4 early intended\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> found = fairness(grid, c.plate + "gate 0 at 0,2\n", "plate ");
+        if (!c.named)
+            EXPECT_TRUE(found.empty()) << (found.empty() ? "" : found.front());
+        else
+            EXPECT_TRUE(anyMentions(found, c.named)) << (found.empty() ? "nothing named" : found.front());
+    }
 }
 
 }  // namespace

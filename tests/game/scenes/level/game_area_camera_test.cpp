@@ -494,10 +494,19 @@ TEST_F(CameraTest, PointerSitsAtTheScreenEdgeAndTurnsToItsEnemy) {
         wisp::Vec2 edge;    // where its pointer is shown (the pointer's rect is 20 wide)
     };
     const Case cases[] = {
-        {"right", {700, 150}, {450, 150}},       {"left", {-100, 200}, {30, 200}},
-        {"above", {300, 420}, {300, 270}},       {"below", {100, -80}, {100, 50}},
-        {"above right", {800, 500}, {450, 270}}, {"below left", {-60, -60}, {30, 50}},
+        {"right", {700, 150}, {450, 150}},
+        {"left", {-100, 200}, {30, 200}},
+        {"above", {300, 420}, {300, 270}},
+        {"below", {100, -80}, {100, 50}},
+        {"below left", {-60, -60}, {30, 50}},
         {"just above", {250, 310}, {250, 270}},
+        // The top corners hold the pause and zoom buttons (48 points square at (42, 268) and
+        // (438, 268)): a pointer there steps down the side, or along the top for an enemy above.
+        {"above right", {800, 500}, {450, 220}},
+        {"above left", {-90, 400}, {30, 220}},
+        {"left, high", {-100, 290}, {30, 220}},
+        {"above, by the zoom button", {430, 420}, {390, 270}},
+        {"above, by the pause button", {50, 420}, {90, 270}},
     };
     holdCloseViewAt(mapCentre_);
     int tag = 20;
@@ -524,18 +533,19 @@ TEST_F(CameraTest, PointerSitsAtTheScreenEdgeAndTurnsToItsEnemy) {
     }
 }
 
-TEST_F(CameraTest, PointerTakesTheShortWayWhenItsEnemyCrossesTheTopMargin) {
+TEST_F(CameraTest, PointerTakesTheShortWayWhenItsEnemyCrossesTheBottomMargin) {
     // On the right edge the pointer sits level with its enemy (heading -90 degrees) until
-    // the enemy rises past the top margin; the pointer then stays lower (heading just
-    // under 270). The same direction, so the pointer must not spin round.
+    // the enemy sinks past the bottom margin; the pointer then stays higher (heading just
+    // past 270). The same direction, so the pointer must not spin round. (The top margin's
+    // corner holds the zoom button, which the pointer keeps clear of.)
     holdCloseViewAt(mapCentre_);
-    Indicator i = addEnemy(gameAtScreen({700, 290}), 5);
+    Indicator i = addEnemy(gameAtScreen({700, 45}), 5);
     GameActor* enemy = level_->enemies.back();
     runner_->runFrames(60);
     EXPECT_NEAR(heading360(i.pointer->getRotation()), 270.0f, 1.0f);
     float worst = 0;
     for (int f = 0; f < 120; ++f) {
-        moveTo(enemy, gameAtScreen({700, (f / 10) % 2 == 0 ? 305.0f : 290.0f}));
+        moveTo(enemy, gameAtScreen({700, (f / 10) % 2 == 0 ? 35.0f : 45.0f}));
         runner_->runFrames(1);
         worst = std::max(worst, headingGap(i.pointer->getRotation(), 270.0f));
     }

@@ -368,6 +368,26 @@ TEST_F(LevelMenu, TheHintsViewerTurnsPagesBySwipesOfTwentyPointsAndByItsArrows) 
     EXPECT_TRUE(menu.pageIndicatorsSelected.at(0)->isVisible());
 }
 
+TEST_F(LevelMenu, DragsOverThePauseMenuOrAPictureLeaveTheHiddenPagesWhereTheyAre) {
+    Level_s1_l01* level = playing();
+    Menu& menu = openMenu(*level);
+    for (float dx : {-120.0f, -60.0f, 90.0f, -45.0f}) swipe({300, 60}, dx);
+    EXPECT_EQ(menu.currentPage, 1);
+    runner_->tap(faceAt(menu, Menu::Hints));
+    seconds(0.9f);
+    EXPECT_EQ(menu.currentPage, 1);
+    EXPECT_FLOAT_EQ(menu.pageView->getContentOffset().x, 0);
+    EXPECT_TRUE(menu.pageIndicatorsSelected.at(0)->isVisible());
+    EXPECT_FALSE(menu.pageIndicatorsSelected.at(1)->isVisible());
+    runner_->tap(kClose);
+    seconds(0.2f);
+
+    level->showInstruction(3);
+    seconds(0.8f);
+    swipe({300, 60}, -100);
+    EXPECT_EQ(menu.currentPage, 1);
+}
+
 TEST_F(LevelMenu, GoingToTheBackgroundInPlayOpensThePauseMenuAtOnceAndResumeLetsPlayTimeRunAgain) {
     instructionsSeen();
     GameApplication app;

@@ -12,6 +12,7 @@
 #include "core/create.h"
 #include "core/director.h"
 #include "io/settings_store.h"
+#include "objects/game_trap.h"
 #include "scenes/level/game_area_2d.h"
 #include "scenes/recipe_scene.h"
 #include "screen_runner.h"
@@ -103,6 +104,12 @@ public:
     }
     // The number of cell (x, y), the same in the three grids.
     int cell(int x, int y) const { return navigation.walkGrid.cellAt(x, y); }
+    // A ground trap's sensor on cell (x, y), made after the grids as the level makes its traps.
+    GameTrap* addTrap(int x, int y) {
+        GameTrap* trap = GameTrap::create(static_cast<int>(traps.size()));
+        addBox(trap, x, y, true, traps);
+        return trap;
+    }
 
 protected:
     explicit NavLevel(std::vector<std::string> rows) : rows_(std::move(rows)) { levelNumber = 12; }

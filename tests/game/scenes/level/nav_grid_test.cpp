@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -134,6 +135,42 @@ INSTANTIATE_TEST_SUITE_P(Tiles, NavGridBlocking,
                                            BlockCase{"BridgeDeck", 'B', false, true, true, true},
                                            BlockCase{"Floor", '.', true, true, true, true}),
                          caseName<::testing::TestParamInfo<BlockCase>>);
+
+// Two open cells touching only at a corner, between two blocked ones: a character stepping
+// diagonally there would slip between the corners (past a shut gate, or through walls that
+// meet); the straight way round through an open cell stays.
+struct SqueezeCase {
+    const char* name;
+    char first, second;  // the two corner cells between the open ones
+    bool walkLinked, flyLinked;
+    friend void PrintTo(const SqueezeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavGridSqueeze : public NavTest, public ::testing::WithParamInterface<SqueezeCase> {};
+
+TEST_P(NavGridSqueeze, NoDiagonalStepBetweenTwoBlockedCorners) {
+    const SqueezeCase& c = GetParam();
+    // Row 0 is the top: the open cells are (0, 1) and (1, 0).
+    NavLevel* level = grid({std::string(".") + c.second, std::string(1, c.first) + "."});
+    const int a = level->cell(0, 1), b = level->cell(1, 0);
+    auto linked = [&](const AStarGrid& g) {
+        const std::vector<int> ab = g.neighbours(a), ba = g.neighbours(b);
+        const bool there = std::find(ab.begin(), ab.end(), b) != ab.end();
+        EXPECT_EQ(there, std::find(ba.begin(), ba.end(), a) != ba.end()) << "one-way link";
+        return there;
+    };
+    EXPECT_EQ(linked(level->navigation.walkGrid), c.walkLinked);
+    EXPECT_EQ(linked(level->navigation.flyGrid), c.flyLinked);
+    EXPECT_TRUE(linked(level->navigation.directGrid));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, NavGridSqueeze,
+                         ::testing::Values(SqueezeCase{"TwoWalls", '#', '#', false, false},
+                                           SqueezeCase{"WallAndShutGate", '#', 'G', false, true},
+                                           SqueezeCase{"WallAndSea", '#', '~', false, true},
+                                           SqueezeCase{"SeaAndShutBridge", '~', 'B', false, true},
+                                           SqueezeCase{"OneCornerOpen", '#', '.', true, true}),
+                         caseName<::testing::TestParamInfo<SqueezeCase>>);
 
 TEST_F(NavGrid, EachGateAndBridgeKnowsTheWalkingCellsUnderIt) {
     NavLevel* level = grid({"G.B", "..G", "..."});

@@ -119,6 +119,50 @@ TEST_F(NavRoute, TheFollowerStopsBesideTheTapOnTheSideTheLastStepCameFrom) {
     }
 }
 
+// A tap on open ground keeps the hero off an armed trap beside his way, and off its corners;
+// a trap that closes the only way, or the one tapped, is still walked onto.
+struct TrapTapCase {
+    const char* name;
+    std::vector<std::string> map;
+    wisp::Vec2 tap;
+    bool overTrap;  // the route enters the trap's cell or cuts one of its corners
+    friend void PrintTo(const TrapTapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavTrapTap : public NavTest, public ::testing::WithParamInterface<TrapTapCase> {};
+
+TEST_P(NavTrapTap, TheHerosWalkKeepsOffTrapsHeDidNotTap) {
+    const TrapTapCase& c = GetParam();
+    NavLevel* level = grid(c.map);
+    GameActor* hero = level->addActor(GameActor::kKindHero, centreOf(0, 1));
+    level->addTrap(2, 1);
+    level->findPathActions(1, hero, nullptr, nullptr, nullptr, c.tap);
+    const std::vector<RoutePoint> route = routeOf(hero);
+    ASSERT_FALSE(route.empty());
+    EXPECT_LT(GameHelper::distanceP1ToP2(route.back().position, c.tap), 1e-3f);
+    bool over = false;
+    auto cellOf = [](wisp::Vec2 p) { return std::pair<int, int>(int(p.x / kCell), int(p.y / kCell)); };
+    std::pair<int, int> from = cellOf(centreOf(0, 1));
+    for (const RoutePoint& p : route) {
+        const std::pair<int, int> to = cellOf(p.position);
+        const bool diagonal = to.first != from.first && to.second != from.second;
+        over = over || to == std::pair(2, 1) ||
+               (diagonal && (std::pair(to.first, from.second) == std::pair(2, 1) ||
+                             std::pair(from.first, to.second) == std::pair(2, 1)));
+        from = to;
+    }
+    EXPECT_EQ(over, c.overTrap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, NavTrapTap,
+    ::testing::Values(
+        TrapTapCase{"TrapOnTheStraightWay", {"......", "......", "......"}, centreOf(5, 1), false},
+        TrapTapCase{"CornerOnTheWay", {"......", "......", "......"}, centreOf(4, 0), false},
+        TrapTapCase{"OnlyWay", {"######", "......", "######"}, centreOf(5, 1), true},
+        TrapTapCase{"TheTrapTapped", {"......", "......", "......"}, centreOf(2, 1), true}),
+    caseName<::testing::TestParamInfo<TrapTapCase>>);
+
 TEST_F(NavRoute, AnEnemyChasesTheHeroAtTheEnemySpeedFactor) {
     NavLevel* level = grid({".....", ".....", "....."});
     GameActor* hero = level->addActor(GameActor::kKindHero, {93, 52});

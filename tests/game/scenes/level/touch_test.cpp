@@ -521,9 +521,13 @@ TEST_F(LevelTouch, AJumpFromAJumpAreaLandsOnItsJumpPoint) {
     EXPECT_TRUE(level->hero->readyJumpActive);
     const wisp::Vec2 launch = level->shootGuide.target - hero();
     EXPECT_NEAR(std::atan2(launch.y, launch.x) * 180.0f / 3.14159265f, 10.0f, 0.5f);
+    // The marker stands where he comes down, not at the launch target (he flies past that one).
+    const wisp::Vec2 marker = pointsOf(level->targetMarker->body);
+    EXPECT_GT(distance(marker, hero()), distance(level->shootGuide.target, hero()) + 10.0f);
     runner_->touchEnded(0, s + wisp::Vec2(-120, -60));
     EXPECT_TRUE(level->balls.empty());
     ASSERT_TRUE(runner_->runUntil([&] { return level->jumpAreaTag < 0 && level->jumpPointTag < 0; }, 300));
+    EXPECT_LT(distance(hero(), marker), 1.0f) << "judged away from the marker";
     runner_->runFrames(60);
     EXPECT_FALSE(level->playHalted) << "the jump did not land";
     // Inside the jump point's three tiles.
@@ -669,7 +673,7 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
         const char* logLine;            // empty: none
         bool advances;                  // touch off for a while and the next picture due
         wisp::Vec2 arrowAt;             // points; (0, 0): left where it was
-        bool instructionsDone = false;  // the record says no more pictures
+        bool instructionsDone = false;  // the record says the instructions are done
     };
     const Case cases[] = {
         {"level 1, the first tap", 6, 0, {300, 300}, 1, "Level 1 > 2nd Instruction: Press", true, {}},
@@ -689,13 +693,22 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
          "Level 2 > 2nd Instruction: Pull to Shoot",
          true,
          {480, 90}},
-        {"level 2 after its instructions: the step goes on without a picture",
+        {"level 2 after its instructions: the picture still comes, the pointer stays",
          7,
          4,
          {200, 200},
          5,
          "Level 2 > 2nd Instruction: Pull to Shoot",
-         false,
+         true,
+         {},
+         true},
+        {"level 2's third picture after its instructions",
+         7,
+         5,
+         {500, 200},
+         6,
+         "Level 2 > 3rd Instruction: Pull to Shoot on Press",
+         true,
          {},
          true},
         {"level 2, too far right", 7, 4, {400, 200}, 4, "", false, {}},
