@@ -1,5 +1,9 @@
 # Every dependency comes from a Debian package (scripts/debian-packages.txt); what the
 # phone library links also needs its arm64 package in scripts/arm64-packages.txt (CI cross-builds it).
+if(EMSCRIPTEN)
+  include(WobbetWebDeps)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

@@ -62,6 +62,7 @@ DesktopAction DesktopInput::handle(const DesktopEvent& e) {
             return DesktopAction::WindowResized;
         case T::KeyDown:
             if (e.key == DesktopKey::Escape || e.key == DesktopKey::Back) d.dispatchBackKey();
+            if (e.key == DesktopKey::Pause) d.dispatchPauseKey();
             if (e.key == DesktopKey::F11) return DesktopAction::ToggleFullscreen;
             break;
         case T::MouseDown:

@@ -7,7 +7,8 @@
 //     right button or Ctrl+left finger 1, wheel a pinch about the pointer);
 //   - touch-screen fingers: each finger gets the lowest touch id no finger
 //     or mouse button holds, for as long as it is down;
-//   - Escape (and a keyboard's Back key): the back key; F11: fullscreen;
+//   - Escape (and a keyboard's Back key): the back key; P (and Pause): the
+//     pause key; F11: fullscreen;
 //   - the window minimised, hidden or unfocused: every finger held is
 //     cancelled (its release may never reach us) and the application enters
 //     the background (once); restored, shown and focused again: the
@@ -26,7 +27,7 @@
 
 namespace wisp {
 
-enum class DesktopKey { Escape, Back, F11, Other };
+enum class DesktopKey { Escape, Back, F11, Pause, Other };
 
 struct DesktopEvent {
     enum class Type {

@@ -74,10 +74,11 @@ bool translate(const SDL_Event& e, SdlDevice& device, DesktopEvent& out) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return false;
             out.type = T::KeyDown;
-            out.key = e.key.keysym.sym == SDLK_ESCAPE    ? DesktopKey::Escape
-                      : e.key.keysym.sym == SDLK_AC_BACK ? DesktopKey::Back
-                      : e.key.keysym.sym == SDLK_F11     ? DesktopKey::F11
-                                                         : DesktopKey::Other;
+            out.key = e.key.keysym.sym == SDLK_ESCAPE                                ? DesktopKey::Escape
+                      : e.key.keysym.sym == SDLK_AC_BACK                             ? DesktopKey::Back
+                      : e.key.keysym.sym == SDLK_F11                                 ? DesktopKey::F11
+                      : e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_PAUSE ? DesktopKey::Pause
+                                                                                     : DesktopKey::Other;
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -142,6 +142,11 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& 
     touches_.dispatch(running_, phase, touches);
 }
 
+void Director::dispatchPauseKey() {
+    if (observer_) observer_->pauseKey();
+    touches_.dispatchPauseKey(running_);
+}
+
 void Director::dispatchBackKey() {
     if (observer_) observer_->backKey();
     if (backKeyFilter_ && backKeyFilter_()) return;

@@ -121,6 +121,8 @@ public:
     void dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches);
     /// Hands a back-key press to the running scene's keypad-enabled layers.
     void dispatchBackKey();
+    /// Hands a pause-key press to the running scene's keypad-enabled layers (no filter takes it).
+    void dispatchPauseKey();
     /// The dispatcher (tests inspect touches in flight).
     TouchDispatcher& touchDispatcher() { return touches_; }
     /// Sees every touch, back key and window size handed over from now on (null: none; not owned).

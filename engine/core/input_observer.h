@@ -1,7 +1,7 @@
 // InputObserver: sees every input the game is handed, as it is handed over.
 //
 // An input journal records through it. The director reports touches, the back
-// key and window sizes; the hosts' life-cycle code reports effective moves to
+// and pause keys and window sizes; the hosts' life-cycle code reports effective moves to
 // the background and foreground; the program reports the host's notifications
 // by name. Nothing here changes what the game receives.
 #pragma once
@@ -19,6 +19,7 @@ public:
     virtual ~InputObserver() = default;
     virtual void touches(TouchPhase phase, const std::vector<TouchInput>& touches) = 0;
     virtual void backKey() = 0;
+    virtual void pauseKey() = 0;
     /// True: the application entered the background; false: it came back to the foreground.
     virtual void lifecycle(bool background) = 0;
     /// A notification from the host application, by the name the program gives it.

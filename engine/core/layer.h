@@ -59,7 +59,7 @@ public:
     void setSwallowsTouches(bool swallow) { swallows_ = swallow; }
     /// Whether wanted touches are kept from layers behind.
     bool isSwallowsTouches() const { return swallows_; }
-    /// Whether the back key reaches onBackKey.
+    /// Whether the back and pause keys reach onBackKey and onPauseKey.
     void setKeypadEnabled(bool enabled) { keypadEnabled_ = enabled; }
     /// Whether the back key reaches this layer.
     bool isKeypadEnabled() const { return keypadEnabled_; }
@@ -84,6 +84,8 @@ public:
 
     /// The back key was pressed (keypad enabled).
     virtual void onBackKey() {}
+    /// The pause key was pressed (keypad enabled): a keyboard's stand-in for a pause button.
+    virtual void onPauseKey() {}
 
 private:
     bool touchEnabled_ = false;

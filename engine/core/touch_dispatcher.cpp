@@ -105,6 +105,13 @@ void TouchDispatcher::dispatchBackKey(Scene* scene) {
         if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (*it)->onBackKey();
 }
 
+void TouchDispatcher::dispatchPauseKey(Scene* scene) {
+    std::vector<RefPtr<Layer>> layers;
+    if (scene) collect(scene, layers);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (*it)->onPauseKey();
+}
+
 void TouchDispatcher::reset() { touches_.clear(); }
 
 }  // namespace wisp

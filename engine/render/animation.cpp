@@ -95,19 +95,17 @@ void Animate::start(Node* target) {
     IntervalAction::start(target);
     sprite_ = dynamic_cast<Sprite*>(target);
     original_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
-    shown_ = -1;
+    showing_ = false;
 }
 
 void Animate::update(float t) {
     if (!sprite_) return;
     const auto& frames = animation_->getFrames();
-    long n = static_cast<long>(frames.size());
-    long total = n * static_cast<long>(animation_->getLoops());
-    long unit = t >= 1.0f ? total - 1
-                          : std::min(total - 1, static_cast<long>(std::floor(t * static_cast<float>(total))));
-    if (unit == shown_) return;
-    shown_ = unit;
-    sprite_->setSpriteFrame(frames[static_cast<std::size_t>(unit % n)]);
+    const std::uint64_t step = animationStep(t, frames.size(), animation_->getLoops());
+    if (showing_ && step == shown_) return;
+    shown_ = step;
+    showing_ = true;
+    sprite_->setSpriteFrame(frames[static_cast<std::size_t>(step % frames.size())]);
 }
 
 void Animate::stop() {

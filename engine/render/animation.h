@@ -17,6 +17,10 @@
 #include "core/action.h"
 #include "render/sprite_frame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +33,17 @@ class Sprite;
 /// width, as "%05d") showing `number`, and "%%" as one percent sign. Anything else stays as
 /// written, so a pattern from data can never read past its one number.
 std::string frameName(std::string_view pattern, int number);
+
+/// Which showing of a frame, from 0 to frames x loops - 1, falls at `progress` (0 to 1) of an
+/// animation of `frames` frames played `loops` times; the frame is this modulo `frames`.
+/// Counted in 64 bits: an endless animation (UINT_MAX loops) overflows 32 on 32-bit targets.
+inline std::uint64_t animationStep(float progress, std::size_t frames, unsigned loops) {
+    const std::uint64_t total = static_cast<std::uint64_t>(frames) * loops;
+    if (total == 0) return 0;
+    if (!(progress > 0)) return 0;
+    if (progress >= 1.0f) return total - 1;
+    return std::min(total - 1, static_cast<std::uint64_t>(std::floor(progress * static_cast<float>(total))));
+}
 
 class Animation : public Ref {
 public:
@@ -63,7 +78,9 @@ public:
     /// Whether the previous frame is put back at the end.
     bool getRestoreOriginalFrame() const { return restore_; }
     /// Length of all loops, in seconds.
-    float getDuration() const { return delay_ * static_cast<float>(frames_.size() * loops_); }
+    float getDuration() const {
+        return delay_ * static_cast<float>(static_cast<std::uint64_t>(frames_.size()) * loops_);
+    }
 
 private:
     Animation() = default;
@@ -90,7 +107,8 @@ private:
     RefPtr<Animation> animation_;
     Sprite* sprite_ = nullptr;
     RefPtr<SpriteFrame> original_;
-    long shown_ = -1;
+    std::uint64_t shown_ = 0;
+    bool showing_ = false;  // whether shown_ is on the sprite
 };
 
 }  // namespace wisp

@@ -305,6 +305,11 @@ bool TextureCache::decode(const std::string& name, int usedWidth, int usedHeight
     auto pending = pending_.find(name);
     if (pending != pending_.end() &&
         covers(pending->second.width, pending->second.height, usedWidth, usedHeight)) {
+        // Without workers the queue is worked through here, in order, up to this file.
+        if (threads_ == 0)
+            while (pending->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+                   runQueuedJob()) {
+            }
         Decoded result = pending->second.result.get();  // moved out, not copied
         pending_.erase(pending);
         if (result.ok) {
@@ -483,6 +488,7 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
 
 std::size_t TextureCache::makePrefetchedTextures(std::size_t byteBudget) {
     if (!Director::shared().device() || !Director::shared().isDrawing()) return 0;
+    if (threads_ == 0) runQueuedJob();  // this frame's decoding
     std::size_t made = 0, bytes = 0;
     for (auto it = pending_.begin(); it != pending_.end() && (made == 0 || bytes < byteBudget);) {
         if (it->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -511,14 +517,32 @@ std::size_t TextureCache::makePrefetchedTextures(std::size_t byteBudget) {
 }
 
 void TextureCache::dropPrefetched() {
+    // Without workers the queue is run out here: a job dropped unrun would break its promise,
+    // which a build without exceptions cannot report.
+    if (threads_ == 0)
+        while (runQueuedJob()) {
+        }
     for (auto& [name, p] : pending_) p.result.wait();
     pending_.clear();
+}
+
+bool TextureCache::runQueuedJob() {
+    std::packaged_task<Decoded()> job;
+    {
+        // Workers started before the count was set to 0 may still be taking jobs.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs_.empty()) return false;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    job();
+    return true;
 }
 
 void TextureCache::startWorkers() {
     if (!workers_.empty()) return;
     // Two are enough to finish a level's sheets under its cover and leave the main thread a core.
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < threads_; ++i) {
         workers_.emplace_back([this] {
             for (;;) {
                 std::packaged_task<Decoded()> job;

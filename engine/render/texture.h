@@ -42,7 +42,10 @@
 // game goes on (a level does it under its black cover); the later
 // `addImage` of the same name takes the decoded pixels, waiting only for
 // what is not finished yet. Device textures are still made on the main
-// thread.
+// thread. Where there are no threads (a web page that is not cross-origin
+// isolated), `setDecodeThreads(0)` keeps the same calls: each
+// `makePrefetchedTextures` decodes one queued file on the main thread first,
+// and `addImage` decodes what it needs that is still queued.
 #pragma once
 
 #include "base/ref.h"
@@ -178,6 +181,9 @@ public:
     std::size_t makePrefetchedTextures(std::size_t byteBudget);
     /// Forgets prefetched images that nobody asked for yet (waiting for any still being decoded).
     void dropPrefetched();
+    /// Worker threads for prefetching (2 by default; 0: decoded on the main thread, see above).
+    /// Takes effect before the first prefetch starts them.
+    void setDecodeThreads(int count) { threads_ = count; }
     /// Number of prefetched images not yet taken by `addImage`.
     std::size_t prefetchedCount() const { return pending_.size(); }
 
@@ -221,6 +227,8 @@ private:
     void forget(std::map<std::string, Entry>::iterator it);
     void evict();
     void startWorkers();
+    // Without workers: runs the oldest queued decode here; false when none was queued.
+    bool runQueuedJob();
 
     std::map<std::string, Entry> textures_;
     std::map<std::string, Pending> pending_;
@@ -233,6 +241,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::packaged_task<Decoded()>> jobs_;
     std::vector<std::thread> workers_;
+    int threads_ = 2;
     bool stopping_ = false;
 };
 

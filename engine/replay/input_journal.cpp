@@ -14,10 +14,15 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"began", InputKind::Began},           {"moved", InputKind::Moved},
-    {"ended", InputKind::Ended},           {"cancelled", InputKind::Cancelled},
-    {"back", InputKind::BackKey},          {"background", InputKind::Background},
-    {"foreground", InputKind::Foreground}, {"host", InputKind::Host},
+    {"began", InputKind::Began},
+    {"moved", InputKind::Moved},
+    {"ended", InputKind::Ended},
+    {"cancelled", InputKind::Cancelled},
+    {"back", InputKind::BackKey},
+    {"pause", InputKind::PauseKey},
+    {"background", InputKind::Background},
+    {"foreground", InputKind::Foreground},
+    {"host", InputKind::Host},
     {"size", InputKind::WindowSize},
 };
 

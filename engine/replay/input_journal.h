@@ -64,7 +64,18 @@ private:
     int number_ = 0;
 };
 
-enum class InputKind { Began, Moved, Ended, Cancelled, BackKey, Background, Foreground, Host, WindowSize };
+enum class InputKind {
+    Began,
+    Moved,
+    Ended,
+    Cancelled,
+    BackKey,
+    PauseKey,
+    Background,
+    Foreground,
+    Host,
+    WindowSize
+};
 
 struct InputEvent {
     uint64_t frame = 0;

@@ -26,6 +26,9 @@ void deliverEvent(const InputEvent& e, LifecycleSink& lifecycle, const JournalPl
         case InputKind::BackKey:
             d.dispatchBackKey();
             break;
+        case InputKind::PauseKey:
+            d.dispatchPauseKey();
+            break;
         case InputKind::Background:
             lifecycle.enterBackground();
             break;

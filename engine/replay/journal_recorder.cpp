@@ -38,6 +38,11 @@ void JournalRecorder::backKey() {
     if (previous_) previous_->backKey();
 }
 
+void JournalRecorder::pauseKey() {
+    append(InputKind::PauseKey);
+    if (previous_) previous_->pauseKey();
+}
+
 void JournalRecorder::lifecycle(bool background) {
     append(background ? InputKind::Background : InputKind::Foreground);
     if (previous_) previous_->lifecycle(background);

@@ -1,7 +1,7 @@
 // JournalRecorder: writes every input the director sees into a journal.
 //
 // While installed (it installs itself as the director's input observer for
-// its lifetime), each touch, back key, window size, life-cycle move and host
+// its lifetime), each touch, back or pause key, window size, life-cycle move and host
 // notification is appended with the director's frame count as its frame.
 // `finish` stamps the end frame.
 #pragma once
@@ -24,6 +24,7 @@ public:
 
     void touches(TouchPhase phase, const std::vector<TouchInput>& touches) override;
     void backKey() override;
+    void pauseKey() override;
     void lifecycle(bool background) override;
     void host(const std::string& name) override;
     void windowSize(Size pixels) override;

@@ -9,14 +9,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace wisp::tmx {
 
 namespace {
 
 // Levels are small; anything bigger than this is a broken or hostile file.
-constexpr long kMaxSide = 1 << 16;
-constexpr long kMaxCells = 1 << 20;  // per layer; 1024 x 1024 tiles
+constexpr std::int64_t kMaxSide = 1 << 16;
+constexpr std::int64_t kMaxCells = 1 << 20;  // per layer; 1024 x 1024 tiles
+// Sizes, counts and ids are checked in 64 bits: a long has only 32 on 32-bit targets.
 constexpr int kMaxGroupDepth = 64;
 
 std::string numberText(double v) {
@@ -131,7 +133,7 @@ private:
             !checkedSide(m, "tileheight", "map", &map.tileHeight, refuse_))
             return false;
         if (map.tileWidth == 0 || map.tileHeight == 0) return refuse_("map has a zero tile size");
-        if (long(map.width) * map.height > kMaxCells) return refuse_("map is too large");
+        if (std::int64_t(map.width) * map.height > kMaxCells) return refuse_("map is too large");
         map.backgroundColor = m.attribute("backgroundcolor").value();
         readProperties(m, "", &map.properties);
 
@@ -142,8 +144,8 @@ private:
 
     bool readTileset(pugi::xml_node ts, TileMap* map) {
         Tileset set;
-        long firstGid = ts.attribute("firstgid").as_llong(1);
-        if (firstGid < 1 || firstGid > long(kGidMask)) return refuse_("tileset has a bad 'firstgid'");
+        const std::int64_t firstGid = ts.attribute("firstgid").as_llong(1);
+        if (firstGid < 1 || firstGid > std::int64_t(kGidMask)) return refuse_("tileset has a bad 'firstgid'");
         set.firstGid = uint32_t(firstGid);
         std::string base = path_;
         pugi::xml_document external;
@@ -176,14 +178,16 @@ private:
         readProperties(ts, "", &set.properties);
         if (pugi::xml_node image = ts.child("image"))
             if (!readImage(image, base, &set.image, refuse_)) return false;
-        // Every term is at most kMaxSide, so this cannot overflow in a long.
+        // Every term is at most kMaxSide, so this cannot overflow.
         if (set.columns == 0 && set.image.width > 0 && set.tileWidth > 0)
-            set.columns = int(std::max(0L, (long(set.image.width) - 2L * set.margin + set.spacing) /
-                                               (long(set.tileWidth) + set.spacing)));
+            set.columns = int(std::max<std::int64_t>(
+                0, (std::int64_t(set.image.width) - 2 * std::int64_t(set.margin) + set.spacing) /
+                       (std::int64_t(set.tileWidth) + set.spacing)));
         for (pugi::xml_node tile = ts.child("tile"); tile; tile = tile.next_sibling("tile")) {
             int id = intAttr(tile, "id", -1);
             if (id < 0) continue;
-            if (id > long(kGidMask)) return refuse_("tileset has a tile with a bad 'id'");
+            if (std::int64_t(id) > std::int64_t(kGidMask))
+                return refuse_("tileset has a tile with a bad 'id'");
             if (pugi::xml_node image = tile.child("image"))
                 if (!readImage(image, base, &set.tileImages[id], refuse_)) return false;
             Properties props;
@@ -227,7 +231,7 @@ private:
         if (!checkedSide(node, "width", what.c_str(), &layer.width, refuse_, map.width) ||
             !checkedSide(node, "height", what.c_str(), &layer.height, refuse_, map.height))
             return false;
-        if (long(layer.width) * layer.height > kMaxCells) return refuse_(what + " is too large");
+        if (std::int64_t(layer.width) * layer.height > kMaxCells) return refuse_(what + " is too large");
         layer.offset = offset;
         layer.opacity = opacity;
         layer.visible = visible;

@@ -154,8 +154,11 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
         c->kind = Kind::Wait;
         if (w.size() != 2 || !seconds(w[1], &c->amount))
             return *error = "wait needs seconds (wait 1.5) or a condition (wait until won)", false;
-    } else if (verb == "back" || verb == "background" || verb == "foreground") {
-        c->kind = verb == "back" ? Kind::Back : verb == "background" ? Kind::Background : Kind::Foreground;
+    } else if (verb == "back" || verb == "pause" || verb == "background" || verb == "foreground") {
+        c->kind = verb == "back"         ? Kind::Back
+                  : verb == "pause"      ? Kind::PauseKey
+                  : verb == "background" ? Kind::Background
+                                         : Kind::Foreground;
         if (w.size() != 1) return *error = std::string(verb) + " takes nothing more", false;
     } else if (verb == "play") {
         c->kind = Kind::Play;
@@ -495,6 +498,9 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         }
         case Kind::Back:
             wisp::Director::shared().dispatchBackKey();
+            return true;
+        case Kind::PauseKey:
+            wisp::Director::shared().dispatchPauseKey();
             return true;
         case Kind::Background:
             lifecycle.enterBackground();

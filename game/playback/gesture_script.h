@@ -53,6 +53,7 @@ struct ScriptCommand {
         Wait,          // seconds
         WaitUntil,     // condition
         Back,
+        PauseKey,
         Background,
         Foreground,
         Host,  // name

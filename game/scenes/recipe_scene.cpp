@@ -122,6 +122,7 @@ void RecipeScene::muteByMenu(bool mute, int index, float volume) {
 // --- movies --------------------------------------------------------------
 
 void RecipeScene::playMovie(int video, int mode) {
+    touchBeforeMovie_ = touchBeforeMovie_ || isTouchEnabled();
     setTouchEnabled(false);
     VideoPlatform::playVideo(video, mode, this);
 }
@@ -144,8 +145,13 @@ void RecipeScene::moviePlaybackFinished() {
         // Sound switched off stays off: the ambience would otherwise fade in to full volume.
         if (!progress::getBool(key::MuteSound)) muteByMenu(false, 7, 1.0f);
         progress::setBool(key::IsFromBossComplete, false);
-        setTouchEnabled(false);
+        // Touch stays as the screen has it: turned off here it never came back, the stage-1 map
+        // having turned it on already while the movie played (no credits follow to turn it on).
         progress::rewriteGlobalKeys({{key::VideoCredit, 1}});
+    }
+    if (touchBeforeMovie_) {
+        touchBeforeMovie_ = false;
+        enableTouch();
     }
 }
 

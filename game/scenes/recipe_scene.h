@@ -13,7 +13,12 @@
 //     one kind replaces the running one of that kind;
 //   - movies: `playMovie` turns touch off and asks the host for a video; the
 //     host's video-finished notification comes back as
-//     `moviePlaybackFinished`, which acts on the first navigation flag set;
+//     `moviePlaybackFinished`, which acts on the first navigation flag set.
+//     A movie's end never leaves the screen without touch: a screen that
+//     took touches when its movie began takes them again, and one still
+//     starting turns touch on itself when its own delay is up, whenever the
+//     movie ends (hosts differ in how long a movie lasts and whether it can
+//     be skipped);
 //   - social log-ins: the host's log-in notifications complete the
 //     social-connect mission once;
 //   - the back key, which belongs to the host.
@@ -80,7 +85,8 @@ public:
     // --- movies ----------------------------------------------------------
     /// Turns touch off and asks the host to play `video` in `mode`.
     void playMovie(int video, int mode);
-    /// The host reports the end of a video: the first navigation flag set decides.
+    /// The host reports the end of a video: the first navigation flag set decides; touch comes back
+    /// on when it was on as the movie began.
     void moviePlaybackFinished();
 
     /// The volume the running fade aims at (and a restart fades back to).
@@ -103,6 +109,8 @@ protected:
 
 private:
     void socialLoginFinished(bool byWeibo);
+
+    bool touchBeforeMovie_ = false;  // the screen took touches when its last movie began
 };
 
 /// The running screen: the tag-0 child of the running scene, when it is a RecipeScene; else null

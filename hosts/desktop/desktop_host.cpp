@@ -207,6 +207,9 @@ bool DesktopHost::spawn(const std::vector<std::string>& argv) {
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
+#ifdef __EMSCRIPTEN__
+    return false;  // a page or node starts no programs (the web host gives its own launcher)
+#endif
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     children_.push_back(pid);
     return true;

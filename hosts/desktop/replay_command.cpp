@@ -133,9 +133,8 @@ int ReplayCommand::finish(const std::string& line, bool wantExpectations) {
     return code;
 }
 
-// The header a recording starts from: where it starts and what the settings hold before launch.
-static wisp::JournalHeader recordingHeader(const playback::ReplayFile* file, const std::string& start,
-                                           int width, int height) {
+wisp::JournalHeader ReplayCommand::recordingHeader(const playback::ReplayFile* file, const std::string& start,
+                                                   int width, int height) {
     wisp::JournalHeader h;
     if (file) h = file->header();
     h.start = start;
@@ -184,37 +183,6 @@ int ReplayCommand::runHeadless(wisp::Application& app, const std::string& screen
         return 1;
     }
     return finish(line, replaying);
-}
-
-int ReplayCommand::runWindow(wisp::Application& app, wisp::DesktopOptions window) {
-    const bool replaying = !replayPath_.empty();
-    session_ = std::make_unique<playback::Session>(replaying ? &file_ : nullptr);
-    std::unique_ptr<wisp::JournalRecorder> recorder;
-    if (!recordPath_.empty()) {
-        recorded_.header = recordingHeader(replaying ? &file_ : nullptr, playback::startText(start_),
-                                           window.width, window.height);
-        recorder = std::make_unique<wisp::JournalRecorder>(recorded_);
-    }
-    if (replaying) {
-        window.seed = file_.header().seed;
-        window.width = static_cast<int>(file_.header().windowSize.width);
-        window.height = static_cast<int>(file_.header().windowSize.height);
-        window.liveInput = false;
-    }
-    window.feed = session_.get();
-    std::string line;
-    window.onEnding = [&] {
-        wisp::Director& d = wisp::Director::shared();
-        if (recorder) recorder->finish();
-        // In a window the session ends by the file running out, or else by the game or the player.
-        bool quit = !(replaying && session_->sourceOver());
-        line = session_->closingLine(d.getFrameCount(), quit, replaying ? "replay" : "record");
-    };
-    int code = wisp::runDesktop(app, window);
-    recorder.reset();
-    if (line.empty()) return code;
-    int result = finish(line, replaying);
-    return code != 0 ? code : result;
 }
 
 }  // namespace desktop

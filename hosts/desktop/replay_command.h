@@ -51,6 +51,9 @@ public:
 
 private:
     int finish(const std::string& line, bool wantExpectations);
+    // The header a recording starts from: where it starts and what the settings hold before launch.
+    static wisp::JournalHeader recordingHeader(const playback::ReplayFile* file, const std::string& start,
+                                               int width, int height);
     bool writeJournal();
 
     std::string replayPath_, recordPath_, startText_;

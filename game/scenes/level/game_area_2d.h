@@ -92,6 +92,8 @@ public:
     void resume() override;
     void enableTouch() override;
     void applicationWillResignActive() override;
+    /// The keyboard's pause button: opens the pause menu during play and closes it again.
+    void onPauseKey() override;
 
     // Added virtual operations, in their fixed order.
     virtual void menu_show(bool show);
@@ -173,6 +175,8 @@ public:
     void menuFadeOut(float dt);
     /// Pauses the level for the background and shows its buttons.
     void pauseByResign();
+    /// Shows the pause and zoom buttons at once, at rest, their auto-hide wound back.
+    void showScreenButtonsAtRest();
     /// The first tutorial step of levels 6 to 11, 13 and 21; true when an instruction was scheduled.
     bool startFirstInstruction();
     /// Shows the picture of `instructionStep`.
@@ -244,8 +248,10 @@ public:
     /// Ends the level by drowning when the hero stands in a sea area; true then.
     bool tapOnSeaArea();
     /// The level is lost: halts play and restarts the level after 2.1 s (once). `reason` is what
-    /// `outcome` reports: "caught", "trapped", "drowned", "fell" or "struck".
+    /// `outcome` reports: "caught", "trapped", "drowned", "fell", "struck" or "unwinnable".
     void gameOver(const char* reason = nullptr);
+    /// The enemies and unsprung traps left, by kind (see canStillTrapAll).
+    TrapsLeft trapsLeft() const;
     /// The last enemy is gone: scores, saves the record, unlocks the next one, sends the statistics to
     /// the host and leaves after 1.8 s (once). Refused for a level without a hero.
     void gameWin();
@@ -368,8 +374,12 @@ public:
     std::array<wisp::Sprite*, 4> screenButtons() const {
         return {pauseButton, pauseButtonShadow, zoomButton, zoomButtonShadow};
     }
+    /// Tag of the actions that fade the buttons away (bringing them back stops them).
+    static constexpr int kButtonsFadeOutTag = 0x0B7;
     int buttonsHideCountdown = 300;
     bool buttonsHidden = false, pauseButtonPressed = false, zoomButtonPressed = false;
+    /// The press began where a faded button sits: its release shows the buttons and walks nowhere.
+    bool buttonPlacePressed = false;
     bool hasFollower = false;
     bool extraMapChild = false;
     bool hasBoss = false;

@@ -330,6 +330,7 @@ void GameArea2D::worldCollision() {
 
     // Enemies.
     std::vector<wisp::RefPtr<GameActor>> removedEnemies;
+    bool flierMetBlinker = false;
     std::vector<wisp::RefPtr<GameTrap>> sprung;
     for (const wisp::RefPtr<GameActor>& e : enemies.snapshot()) {
         if (!e->contactPending) {
@@ -339,6 +340,7 @@ void GameArea2D::worldCollision() {
                 blink->actorKind != GameActor::kKindBlinkEnemy)
                 continue;
             blink->animateHitFlies();
+            flierMetBlinker = true;
             removeSprite(e);
             e->stopWalkSound();
             markBodyForDestruction(e);
@@ -494,6 +496,20 @@ void GameArea2D::worldCollision() {
     for (auto& star : collected) {
         stars.eraseObject(star.get());
         collectedStars.pushBack(star.get());
+    }
+
+    // A level that can no longer be won ends with its reason instead of leaving the hero
+    // walking forever: a flier that met a blinking guard while its fly trap was still set (the one
+    // step that changes what can still be trapped; a map that starts so is levelcheck's to catch).
+    if (flierMetBlinker && !enemies.empty() && !lost && !playHalted && !hasBoss &&
+        !canStillTrapAll(trapsLeft())) {
+        const TrapsLeft left = trapsLeft();
+        wisp::logLine(
+            "Level %d can no longer be won: %d guards on foot, %d fliers, %d blinking, %d traps "
+            "and %d fly traps left",
+            levelNumber - 5, left.walkers, left.fliers, left.blinkers, left.groundTraps, left.flyTraps);
+        if (hero && hero->body) endFocusPoint = vecOf(hero->body->GetPosition()) * kPointsPerMetre;
+        gameOver("unwinnable");
     }
 
     // The win: no enemy left (in the boss level, the boss beaten too).

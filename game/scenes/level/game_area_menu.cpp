@@ -67,6 +67,7 @@ constexpr int kPauseButtonTag = 2003;
 constexpr int kZoomButtonTag = 2004;
 constexpr uint8_t kDimmed = 216;
 constexpr const char* kInstructionSound = "Media/mp3/soundfx/actor/actor_16.mp3";
+constexpr const char* kClickSound = "Media/mp3/soundfx/index/index_03.mp3";
 
 bool muted() { return progress::getBool(progress::key::MuteSound); }
 
@@ -134,6 +135,10 @@ void GameArea2D::applicationWillResignActive() {
 
 void GameArea2D::pauseByResign() {
     pause();
+    showScreenButtonsAtRest();
+}
+
+void GameArea2D::showScreenButtonsAtRest() {
     for (wisp::Sprite* s : screenButtons()) {
         if (!s) continue;
         s->setVisible(true);
@@ -142,6 +147,25 @@ void GameArea2D::pauseByResign() {
     }
     buttonsHideCountdown = 300;
     buttonsHidden = false;
+}
+
+void GameArea2D::onPauseKey() {
+    RecipeScene::onPauseKey();
+    if (outcome.kind != LevelOutcome::Kind::None) return;
+    if (isTouchEnabled() && !playHalted) {
+        // As the pause button would, faded or not; the buttons are back when play resumes.
+        if (!muted()) clickSoundId = wisp::audio().playEffect(kClickSound);
+        showScreenButtonsAtRest();
+        menu_show(true);
+        return;
+    }
+    // Only the pause menu itself closes again: the hints and the instruction pictures have their
+    // close button, and a menu still fading in takes no touch yet either.
+    GameAreaMenu* menu = levelMenu;
+    if (!menu || !menu->menuActive || !menu->isTouchEnabled() || menu->menuButtons.empty()) return;
+    if (menu->getChildByTag(GameAreaMenu::kInstructionTag)) return;
+    if (menu->pageView && menu->pageView->isVisible()) return;
+    if (menu->menuButtons.at(0)->isVisible()) menu->mainMenuOptions(menu->menuButtons.at(0));
 }
 
 void GameArea2D::menu_show(bool show) {
@@ -235,11 +259,16 @@ void GameArea2D::menuFadeOut(float dt) {
     if (buttonsHideCountdown > 0 || buttonsHidden) return;
     buttonsHidden = true;
     buttonsHideCountdown = -1;
-    pauseButton->runAction(wisp::Sequence::create(
-        {wisp::FadeTo::create(0.2f, 0), wisp::CallFunc::create([this] { invisibleMenuBtn(); })}));
+    auto tagged = [](wisp::Action* a) {
+        a->setTag(kButtonsFadeOutTag);
+        return a;
+    };
+    pauseButton->runAction(tagged(wisp::Sequence::create(
+        {wisp::FadeTo::create(0.2f, 0), wisp::CallFunc::create([this] { invisibleMenuBtn(); })})));
     for (wisp::Sprite* s : {pauseButtonShadow, zoomButton, zoomButtonShadow})
-        s->runAction(wisp::FadeTo::create(0.2f, 0));
-    for (wisp::Sprite* s : screenButtons()) s->runAction(wisp::ScaleTo::create(0.2f, 0.3f));
+        if (s) s->runAction(tagged(wisp::FadeTo::create(0.2f, 0)));
+    for (wisp::Sprite* s : screenButtons())
+        if (s) s->runAction(tagged(wisp::ScaleTo::create(0.2f, 0.3f)));
 }
 
 void GameArea2D::showCurrentInstruction() {

@@ -83,6 +83,30 @@ void GameArea2D::hideAimMarkers() {
         if (marker && marker->sprite) marker->sprite->setVisible(false);
 }
 
+bool canStillTrapAll(const TrapsLeft& left) {
+    if (left.walkers + left.blinkers > left.groundTraps) return false;
+    if (left.fliers > left.flyTraps && left.blinkers == 0) return false;
+    if (left.blinkers == 0) return true;
+    const int enemies = left.walkers + left.fliers + left.blinkers;
+    const int surplus = left.groundTraps + left.flyTraps - enemies;
+    // Each flier that meets a blinking guard brings the enemies one nearer to the traps.
+    return surplus <= 0 && left.fliers >= -surplus;
+}
+
+TrapsLeft GameArea2D::trapsLeft() const {
+    TrapsLeft left;
+    for (const GameActor* e : enemies) {
+        if (e->actorKind == GameActor::kKindFlyEnemy)
+            ++left.fliers;
+        else if (e->actorKind == GameActor::kKindBlinkEnemy)
+            ++left.blinkers;
+        else
+            ++left.walkers;
+    }
+    for (const GameTrap* t : traps) ++(t->isFlyTrap == 1 ? left.flyTraps : left.groundTraps);
+    return left;
+}
+
 void GameArea2D::gameOver(const char* reason) {
     if (playHalted) return;
     haltPlayForOutcome();

@@ -67,6 +67,15 @@ bool buttonHit(const wisp::Sprite* button, wisp::Vec2 s) {
     return buttonLive(button) && button->getBoundingBox().containsPoint(s);
 }
 
+// Where a button sits when shown, however far its fade has shrunk it.
+bool inButtonPlace(const wisp::Sprite* button, wisp::Vec2 s) {
+    if (!button) return false;
+    const wisp::Size size = button->getContentSize();
+    const wisp::Vec2 at = button->getPosition() - wisp::Vec2(button->getAnchorPoint().x * size.width,
+                                                             button->getAnchorPoint().y * size.height);
+    return wisp::Rect(at.x, at.y, size.width, size.height).containsPoint(s);
+}
+
 void scaleButton(wisp::Sprite* button, float seconds, float scale) {
     if (button) button->runAction(wisp::ScaleTo::create(seconds, scale));
 }
@@ -154,6 +163,21 @@ void dropAim(GameArea2D& level) {
     level.pinchDistance = 0;
 }
 
+// The hidden buttons come back, as after a two-finger tap.
+void revealButtons(GameArea2D& level) {
+    level.buttonsHideCountdown = 300;
+    level.buttonsHidden = false;
+    for (wisp::Sprite* b : level.screenButtons()) {
+        if (!b) continue;
+        // A fade-out still running would hide them again when it ends.
+        while (b->getActionByTag(GameArea2D::kButtonsFadeOutTag))
+            b->stopActionByTag(GameArea2D::kButtonsFadeOutTag);
+        b->setVisible(true);
+        b->runAction(wisp::Sequence::create({wisp::Delay::create(0), wisp::FadeTo::create(0.25f, 255)}));
+        b->runAction(wisp::Sequence::create({wisp::Delay::create(0), wisp::ScaleTo::create(0.25f, 1.0f)}));
+    }
+}
+
 void playClick(GameArea2D& level) {
     if (!progress::getBool(progress::key::MuteSound))
         level.clickSoundId = wisp::audio().playEffect(kClickSound);
@@ -166,7 +190,7 @@ void playClick(GameArea2D& level) {
 // --- touches begin ---------------------------------------------------------------
 
 void GameArea2D::onTouchesBegan(const std::vector<wisp::Touch*>& touches) {
-    pauseButtonPressed = zoomButtonPressed = aimCharging = false;
+    pauseButtonPressed = zoomButtonPressed = buttonPlacePressed = aimCharging = false;
     dragVector = {0, 0};
     lastTouchLocation = {0, 0};
     for (wisp::Touch* t : touches) liveTouches[t->getId()] = t;
@@ -199,6 +223,13 @@ void GameArea2D::onTouchesBegan(const std::vector<wisp::Touch*>& touches) {
         scaleButton(zoomButton, 0.02f, 0.7f);
         scaleButton(zoomButtonShadow, 0.02f, 0.7f);
         zoomButtonPressed = true;
+        return;
+    }
+    // A button faded away still owns its place: a press there is for the button, never a walk
+    // (a walk from the pause button's place has led the hero into a guard's sight).
+    for (const wisp::Sprite* button : {pauseButton, zoomButton}) {
+        if (!inButtonPlace(button, s)) continue;
+        buttonPlacePressed = true;
         return;
     }
 
@@ -275,16 +306,7 @@ void GameArea2D::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
                 dropAim(*this);
             }
         } else {
-            buttonsHideCountdown = 300;
-            buttonsHidden = false;
-            for (wisp::Sprite* b : screenButtons()) {
-                if (!b) continue;
-                b->setVisible(true);
-                b->runAction(
-                    wisp::Sequence::create({wisp::Delay::create(0), wisp::FadeTo::create(0.25f, 255)}));
-                b->runAction(
-                    wisp::Sequence::create({wisp::Delay::create(0), wisp::ScaleTo::create(0.25f, 1.0f)}));
-            }
+            revealButtons(*this);
         }
         gestureMode = 0;
         return;
@@ -300,6 +322,12 @@ void GameArea2D::onTouchesEnded(const std::vector<wisp::Touch*>& touches) {
 
     if (pauseButtonPressed) {
         menu_show(true);
+        gestureMode = 0;
+        return;
+    }
+    if (buttonPlacePressed) {
+        buttonPlacePressed = false;
+        if (!playHalted) revealButtons(*this);
         gestureMode = 0;
         return;
     }
@@ -353,7 +381,7 @@ void GameArea2D::onTouchesCancelled(const std::vector<wisp::Touch*>& touches) {
         scaleButton(shadow, 0.08f, 1.0f);
     }
     dropAim(*this);
-    pauseButtonPressed = zoomButtonPressed = false;
+    pauseButtonPressed = zoomButtonPressed = buttonPlacePressed = false;
     dragVector = {0, 0};
     gestureMode = 0;
 }

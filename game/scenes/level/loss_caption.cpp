@@ -39,6 +39,9 @@ const Words kWords[] = {
                  "Wobbet이 착지에 실패했어요!", "Wobbet が着地に失敗した！"}},
     {"struck",  {"Struck by the boss's hand!", "被頭目的手打中了！", "被头目的手打中了！", "보스의 손에 맞았어요!",
                  "ボスの手にやられた！"}},
+    {"unwinnable", {"No way is left to trap every monster!", "已經沒有辦法把怪物都抓住了！",
+                    "已经没有办法把怪物都抓住了！", "모든 몬스터를 함정에 빠뜨릴 방법이 없어요!",
+                    "もうモンスターを全部わなにかけられない！"}},
 };
 // clang-format on
 

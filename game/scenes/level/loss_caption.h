@@ -18,7 +18,8 @@ namespace loss_caption {
 /// Tag and z-order of the caption in the level scene: over the buttons, under the menu and the cover.
 inline constexpr int kTag = 2500;
 
-/// Why the level was lost, for `reason` ("caught", "trapped", "drowned", "fell", "struck") in the
+/// Why the level was lost, for `reason` ("caught", "trapped", "drowned", "fell", "struck",
+/// "unwinnable") in the
 /// text set of `languageCode`; empty for any other reason.
 std::string textOf(const std::string& reason, int languageCode);
 

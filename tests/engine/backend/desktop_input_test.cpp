@@ -40,7 +40,7 @@ DesktopEvent mouse(T type, MouseButton b, Vec2 pixel) {
 
 struct Recorder : Layer {
     std::vector<std::string> events;
-    int backs = 0, exits = 0;
+    int backs = 0, pauses = 0, exits = 0;
     void add(const char* phase, const std::vector<Touch*>& ts) {
         std::string s = phase;
         for (Touch* t : ts) {
@@ -55,6 +55,7 @@ struct Recorder : Layer {
     void onTouchesEnded(const std::vector<Touch*>& ts) override { add("ended", ts); }
     void onTouchesCancelled(const std::vector<Touch*>& ts) override { add("cancelled", ts); }
     void onBackKey() override { ++backs; }
+    void onPauseKey() override { ++pauses; }
     void onExit() override {
         ++exits;
         Layer::onExit();
@@ -247,6 +248,9 @@ TEST_F(DesktopInputTest, KeysWheelAndWindowChanges) {
     EXPECT_EQ(input_.handle(key(DesktopKey::Escape)), DesktopAction::None);
     EXPECT_EQ(input_.handle(key(DesktopKey::Back)), DesktopAction::None);
     EXPECT_EQ(input_.handle(key(DesktopKey::Other)), DesktopAction::None);
+    EXPECT_EQ(recorder_->backs, 2);
+    EXPECT_EQ(input_.handle(key(DesktopKey::Pause)), DesktopAction::None);
+    EXPECT_EQ(recorder_->pauses, 1);
     EXPECT_EQ(recorder_->backs, 2);
     EXPECT_EQ(input_.handle(key(DesktopKey::F11)), DesktopAction::ToggleFullscreen);
     EXPECT_EQ(input_.handle(ev(T::Resized)), DesktopAction::WindowResized);

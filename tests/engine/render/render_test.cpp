@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -337,6 +339,57 @@ TEST_F(RenderTest, AnimationsStepFramesAndAZeroDelayPassShowsItsEndInOneFrame) {
     }
     EXPECT_EQ(seen, (std::vector<SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1],
                                                frames[2], before}));
+}
+
+// Endless animations (the level buttons' spins) play UINT_MAX times: their counts pass 32 bits,
+// which on a 32-bit target once wrapped and showed frames outside the list.
+TEST(AnimationStep, CountsPast32BitsAndStaysInTheFrameList) {
+    constexpr unsigned kEndless = UINT_MAX;
+    struct Case {
+        std::size_t frames;
+        unsigned loops;
+        float progress;
+        std::uint64_t step;
+    } cases[] = {
+        {4, 1, 0.0f, 0},
+        {4, 1, 0.5f, 2},
+        {4, 1, 0.99f, 3},
+        {4, 1, 1.0f, 3},
+        {4, 2, 0.5f, 4},
+        {3, kEndless, 0.0f, 0},
+        {3, kEndless, -0.5f, 0},                   // before its start: the first
+        {2, kEndless, 0.5f, 4294967296u},          // 2^32 itself
+        {1, kEndless, 0.99999994f, 4294967040u},   // just below the end of one frame's loops
+        {3, kEndless, 0.8f, 10307921920u},         // far past 2^32
+        {3, kEndless, 1.0f, 3ull * kEndless - 1},  // the last, 3 x (2^32 - 1) - 1
+        {0, kEndless, 0.5f, 0},                    // no frames
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(animationStep(c.progress, c.frames, c.loops), c.step)
+            << c.frames << " frames x " << c.loops << " at " << c.progress;
+}
+
+TEST_F(RenderTest, AnEndlessAnimationRunFarShowsItsFramesInTurn) {
+    Texture* t = TextureCache::shared().addImage("spin", solid(30, 10, kRed));
+    std::vector<SpriteFrame*> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(SpriteFrame::create(t, Rect(static_cast<float>(10 * i), 0, 10, 10)));
+    Animation* spin = Animation::create(frames, 0.04f, UINT_MAX);
+    // 3 frames x 0.04 s x (2^32 - 1) loops: 16 years and more.
+    EXPECT_NEAR(spin->getDuration(), 0.12 * UINT_MAX, 0.12 * UINT_MAX * 1e-6);
+    Sprite* sprite = Sprite::createWithSpriteFrame(frames[0]);
+    scene_->addChild(sprite);
+    Animate* animate = Animate::create(spin);
+    animate->start(sprite);
+    const struct {
+        float progress;
+        int frame;
+    } steps[] = {{0.2f, 1}, {0.4f, 2}, {0.6f, 0}, {0.8f, 1}, {1.0f, 2}};
+    for (const auto& s : steps) {
+        animate->update(s.progress);
+        EXPECT_EQ(sprite->getSpriteFrame(), frames[s.frame]) << s.progress;
+    }
+    animate->stop();
 }
 
 TEST(FrameName, FillsTheOneNumberAndKeepsEverythingElseAsText) {

@@ -90,6 +90,7 @@ protected:
     void TearDown() override {
         cache().removeAll();
         cache().setMemoryLimit(TextureCache::kDefaultMemoryLimit);
+        cache().setDecodeThreads(2);
         runner.reset();
     }
     static TextureCache& cache() { return TextureCache::shared(); }
@@ -213,6 +214,30 @@ TEST_F(TextureCacheTest, FinishedPrefetchesBecomeTexturesAFewAtATime) {
     EXPECT_NE(cache().find("a.png"), nullptr);
     EXPECT_EQ(cache().addImage("a.png"), cache().find("a.png"));
     EXPECT_EQ(cache().bytesHeld(), kBytes8x8 + 4 * 2 * 4);
+}
+
+TEST_F(TextureCacheTest, WithoutDecodeThreadsEachFrameDecodesOneFileAndLoadsDecodeWhatTheyNeed) {
+    // A page with no threads: the same calls, the decoding done on this thread.
+    cache().setDecodeThreads(0);
+    cache().prefetch("a.png");
+    cache().prefetch("b.png", 4, 2);
+    cache().prefetch("c.png");
+    cache().prefetch("d.png");
+    EXPECT_EQ(cache().makePrefetchedTextures(0), 1u) << "one file decoded and made in this frame";
+    EXPECT_NE(cache().find("a.png"), nullptr);
+    // A load of a queued file decodes the queue up to it, in order.
+    Texture* c = cache().addImage("c.png");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getPixelSize(), Size(8, 8));
+    EXPECT_EQ(cache().makePrefetchedTextures(0), 1u);
+    Texture* b = cache().find("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelSize(), Size(4, 2));
+    // What nobody asked for is dropped, still queued, without breaking its promise.
+    EXPECT_EQ(cache().prefetchedCount(), 1u);
+    cache().dropPrefetched();
+    EXPECT_EQ(cache().prefetchedCount(), 0u);
+    EXPECT_EQ(cache().find("d.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, NothingIsReadAheadWhileFramesAreNotDrawn) {

@@ -35,6 +35,9 @@ Journal sample() {
     back.frame = 9;
     back.kind = InputKind::BackKey;
     j.events.push_back(back);
+    InputEvent pause = back;
+    pause.kind = InputKind::PauseKey;
+    j.events.push_back(pause);
     InputEvent bg = back;
     bg.kind = InputKind::Background;
     j.events.push_back(bg);

@@ -17,7 +17,7 @@ namespace {
 
 // Every touch begins a child where it lands, turned by a random draw, so a touch at another
 // frame or place, or a missing one, changes the tree; the back key and the background leave
-// marks too.
+// marks too, and so does the pause key.
 class Pad : public Layer {
 public:
     static Pad* make() {
@@ -41,6 +41,7 @@ public:
         if (getChildrenCount() > 0) getChildren().back()->setPosition(touches[0]->getLocation());
     }
     void onBackKey() override { setScale(getScaleX() + 1); }
+    void onPauseKey() override { setScaleY(getScaleY() + 2); }
     void update(float dt) override { setRotation(getRotation() + dt); }
 };
 
@@ -85,6 +86,7 @@ uint64_t playLive(Journal& journal) {
     runner.touchesEnded({{0, {11.1f, 22.2f}}, {1, {100.25f, 7.5f}}});
     runner.touchCancelled(2, {33.3f, 44.4f});
     runner.backKey();
+    Director::shared().dispatchPauseKey();
     runner.enterBackground();
     runner.runFrames(4);
     runner.enterForeground();
@@ -106,7 +108,7 @@ TEST(JournalRoundTrip, ReplayingTheRecordedJournalGivesTheSameState) {
     Journal journal;
     uint64_t live = playLive(journal);
     EXPECT_EQ(journal.endFrame, 17u);
-    EXPECT_EQ(journal.events.size(), 10u);
+    EXPECT_EQ(journal.events.size(), 11u);
 
     // Through the text, as a file would go.
     Journal read;

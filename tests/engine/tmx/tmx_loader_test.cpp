@@ -212,6 +212,12 @@ TEST(TmxLoad, RefusedAndBrokenFilesGiveOneLineAndNoMap) {
         {R"(<map width="-1" height="1" tilewidth="8" tileheight="8"/>)", "bad 'width'"},
         {R"(<map width="1" height="1" tilewidth="0" tileheight="8"/>)", "zero tile size"},
         {R"(<map width="60000" height="60000" tilewidth="8" tileheight="8"/>)", "too large"},
+        // Sizes and ids past 32 bits (a long on 32-bit targets) are refused as on 64-bit ones.
+        {R"(<map width="65536" height="65536" tilewidth="8" tileheight="8"/>)", "map is too large"},
+        {R"(<map width="65536" height="32768" tilewidth="8" tileheight="8"/>)", "map is too large"},
+        {header + R"(<layer name="L" width="65536" height="65536"/></map>)", "layer 'L' is too large"},
+        {header + R"(<tileset firstgid="4294967297"/></map>)", "tileset has a bad 'firstgid'"},
+        {header + R"(<tileset firstgid="2147483649"/></map>)", "tileset has a bad 'firstgid'"},
         {header + R"(<layer name="L"/></map>)", "layer 'L' has no <data>"},
         {header + R"(<layer name="L"><data encoding="csv">1</data></layer></map>)", "1 tiles, expected 2"},
         {header + R"(<layer name="L"><data encoding="csv">1,2,3</data></layer></map>)", "more than the 2"},

@@ -34,14 +34,15 @@ TEST(GestureScript, ReadsEveryCommand) {
                            "wait until near 300 180 12 max 20\n"
                            "wait until screen map-1\n"
                            "back\n"
-                           "host video-finished\n",
+                           "host video-finished\n"
+                           "pause\n",
                            &s, &error))
         << error.text();
     EXPECT_EQ(s.header.start, "level 3");
     EXPECT_EQ(s.header.expect, (std::vector<std::string>{"outcome=won", "stars=3"}));
     EXPECT_EQ(s.header.settings.at("MuteSound").text, "1");
     EXPECT_FLOAT_EQ(s.limit, 90);
-    ASSERT_EQ(s.commands.size(), 12u);
+    ASSERT_EQ(s.commands.size(), 13u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_FALSE(c[0].screen);
@@ -67,6 +68,7 @@ TEST(GestureScript, ReadsEveryCommand) {
     EXPECT_EQ(c[9].name, "map-1");
     EXPECT_EQ(c[10].kind, Kind::Back);
     EXPECT_EQ(c[11].name, "video-finished");
+    EXPECT_EQ(c[12].kind, Kind::PauseKey);
 }
 
 TEST(GestureScript, ASettingsValueIsTheWordAfterItsKeyWhateverTheLineAroundItHolds) {

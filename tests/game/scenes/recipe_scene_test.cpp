@@ -207,7 +207,8 @@ struct VideoEndCase {
     std::vector<const char*> cleared;  // flags false afterwards
     std::vector<const char*> kept;     // flags still true afterwards
     bool muted;
-    int touch;          // -1: unchanged (false), 1: turned on, 0: turned off
+    bool touchBefore;  // the screen takes touches as the video ends (a map turns them on mid-movie)
+    bool touchAfter;
     const char* track;  // music started, "" for none
     bool creditSeen;
     friend void PrintTo(const VideoEndCase& c, std::ostream* os) { *os << c.name; }
@@ -219,14 +220,14 @@ TEST_P(VideoEnd, OnlyTheFirstFlagSetIsHandledAndCleared) {
     const VideoEndCase& c = GetParam();
     for (const char* f : c.set) progress::setBool(f, true);
     progress::setBool(key::MuteSound, c.muted);
-    screen_->setTouchEnabled(c.touch == 0);
+    screen_->setTouchEnabled(c.touchBefore);
     audio_->clearCalls();
 
     screen_->moviePlaybackFinished();
 
     for (const char* f : c.cleared) EXPECT_FALSE(progress::getBool(f)) << f;
     for (const char* f : c.kept) EXPECT_TRUE(progress::getBool(f)) << f;
-    EXPECT_EQ(screen_->isTouchEnabled(), c.touch == 1);
+    EXPECT_EQ(screen_->isTouchEnabled(), c.touchAfter);
     EXPECT_EQ(audio_->musicName(), c.track);
     EXPECT_EQ(progress::getBool(key::VideoCredit), c.creditSeen);
     EXPECT_EQ(progress::hasKey(key::FbConnect), c.creditSeen);  // only the rewrite pass writes it here
@@ -240,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {key::IsFromLevel5Scene},
                                    {key::VideoIsPlayingByButtons, key::IsFromBossComplete},
                                    false,
-                                   -1,
+                                   false,
+                                   false,
                                    "",
                                    false},
                       VideoEndCase{"MenuButtonVideoBringsTheThemeBack",
@@ -248,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {key::VideoIsPlayingByButtons},
                                    {key::IsFromBonusComplete},
                                    false,
-                                   1,
+                                   false,
+                                   true,
                                    "Media/mp3/wobbetfinal.mp3",
                                    false},
                       VideoEndCase{"MenuButtonVideoWhileMuted",
@@ -256,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {key::VideoIsPlayingByButtons},
                                    {},
                                    true,
-                                   1,
+                                   false,
+                                   true,
                                    "",
                                    false},
                       VideoEndCase{"BonusComplete",
@@ -264,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {key::IsFromBonusComplete},
                                    {key::CreditIsPlaying},
                                    false,
-                                   -1,
+                                   false,
+                                   false,
                                    "",
                                    false},
                       VideoEndCase{"CreditsAlsoClearTheBossFlag",
@@ -272,15 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    {key::CreditIsPlaying, key::IsFromBossComplete},
                                    {},
                                    false,
-                                   -1,
+                                   false,
+                                   false,
                                    "",
                                    false},
-                      VideoEndCase{"BossCompleteMarksTheCreditsSeen",
+                      VideoEndCase{"BossCompleteMarksTheCreditsSeenAndLeavesTouchOn",
                                    {key::IsFromBossComplete},
                                    {key::IsFromBossComplete},
                                    {},
                                    false,
-                                   0,
+                                   true,
+                                   true,
                                    "Media/mp3/forest_birds_ambience.mp3",
                                    true},
                       VideoEndCase{"BossCompleteWhileMutedStaysSilent",
@@ -288,11 +295,33 @@ INSTANTIATE_TEST_SUITE_P(
                                    {key::IsFromBossComplete},
                                    {},
                                    true,
-                                   0,
+                                   true,
+                                   true,
                                    "",
                                    true},
-                      VideoEndCase{"NoFlagDoesNothing", {}, {}, {}, false, -1, "", false}),
+                      VideoEndCase{"NoFlagDoesNothing", {}, {}, {}, false, false, false, "", false}),
     caseName<::testing::TestParamInfo<VideoEndCase>>);
+
+// Whatever flag a video's end handles, a screen that took touches when its movie began takes them
+// again afterwards; one still starting (touch off) is left to turn them on itself.
+TEST_F(SceneBase, AMovieEndGivesTouchBackToTheScreenThatHadIt) {
+    const char* flags[] = {nullptr, key::IsFromLevel5Scene, key::IsFromBonusComplete, key::CreditIsPlaying,
+                           key::IsFromBossComplete};
+    for (const char* flag : flags)
+        for (bool touchAtStart : {false, true}) {
+            SCOPED_TRACE(std::string(flag ? flag : "no flag") +
+                         (touchAtStart ? ", touch on" : ", touch off"));
+            if (flag) progress::setBool(flag, true);
+            screen_->setTouchEnabled(touchAtStart);
+            screen_->playMovie(13, 0);
+            EXPECT_FALSE(screen_->isTouchEnabled());
+            screen_->moviePlaybackFinished();
+            EXPECT_EQ(screen_->isTouchEnabled(), touchAtStart);
+            if (flag) {
+                EXPECT_FALSE(progress::getBool(flag));
+            }
+        }
+}
 
 TEST_F(SceneBase, LaterVideoEndsHandleTheRemainingFlagsInOrder) {
     for (const char* f : {key::IsFromLevel5Scene, key::IsFromBonusComplete, key::IsFromBossComplete})

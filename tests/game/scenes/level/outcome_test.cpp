@@ -379,6 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"Drowned", "drowned", "en", "Wobbet fell into the water!", 200, false},
                       LossCase{"Fell", "fell", "en", "Wobbet missed his landing!", 100, true},
                       LossCase{"Struck", "struck", "en", "Struck by the boss's hand!", 300, false},
+                      LossCase{"Unwinnable", "unwinnable", "en", "No way is left to trap every monster!", 160,
+                               false},
                       LossCase{"CaughtJapanese", "caught", "ja", "モンスターにつかまった！", 160, false},
                       LossCase{"StruckKorean", "struck", "ko_KR", "보스의 손에 맞았어요!", 40, true},
                       LossCase{"DrownedTraditional", "drowned", "zh_TW", "Wobbet 掉進水裡了！", 160, false},
@@ -386,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LossWords, EachReasonHasItsOwnInEveryLanguageAndOthersNone) {
-    const char* const reasons[] = {"caught", "trapped", "drowned", "fell", "struck"};
+    const char* const reasons[] = {"caught", "trapped", "drowned", "fell", "struck", "unwinnable"};
     for (int code : {language::kEnglish, language::kTraditionalChinese, language::kSimplifiedChinese,
                      language::kKorean, language::kJapanese}) {
         SCOPED_TRACE(code);
@@ -394,15 +396,38 @@ TEST(LossWords, EachReasonHasItsOwnInEveryLanguageAndOthersNone) {
         for (const char* reason : reasons) {
             const std::string text = loss_caption::textOf(reason, code);
             EXPECT_FALSE(text.empty()) << reason;
-            if (code != language::kEnglish) EXPECT_NE(text, loss_caption::textOf(reason, language::kEnglish));
+            if (code != language::kEnglish) {
+                EXPECT_NE(text, loss_caption::textOf(reason, language::kEnglish));
+            }
             seen.insert(text);
         }
-        EXPECT_EQ(seen.size(), 5u) << "each reason says something of its own";
+        EXPECT_EQ(seen.size(), std::size(reasons)) << "each reason says something of its own";
         EXPECT_EQ(loss_caption::textOf("", code), "");
         EXPECT_EQ(loss_caption::create("", code, {240, 160}), nullptr);
     }
     EXPECT_EQ(loss_caption::textOf("caught", 5), loss_caption::textOf("caught", language::kEnglish))
         << "a code without texts of its own reads English";
+}
+
+// Whether every enemy left can still be trapped: the counts that decide it.
+TEST(TrapsLeft, SaysWhetherEveryEnemyCanStillBeTrapped) {
+    const struct {
+        const char* what;
+        TrapsLeft left;
+        bool winnable;
+    } cases[] = {
+        {"a guard and his trap", {1, 0, 0, 1, 0}, true},
+        {"a guard without a trap", {1, 0, 0, 0, 0}, false},
+        {"a flier and its fly trap", {0, 1, 0, 0, 1}, true},
+        {"a flier without a fly trap or a blinker to meet", {0, 1, 0, 1, 0}, false},
+        {"a blinker alone with his trap", {0, 0, 1, 1, 0}, true},
+        {"a flier and a blinker, a trap each: the flier must take its own", {0, 1, 1, 1, 1}, true},
+        {"the flier met the blinker with its fly trap set", {0, 0, 1, 1, 1}, false},
+        {"three guards, two traps: the flier must meet the blinker", {1, 1, 1, 2, 0}, true},
+        {"three guards, two traps and no flier left to meet him", {2, 0, 1, 2, 0}, false},
+        {"more traps than guards with no blinker", {1, 0, 0, 2, 1}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(canStillTrapAll(c.left), c.winnable) << c.what;
 }
 
 }  // namespace

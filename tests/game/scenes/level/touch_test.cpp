@@ -607,6 +607,94 @@ TEST_F(LevelTouch, ThePauseButtonOpensTheMenuAndTheZoomButtonTogglesTheZoom) {
     EXPECT_GE(effectsPlayed("Media/mp3/soundfx/index/index_03.mp3"), 3);
 }
 
+TEST_F(LevelTouch, APressWhereAFadedButtonSitsBringsTheButtonsBackAndWalksNowhere) {
+    const wisp::Vec2 pauseAt(42, 268), zoomAt(438, 268);
+    struct Case {
+        const char* name;
+        wisp::Vec2 at;
+        bool midFade;  // pressed while the buttons are still fading out
+        bool reveals;  // false: an ordinary walking tap
+    };
+    const Case cases[] = {
+        {"on the faded pause button", pauseAt, false, true},
+        {"near the edge of the faded pause button's place", pauseAt + wisp::Vec2(13, -13), false, true},
+        {"on the faded zoom button", zoomAt, false, true},
+        {"on the pause button while it fades", pauseAt, true, true},
+        {"beside the pause button's place", pauseAt + wisp::Vec2(60, -60), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameArea2D* level = levelOne();
+        showButtons(pauseAt, zoomAt);
+        level->buttonsHideCountdown = 1;
+        if (c.midFade)
+            runner_->runFrames(3);
+        else
+            ASSERT_TRUE(runner_->runUntil([&] { return !level->pauseButton->isVisible(); }, 60));
+        ASSERT_LT(level->pauseButton->getOpacity(), 255);
+        const float zoomTarget = level->camera.zoomTarget;
+
+        runner_->tap(c.at);
+        EXPECT_EQ(level->hero->waypoints.empty(), c.reveals);
+        runner_->runFrames(30);
+        EXPECT_FALSE(level->playHalted);  // no pause menu either
+        EXPECT_EQ(level->camera.zoomTarget, zoomTarget);
+        for (wisp::Sprite* b : level->screenButtons()) {
+            EXPECT_EQ(b->isVisible() && b->getOpacity() == 255, c.reveals);
+            if (c.reveals) {
+                EXPECT_FLOAT_EQ(b->getScale(), 1.0f);
+            }
+        }
+        if (!c.reveals) continue;
+        // Shown again, the button answers as ever.
+        runner_->tap(pauseAt);
+        runner_->runFrames(10);
+        EXPECT_TRUE(level->playHalted);
+        EXPECT_TRUE(level->levelMenu->menuActive);
+    }
+}
+
+TEST_F(LevelTouch, ThePauseKeyOpensThePauseMenuAndClosesItAgain) {
+    GameArea2D* level = levelOne();
+    const wisp::Vec2 pauseAt(42, 268), zoomAt(438, 268);
+    showButtons(pauseAt, zoomAt);
+    level->buttonsHideCountdown = 1;
+    ASSERT_TRUE(runner_->runUntil([&] { return !level->pauseButton->isVisible(); }, 60));
+
+    // With the buttons faded the key pauses all the same, and play comes back with them shown.
+    wisp::Director::shared().dispatchPauseKey();
+    runner_->runFrames(10);
+    EXPECT_TRUE(level->playHalted);
+    EXPECT_FALSE(level->isTouchEnabled());
+    EXPECT_TRUE(level->levelMenu->menuActive);
+    EXPECT_EQ(level->frontCover->getOpacity(), 216);
+    EXPECT_EQ(effectsPlayed("Media/mp3/soundfx/index/index_03.mp3"), 1);
+    for (wisp::Sprite* b : level->screenButtons()) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(b->getOpacity(), 255);
+    }
+
+    wisp::Director::shared().dispatchPauseKey();
+    runner_->runFrames(10);
+    EXPECT_FALSE(level->playHalted);
+    EXPECT_TRUE(level->isTouchEnabled());
+    EXPECT_FALSE(level->levelMenu->menuActive);
+    EXPECT_EQ(level->frontCover->getOpacity(), 0);
+    runner_->runFrames(30);
+    EXPECT_TRUE(level->pauseButton->isVisible());
+
+    // The hints are closed by their own button only.
+    wisp::Director::shared().dispatchPauseKey();
+    runner_->runFrames(10);
+    ASSERT_TRUE(level->levelMenu->menuActive);
+    level->levelMenu->mainMenuOptions(level->levelMenu->menuButtons.at(GameAreaMenu::Hints));
+    runner_->runFrames(10);
+    wisp::Director::shared().dispatchPauseKey();
+    runner_->runFrames(10);
+    EXPECT_TRUE(level->playHalted);
+    EXPECT_TRUE(level->levelMenu->pageView->isVisible());
+}
+
 TEST_F(LevelTouch, InTheCloseViewThePointerOfAnEnemyOffScreenShows) {
     GameArea2D* level = levelOne();
     ASSERT_FALSE(level->enemyIndicators.empty());
