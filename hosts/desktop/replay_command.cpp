@@ -76,6 +76,8 @@ bool ReplayCommand::parse(int argc, char** argv, std::string* error) {
                 return *error = a + " needs a whole number above 0", false;
             ++i;
             (a == "--max-frames" ? maxFrames_ : maxSeconds_) = v;
+        } else if (a == "--settings" || a.rfind("--settings=", 0) == 0) {
+            settingsGiven_ = a.size() > 10 ? a.substr(11) : (hasValue ? argv[i + 1] : "");
         } else if (a == "--no-render") {
             render_ = false;
         } else if (a == "--check") {
@@ -112,6 +114,12 @@ bool ReplayCommand::prepare(bool headless, std::string* error) {
             playback::parseStart(file_.header().start, &start_, error);
     }
     if (replayPath_.empty() && !headless) return true;  // play in a window: the player's own settings
+    // Said once, so a player who named a settings file does not take the run for his own progress.
+    if (settingsGiven_)
+        std::fprintf(stderr,
+                     "wobbet: --settings %s is not used: replays and headless starts keep to a private "
+                     "settings file (docs/replays.md)\n",
+                     settingsGiven_->c_str());
     removeStalePrivateFolders("/tmp");
     std::string pattern = "/tmp/" + std::string(kPrivatePrefix) + std::to_string(::getpid()) + "-XXXXXX";
     if (!mkdtemp(pattern.data())) return *error = "cannot make a private settings folder", false;

@@ -24,7 +24,7 @@ file(MAKE_DIRECTORY ${stale} ${alive})
 set(cases
   "end.journal|1|err|ends at frame 18446744073709551615, past the frame limit of 2000000 (--max-frames N raises it)"
   "event.journal|1|err|ends at frame 9223372036854775809, past the frame limit of 2000000"
-  "waits.script,--max-frames,3000|1|out|replay: stopped at the frame limit, 3000 frames (--max-frames N raises it)\nreplay: frames=3000 screen=level-1 outcome=none stopped=limit"
+  "waits.script,--max-frames,3000|1|out|replay: stopped at the frame limit, 3000 frames (--max-frames N raises it)\nreplay: frames=3000 screen=level-1 outcome=none record-stars=0 stopped=limit"
   "waits.script,--max-frames,100000000,--max-seconds,1|1|out|replay: stopped at the time limit, 1 s of wall time (--max-seconds S raises it)"
   "fifo.script|1|err|wobbet: cannot read ${WORK}/fifo.script: not a regular file"
   "/dev/zero|1|err|wobbet: cannot read /dev/zero: not a regular file"
