@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
-    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
+    platform::DesktopHost host(dataDir.empty() ? "." : dataDir);
     // Escape warns once; a second press within two seconds saves and quits.
     platform::QuitGuard quitGuard([] {
         wisp::SettingsStore::shared().flush();
