@@ -168,8 +168,10 @@ std::string linkTarget(const std::string& path) {
 class SaveLocks {
 public:
     static SaveLocks& shared() {
-        static SaveLocks locks;
-        return locks;
+        // Never destroyed: the shared store gives its lock back from its own destructor at exit,
+        // after a static made later than it would be gone (the process closes the files).
+        static SaveLocks* locks = new SaveLocks;
+        return *locks;
     }
     // True when this process holds (or now took) the lock for `path`, or when the folder allows
     // no lock file (then nothing can be told, and the store saves as before).
@@ -216,6 +218,9 @@ private:
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
+    // The locks are made first so that they go last: the store gives its lock back as it goes at
+    // exit, and a lock table already destroyed would be read after its end.
+    SaveLocks::shared();
     static SettingsStore store;
     return store;
 }

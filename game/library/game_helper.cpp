@@ -20,11 +20,15 @@ float GameHelper::distanceP1ToP2(wisp::Vec2 p1, wisp::Vec2 p2) {
 
 float GameHelper::radiansToDegrees(float r) { return r * 57.295826f; }
 
-wisp::Vec2 GameHelper::radiansToVector(float r) { return {std::sin(r), std::cos(r)}; }
+// The float functions of C libraries differ in their last bit (glibc's and the web build's musl);
+// evaluated in double and rounded, every library gives the same float, and replays the same play.
+wisp::Vec2 GameHelper::radiansToVector(float r) {
+    return {static_cast<float>(std::sin(double{r})), static_cast<float>(std::cos(double{r}))};
+}
 
 float GameHelper::vectorToRadians(wisp::Vec2 v) {
     if (v.y == 0) v.y = 0.000001f;
-    float r = std::atan(v.x / v.y);
+    float r = static_cast<float>(std::atan(double{v.x / v.y}));
     if (v.y < 0) r += 3.14159f;
     return r;
 }
@@ -33,7 +37,7 @@ float GameHelper::findAngle(wisp::Vec2 p1, wisp::Vec2 p2) {
     float dx = p2.x - p1.x;
     if (dx == 0) return 0;
     float dy = p2.y - p1.y;
-    float a = std::round(std::atan(dy / dx) * 180.0f / static_cast<float>(M_PI));
+    float a = std::round(static_cast<float>(std::atan(double{dy / dx})) * 180.0f / static_cast<float>(M_PI));
     float fa = std::fabs(std::floor(a));
     if (dx >= 0 && dy > 0) return a;
     if (dx < 0 && dy >= 0) return 180 - fa;

@@ -10,10 +10,16 @@ class GameShootMarker : public GameObject {
 public:
     static GameShootMarker* create();
 
-    /// Shows the marker and moves its body to `point` (level points) turned by `angle` radians.
+    /// Shows the marker, whole and untinted, and moves its body to `point` (level points) turned by
+    /// `angle` radians.
     void updatePosition(wisp::Vec2 point, float angle);
-    /// Hides the marker (the aim ended).
+    /// Hides the marker (the aim ended); a marker fading out hides itself at the end of its fade.
     void updateCompleted();
+    /// Shows the marker tinted `tint` and fades it out over `seconds`, then hides it (an aim let go
+    /// without a throw).
+    void fadeOut(float seconds, wisp::Color3B tint);
+
+    bool fading = false;  // fadeOut is running
 
 private:
     GameShootMarker() = default;

@@ -34,17 +34,6 @@ namespace {
 // Printed after a refused argument.
 const std::string kUsage = desktop::usageText();
 
-// The pages the about links open: the README installed beside the program, else the source tree's.
-std::string docsDir() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        std::filesystem::path installed = (exe.parent_path() / WOBBET_INSTALLED_DOCS).lexically_normal();
-        if (std::filesystem::is_regular_file(installed / "README.md", ec)) return installed.string();
-    }
-    return WOBBET_DOCS_DIR;
-}
-
 int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
     wisp::HeadlessRunner runner(options);
@@ -130,7 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
-    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, docsDir());
+    platform::DesktopHost host(dataDir.empty() ? "." : dataDir);
     // Escape warns once; a second press within two seconds saves and quits.
     platform::QuitGuard quitGuard([] {
         wisp::SettingsStore::shared().flush();

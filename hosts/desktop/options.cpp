@@ -22,7 +22,7 @@ constexpr std::array<OptionDoc, 16> kOptions = {{
     {"--assets", "DIR", "Read the game's assets from DIR instead of the installed ones."},
     {"--settings", "FILE",
      "Keep progress in FILE instead of the player's own settings file; scores and achievements "
-     "are kept beside it."},
+     "are kept beside it. Replays and headless starts keep to a private settings file."},
     {"--headless", "", "Run with no window, at a fixed 1/60 s step."},
     {"--screenshot", "PATH", "Save the last frame of a headless run as a PNG."},
     {"--frames", "N", "Run N frames headless (120 by default)."},

@@ -21,6 +21,7 @@
 #include "scenes/navigation.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,7 @@ using wisp::logLine;
 
 namespace {
 
-// The game's links open the project's pages in a new tab; the table is the desktop's.
+// The game's links open their web addresses in a new tab; the table (and its check) is the desktop's.
 bool openLink(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     const std::string& page = argv.back();
@@ -66,14 +67,14 @@ bool WebGame::start(int width, int height, const std::string& assetRoot, const s
     wisp::SettingsStore::shared().setPath(dataDir + "/settings.txt");
     language::setLocale(language::localeText(locale));
     wisp::Random::shared().seed(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        seed_ ? seed_ : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     wisp::TextureCache::shared().setDecodeThreads(0);  // no threads in the page (web_game.h)
     text_ = std::make_unique<wisp::SdlTextRenderer>();
     wisp::setTextRenderer(text_.get());
     wisp::setAudioService(std::make_unique<WebAudio>());
 
     // The desktop's services: records beside the settings, the titled movie card.
-    host_ = std::make_unique<platform::DesktopHost>(dataDir, "", openLink);
+    host_ = std::make_unique<platform::DesktopHost>(dataDir, openLink);
     quitGuard_ = std::make_unique<platform::QuitGuard>([] {
         // A page cannot quit: saved, and back to the title.
         wisp::SettingsStore::shared().flush();
@@ -96,8 +97,9 @@ bool WebGame::start(int width, int height, const std::string& assetRoot, const s
 
 void WebGame::frame(double now) {
     if (!started()) return;
-    if (hidden_) {
-        last_ = now;  // the time in the background is not play
+    // Hidden, or on the first screen while the rest of the assets load: the time is not play.
+    if (hidden_ || (steps_ >= 1 && !EM_ASM_INT({ return Module.wobbetAssetsReady ? 1 : 0; }))) {
+        last_ = now;
         return;
     }
     if (last_ < 0) last_ = now - kStep * 1000.0;
@@ -116,8 +118,20 @@ void WebGame::frame(double now) {
         owed_ = 0;
     }
     wisp::Director& director = wisp::Director::shared();
+    if (holdAt_ > 0) steps = std::min<long long>(fast_, holdAt_ - static_cast<long long>(steps_));
     for (int i = 0; i < steps; ++i) {
+        // The page's tests feed their input events here, before the frame they are due in.
+        EM_ASM(
+            {
+                if (Module.wobbetBeforeFrame) Module.wobbetBeforeFrame($0);
+            },
+            static_cast<double>(director.getFrameCount()));
+        const double began = emscripten_get_now();
         director.mainLoop(kStep);
+        busyMs_ += emscripten_get_now() - began;
+        ++timedSteps_;
+        if (steps_ == 0) EM_ASM({ Module.wobbetFirstFrameAt = performance.now(); });
+        noteOutcome();
         wisp::SettingsStore::shared().endFrame();
         ++steps_;
     }

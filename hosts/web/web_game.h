@@ -21,6 +21,8 @@
 
 #include "core/touch_dispatcher.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,6 +44,9 @@ class SdlTextRenderer;
 }  // namespace wisp
 
 namespace web {
+
+/// Notes the running level's outcome for the page's tests (web_test_hooks.cpp).
+void noteOutcome();
 
 struct WebTouch {
     int id = 0;
@@ -66,6 +71,21 @@ public:
     void contextRestored();
     /// Frames stepped since the start.
     unsigned long long steps() const { return steps_; }
+    /// Milliseconds a frame took on average (update and drawing) since the last call.
+    double takeFrameMilliseconds() {
+        const double ms = timedSteps_ ? busyMs_ / static_cast<double>(timedSteps_) : 0;
+        busyMs_ = 0;
+        timedSteps_ = 0;
+        return ms;
+    }
+    /// For the page's tests: the random seed at the start (0: from the clock).
+    void setSeed(uint64_t seed) { seed_ = seed; }
+    /// For the page's tests: frames run `fast` a browser frame until `holdAt` frames have run,
+    /// then none (0: in time, as a player's).
+    void setHold(long long holdAt, int fast) {
+        holdAt_ = holdAt;
+        fast_ = std::max(1, fast);
+    }
 
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMostStepsPerFrame = 4;
@@ -85,6 +105,11 @@ private:
     std::set<int> down_;
     double last_ = -1, owed_ = 0;
     unsigned long long steps_ = 0;
+    double busyMs_ = 0;
+    unsigned long long timedSteps_ = 0;
+    uint64_t seed_ = 0;
+    long long holdAt_ = 0;
+    int fast_ = 1;
     bool hidden_ = false;
     bool lost_ = false;
 };

@@ -151,6 +151,12 @@ int main() {
     }
     int width = 0, height = 0;
     fitCanvas(&width, &height);
+    // The page's tests start with a fixed seed and frames on hold (index.html reads them).
+    web::WebGame::shared().setSeed(
+        static_cast<uint64_t>(EM_ASM_DOUBLE({ return Module.wobbetOptions.seed || 0; })));
+    web::WebGame::shared().setHold(
+        static_cast<long long>(EM_ASM_DOUBLE({ return Module.wobbetOptions.hold || 0; })),
+        EM_ASM_INT({ return Module.wobbetOptions.fast || 1; }));
     char* locale = wobbet_page_locale();
     const bool started = web::WebGame::shared().start(width, height, "/assets", "/data", locale);
     std::free(locale);

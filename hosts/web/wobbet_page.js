@@ -143,6 +143,11 @@ Module.wobbetSound = (function () {
   });
 
   return {
+    // What plays now, for the page's tests.
+    state: function () {
+      return { context: context ? context.state : "none", music: music && music.source ? music.path : null,
+               effects: Object.keys(effects).length };
+    },
     preload: function (path) { if (ensureContext()) load(path).catch(function () {}); },
     play: function (id, path, loop) {
       if (!running() || effectsPaused) return false;

@@ -345,6 +345,26 @@ void checkPlates(const wisp::tmx::TileMap& map, const Cells& cells, std::vector<
     }
 }
 
+// The pause and zoom buttons stand over the two top corners of the view at rest (about three
+// tiles square each) until they fade: a star or plate there cannot be seen or tapped at the start.
+// Only a map that fits the view has its corners under them.
+void checkCorners(const wisp::tmx::TileMap& map, const Cells& cells, std::vector<Finding>& out) {
+    constexpr int kViewTilesW = 21, kViewTilesH = 13, kCorner = 3;
+    if (cells.width() > kViewTilesW || cells.height() > kViewTilesH) return;
+    for (const char* group : {"Stars", "GatesPress", "BridgesPress"}) {
+        const auto* g = map.objectGroup(group);
+        if (!g) continue;
+        for (const auto& o : g->objects) {
+            auto [x, y] = cells.cellOfObject(o);
+            const bool top = y >= cells.height() - kCorner;
+            const bool left = x < kCorner, right = x >= cells.width() - kCorner;
+            if (!top || !(left || right)) continue;
+            out.push_back({false, "\"" + std::string(group) + "\" object at cell " + cells.name(x, y) +
+                                      " starts under the " + (left ? "pause" : "zoom") + " button"});
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Finding> checkFairness(const wisp::tmx::TileMap& map) {
@@ -354,6 +374,7 @@ std::vector<Finding> checkFairness(const wisp::tmx::TileMap& map) {
     checkJumps(map, cells, out);
     checkPens(map, cells, out);
     checkPlates(map, cells, out);
+    checkCorners(map, cells, out);
     return out;
 }
 

@@ -3,7 +3,8 @@
 // allows, whatever its drift; no enemy meant to cross a trap slips past the
 // trap's corner out of its pen; no plate lies where the natural way presses it
 // early (near the hero's start, or on a shortest way between the start and the
-// stars), unless the map marks it ("early" = "intended"). The game itself keeps
+// stars), unless the map marks it ("early" = "intended"); nothing the player must
+// see starts under the pause or zoom button. The game itself keeps
 // the hero's taps off armed traps and every character from squeezing between
 // two blocked corners, so those need no rule here.
 #pragma once

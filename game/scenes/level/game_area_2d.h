@@ -304,7 +304,10 @@ public:
         wisp::Vec2 landing;  // where the marker stands: the target, or where a jump comes down
     };
     ShootGuide shootGuide;
+    /// An aim held too long, fading out with the drawing layer's opacity; drawn while `shown`.
+    ShootGuide droppedGuide;
     wisp::SoundId clickSoundId = 0;
+    wisp::SoundId dropSoundId = 0;  // the back sound of an aim held too long
 
     // --- state (declaration order is the level's contract) ---------------
     int statTotalScore = 0;

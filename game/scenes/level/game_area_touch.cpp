@@ -42,6 +42,10 @@ constexpr float kLaunchFactor = 1.25f, kPowerLaunchFactor = 3.0f;
 constexpr float kBallImpulse = 9.0f;
 constexpr float kJumpImpulse = jump_flight::kImpulsePerMetre;
 constexpr const char* kClickSound = "Media/mp3/soundfx/index/index_03.mp3";
+// An aim held too long goes red and fades out, with the menus' back sound.
+constexpr const char* kDropSound = "Media/mp3/soundfx/index/index_02.mp3";
+constexpr float kDropFade = 0.5f;
+constexpr wisp::Color3B kDropTint{230, 60, 50};
 constexpr float kPi = 3.14159265358979f;
 
 float radians(float degrees) { return degrees * kPi / 180.0f; }
@@ -161,6 +165,41 @@ void dropAim(GameArea2D& level) {
     level.aimCharging = false;
     level.releaseConsumed = true;
     level.pinchDistance = 0;
+}
+
+// The aim held past the limit leaves without a throw: guide and markers fade out so the
+// player sees it go, the back sound says so.
+void fadeOutHeldAim(GameArea2D& level, const GameArea2D::ShootGuide& last) {
+    for (GameShootMarker* m : {level.targetMarker.get(), level.pullMarker.get()})
+        if (m) m->fadeOut(kDropFade, kDropTint);
+    if (wisp::Node* layer = level.drawLayerNode) {
+        level.droppedGuide = last;
+        level.droppedGuide.shown = true;
+        layer->stopAllActions();
+        layer->setOpacity(255);
+        GameArea2D* owner = &level;
+        layer->runAction(
+            wisp::Sequence::create({wisp::FadeTo::create(kDropFade, 0),
+                                    wisp::CallFunc::create([owner] { owner->droppedGuide.shown = false; })}));
+    }
+    if (!progress::getBool(progress::key::MuteSound))
+        level.dropSoundId = wisp::audio().playEffect(kDropSound);
+}
+
+// The rubber band from the hero and the dashed line to the target.
+void drawGuide(wisp::RenderQueue& queue, const GameArea2D::ShootGuide& g, wisp::Color3B colour,
+               uint8_t bandAlpha, uint8_t dashAlpha) {
+    // Line widths are window pixels at the content scale.
+    queue.drawLine(g.bandFrom, g.bandTo, 4 / k, wisp::Color4B{colour.r, colour.g, colour.b, bandAlpha});
+    const wisp::Vec2 span = g.dashTo - g.dashFrom;
+    const float len = length(span);
+    if (len <= 0) return;
+    const wisp::Vec2 e = span / len * 3.0f;
+    wisp::Vec2 c = g.dashFrom;
+    for (int i = 0; float(i) <= len / 3.0f * 0.5f; ++i) {
+        queue.drawLine(c, c + e, 3 / k, wisp::Color4B{colour.r, colour.g, colour.b, dashAlpha});
+        c = c + e * 2.0f;
+    }
 }
 
 // The hidden buttons come back, as after a two-finger tap.
@@ -412,10 +451,14 @@ void GameArea2D::updateShootGuideline() {
     if (!hero || !hero->body || !hero->sprite || playHalted || !aimCharging ||
         length(dragVector) <= kDragThreshold)
         return;
-    if (hero->holdCount > kHoldLimit) {
+    // The count is of the ready pose running now: the pose an aim was dropped from still counts
+    // while the hero lowers his arm, and must not drop the next aim before it begins.
+    if (hero->holdCount > kHoldLimit && (hero->readyShootActive || hero->readyJumpActive)) {
+        const ShootGuide last = shootGuide;  // as drawn last frame
         restoreAimZoom(*this);
         endReadyPose(*this);
         dropAim(*this);
+        fadeOutHeldAim(*this, last);
         return;
     }
 
@@ -493,21 +536,21 @@ void GameArea2D::updateShootGuideline() {
     if (targetMarker) targetMarker->updatePosition(g.landing, facing * 0.017453292f);
     if (pullMarker) pullMarker->updatePosition(g.pull, facing * 0.017453292f);
     shootGuide = g;
+    if (droppedGuide.shown && drawLayerNode) {
+        // A new aim takes over from one still fading.
+        droppedGuide.shown = false;
+        drawLayerNode->stopAllActions();
+    }
 }
 
 void GameArea2D::drawShootGuideline(wisp::RenderQueue& queue) {
-    if (!shootGuide.shown || !aimCharging || playHalted || !hero || !hero->body) return;
-    const ShootGuide& g = shootGuide;
-    // Line widths are window pixels at the content scale.
-    queue.drawLine(g.bandFrom, g.bandTo, 4 / k, wisp::Color4B{0, 0, 0, 25});
-    const wisp::Vec2 span = g.dashTo - g.dashFrom;
-    const float len = length(span);
-    if (len <= 0) return;
-    const wisp::Vec2 e = span / len * 3.0f;
-    wisp::Vec2 c = g.dashFrom;
-    for (int i = 0; float(i) <= len / 3.0f * 0.5f; ++i) {
-        queue.drawLine(c, c + e, 3 / k, wisp::Color4B{0, 0, 0, 51});
-        c = c + e * 2.0f;
+    if (playHalted || !hero || !hero->body) return;
+    if (shootGuide.shown && aimCharging) {
+        drawGuide(queue, shootGuide, {0, 0, 0}, 25, 51);
+    } else if (droppedGuide.shown && drawLayerNode) {
+        const float left = static_cast<float>(drawLayerNode->getOpacity()) / 255.0f;
+        drawGuide(queue, droppedGuide, kDropTint, static_cast<uint8_t>(110 * left),
+                  static_cast<uint8_t>(150 * left));
     }
 }
 

@@ -40,10 +40,10 @@ const Texts kTexts[] = {
       {"Two-finger tap", "The buttons hide while you play.", "Tap with two fingers to bring them back."},
       {"Pull to throw", "Press on Wobbet, pull back and let go:", "he throws a ball the other way."},
       {"Throw onto a plate", "A ball that stops on a plate presses it,", "so you can open gates from afar."},
-      {"Lure them into ponds", "Monsters chase you. Walk past a pond trap",
-       "and let the monster run into it!"},
-      {"Monsters see and hear", "They spot you in front of them and hear you",
-       "if you walk close. Keep out of sight!"},
+      {"Lure them into traps", "Monsters chase you. Stand with a trap between",
+       "you and the monster: it runs right in!"},
+      {"Monsters see and hear", "They see you wherever nothing stands between,",
+       "and hear you walk close. Keep out of sight!"},
       {"Trap a monster", "Throw a ball past a trap: a monster", "that runs after the ball falls right in."},
       {"Fast ways", "Walk into a swirl and pop out of the pad", "with the same colour and number of dots."},
       {"Balls take fast ways too", "Throw a ball into a swirl and it flies", "on out of its pad."},
@@ -60,8 +60,8 @@ const Texts kTexts[] = {
       {"雙指輕點", "遊戲中按鈕會隱藏起來。", "用兩根手指點一下，按鈕就會再出現。"},
       {"拉動投球", "按住 Wobbet，往後拉再放開，", "他就會把球往反方向丟出去。"},
       {"把球丟到踏板上", "停在踏板上的球也會壓下踏板，", "從遠處就能把門打開。"},
-      {"引誘怪物掉進池塘", "怪物會追你。從池塘陷阱旁走過，", "讓怪物自己衝進去！"},
-      {"怪物看得見也聽得到", "牠們會看見面前的你，走近時也會聽到。", "別被發現！"},
+      {"引誘怪物掉進陷阱", "怪物會追你。站到陷阱的另一邊，", "讓怪物自己衝進去！"},
+      {"怪物看得見也聽得到", "只要中間沒有遮擋，牠們就看得見你，走近時也會聽到。", "別被發現！"},
       {"讓怪物掉進陷阱", "把球丟過陷阱，", "追著球跑的怪物就會掉進去。"},
       {"快速通道", "走進漩渦，就會從顏色和點數", "相同的出口跳出來。"},
       {"球也能走快速通道", "把球丟進漩渦，", "它會從對應的出口飛出來。"},
@@ -77,8 +77,8 @@ const Texts kTexts[] = {
       {"双指轻点", "游戏中按钮会隐藏起来。", "用两根手指点一下，按钮就会再出现。"},
       {"拉动投球", "按住 Wobbet，往后拉再松开，", "他就会把球往反方向扔出去。"},
       {"把球扔到踏板上", "停在踏板上的球也会压下踏板，", "从远处就能把门打开。"},
-      {"引诱怪物掉进池塘", "怪物会追你。从池塘陷阱旁走过，", "让怪物自己冲进去！"},
-      {"怪物看得见也听得到", "它们会看见面前的你，走近时也会听到。", "别被发现！"},
+      {"引诱怪物掉进陷阱", "怪物会追你。站到陷阱的另一边，", "让怪物自己冲进去！"},
+      {"怪物看得见也听得到", "只要中间没有遮挡，它们就看得见你，走近时也会听到。", "别被发现！"},
       {"让怪物掉进陷阱", "把球扔过陷阱，", "追着球跑的怪物就会掉进去。"},
       {"快速通道", "走进漩涡，就会从颜色和点数", "相同的出口跳出来。"},
       {"球也能走快速通道", "把球扔进漩涡，", "它会从对应的出口飞出来。"},
@@ -94,8 +94,9 @@ const Texts kTexts[] = {
       {"두 손가락 탭", "플레이 중에는 버튼이 숨겨집니다.", "두 손가락으로 탭하면 다시 나타납니다."},
       {"당겨서 던지기", "Wobbet을 누르고 뒤로 당겼다 놓으면", "반대쪽으로 공을 던집니다."},
       {"발판에 공 던지기", "발판 위에 멈춘 공도 발판을 누릅니다.", "멀리서도 문을 열 수 있어요."},
-      {"연못으로 유인하기", "몬스터가 쫓아옵니다. 연못 함정 옆을 지나가서", "몬스터가 빠지게 하세요!"},
-      {"몬스터는 보고 듣습니다", "앞에 있으면 보이고, 가까이 걸으면", "소리를 듣습니다. 들키지 마세요!"},
+      {"함정으로 유인하기", "몬스터가 쫓아옵니다. 함정 건너편에 서서", "몬스터가 빠지게 하세요!"},
+      {"몬스터는 보고 듣습니다", "가린 것이 없으면 어디서든 보이고, 가까이 걸으면",
+       "소리를 듣습니다. 들키지 마세요!"},
       {"몬스터를 함정에", "함정 너머로 공을 던지면", "공을 쫓던 몬스터가 빠집니다."},
       {"지름길", "소용돌이에 들어가면 색과 점의 개수가", "같은 발판에서 나옵니다."},
       {"공도 지름길을 지나요", "소용돌이에 공을 던지면", "짝이 되는 발판에서 날아 나옵니다."},
@@ -113,9 +114,9 @@ const Texts kTexts[] = {
       {"引っぱって投げる", "Wobbet を押して、引っぱってはなすと", "反対の方向にボールを投げるよ。"},
       {"スイッチにボールを", "スイッチの上で止まったボールもスイッチを押す。",
        "遠くからでも門を開けられるよ。"},
-      {"池におびき寄せる", "モンスターは追いかけてくる。池のわなのそばを通って",
+      {"わなにおびき寄せる", "モンスターは追いかけてくる。わなの向こう側に立って",
        "モンスターを落としちゃおう！"},
-      {"モンスターは見て聞く", "目の前にいると見つかるし、近くを歩くと",
+      {"モンスターは見て聞く", "間に何もないと見つかるし、近くを歩くと",
        "音を聞かれるよ。見つからないように！"},
       {"モンスターをわなに", "わなの向こうにボールを投げると", "ボールを追いかけたモンスターが落ちるよ。"},
       {"ワープ", "うずに入ると、色と点の数が", "同じパッドから飛び出すよ。"},
@@ -333,23 +334,18 @@ void page8(Canvas& c, const Texts& t) {
 
 void page9(Canvas& c, const Texts& t) {
     card(c, t, 9);
-    cairo_t* cr = c.cr();
-    // Sight cone of the monster, blocked by a hedge.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 250, 270);
-    cairo_line_to(cr, 520, 170);
-    cairo_line_to(cr, 520, 370);
-    cairo_close_path(cr);
-    c.setColor(Rgba::hex(0xfff4a0, 0.45));
-    cairo_fill(cr);
+    // A monster sees along every clear straight line, all round him (no cone): the line to the
+    // hero in the open is clear, the one to the hero behind the hedge ends at the hedge.
     miniEnemy(c, 1, 230, 270, 1.1);
     bubble(c, 268, 200, "?", Rgba::hex(0x3f86e0));
-    miniHero(c, 460, 300, 0.9);
-    bubble(c, 490, 232, "!", Rgba::hex(0xe0483e));
+    dashes(c, 262, 262, 440, 206, Rgba::hex(0xfff4a0, 0.95), 5);
+    miniHero(c, 460, 200, 0.9);
+    bubble(c, 490, 132, "!", Rgba::hex(0xe0483e));
+    dashes(c, 262, 282, 586, 326, Rgba::hex(0xfff4a0, 0.95), 5);
     for (int k = 0; k < 4; ++k)
-        c.fillEllipse(600 + (k % 2) * 36, 200 + (k / 2) * 36, 28, 24, Rgba::hex(k % 2 ? 0x3f8a32 : 0x2f7a2a));
-    miniHero(c, 660, 340, 0.8);
-    label(c, t.safe, 660, 398, 20, 80, Rgba::hex(0xffffff), Rgba::hex(0x3f8a32), isCjk(t.safe));
+        c.fillEllipse(600 + (k % 2) * 36, 300 + (k / 2) * 36, 28, 24, Rgba::hex(k % 2 ? 0x3f8a32 : 0x2f7a2a));
+    miniHero(c, 690, 350, 0.8);
+    label(c, t.safe, 690, 408, 20, 80, Rgba::hex(0xffffff), Rgba::hex(0x3f8a32), isCjk(t.safe));
 }
 
 void page10(Canvas& c, const Texts& t) {

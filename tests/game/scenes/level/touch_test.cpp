@@ -401,6 +401,89 @@ TEST_F(LevelTouch, AnAimEndedWithoutAShotGivesTheCameraBackItsZoomAndTheHero) {
     }
 }
 
+// An aim dropped at the hold limit does not vanish unseen: the guide and the markers turn red and
+// fade out over half a second, and the back sound plays (not while muted). A new aim during the
+// fade shows whole at once.
+class HeldAim : public LevelTouch, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldAim, FadesOutWithTheBackSound) {
+    ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
+    const std::string backSound = "playEffect Media/mp3/soundfx/index/index_02.mp3";
+    auto backSounds = [&] {
+        return std::count_if(audio_->calls().begin(), audio_->calls().end(),
+                             [&](const std::string& c) { return c.rfind(backSound, 0) == 0; });
+    };
+    const bool muted = GetParam();
+    {
+        progress::setBool(progress::key::MuteSound, muted);
+        GameArea2D* level = levelOne();
+        const wisp::Vec2 s = screenOf(hero());
+        runner_->touchBegan(0, s);
+        runner_->touchMoved(0, s + wisp::Vec2(-30, -15));
+        runner_->runFrames(1);
+        ASSERT_TRUE(level->shootGuide.shown);
+        const GameArea2D::ShootGuide g = level->shootGuide;
+        const auto soundsBefore = backSounds();
+        ASSERT_TRUE(runner_->runUntil([&] { return !level->aimCharging; }, 60 * 6));
+        EXPECT_EQ(backSounds() - soundsBefore, muted ? 0 : 1);
+
+        // Still drawn just after, red: the dashed line marks the ground, the markers show, fading.
+        const wisp::Size win = wisp::Director::shared().getWinSize();
+        const wisp::Vec2 along = (g.dashTo - g.dashFrom) / distance(g.dashTo, g.dashFrom);
+        auto reddest = [&](const wisp::Image& img) {  // on the dashed line, away from the hero
+            int most = -255;
+            for (float d = 30; d <= 50; d += 4) {
+                const wisp::Vec2 p = level->convertGameCoord(g.dashFrom + along * d);
+                const int x = int(p.x / win.width * float(img.width));
+                const int y = int((1 - p.y / win.height) * float(img.height));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const wisp::Color4B c = img.at(x + dx, y + dy);
+                        most = std::max(most, int(c.r) - int(c.g));
+                    }
+            }
+            return most;
+        };
+        runner_->runFrames(3);
+        if (const char* dir = std::getenv("WOBBET_SHOTS"))
+            runner_->screenshot(std::string(dir) + "/aim_dropped" + (muted ? "_muted" : "") + ".png");
+        EXPECT_GT(reddest(runner_->capture()), 20) << "the dropped guide is drawn, red";
+        for (GameShootMarker* m : {level->targetMarker.get(), level->pullMarker.get()}) {
+            EXPECT_TRUE(m->sprite->isVisible());
+            EXPECT_LT(m->sprite->getOpacity(), 255);
+            EXPECT_GT(m->sprite->getOpacity(), 100);
+        }
+        runner_->touchEnded(0, s + wisp::Vec2(-30, -15));  // lifting the finger does not cut it short
+        EXPECT_TRUE(level->targetMarker->sprite->isVisible());
+        EXPECT_TRUE(level->balls.empty());
+        runner_->runFrames(30);
+        EXPECT_LT(reddest(runner_->capture()), 0) << "and gone half a second later";
+        EXPECT_FALSE(level->targetMarker->sprite->isVisible());
+        EXPECT_FALSE(level->pullMarker->sprite->isVisible());
+
+        // Dropped again, then a new aim while it fades: whole at once.
+        runner_->touchBegan(0, s);
+        runner_->touchMoved(0, s + wisp::Vec2(-30, -15));
+        ASSERT_TRUE(runner_->runUntil([&] { return !level->aimCharging; }, 60 * 6));
+        runner_->touchEnded(0, s + wisp::Vec2(-30, -15));
+        runner_->runFrames(5);  // the hero still lowers his arm
+        runner_->touchBegan(0, s);
+        runner_->touchMoved(0, s + wisp::Vec2(-30, -15));
+        runner_->runFrames(1);
+        EXPECT_TRUE(level->aimCharging);
+        EXPECT_FALSE(level->droppedGuide.shown);
+        for (GameShootMarker* m : {level->targetMarker.get(), level->pullMarker.get()}) {
+            EXPECT_TRUE(m->sprite->isVisible());
+            EXPECT_EQ(m->sprite->getOpacity(), 255);
+            EXPECT_EQ(m->sprite->getColor(), (wisp::Color3B{255, 255, 255}));
+        }
+        runner_->touchEnded(0, s + wisp::Vec2(-30, -15));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, HeldAim, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Muted" : "On"; });
+
 TEST_F(LevelTouch, TheAimShowsTheGuideAndTheMarkersOnScreen) {
     ASSERT_TRUE(runner_->hasDevice()) << runner_->error();
     GameArea2D* level = levelOne();
@@ -838,6 +921,14 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
         }
         EXPECT_TRUE(level->isTouchEnabled());
     }
+}
+
+// Level 1's second instruction says "press": its pointer (900, 360 map pixels, halved) stands on
+// the plate, not on the hedge beside it.
+TEST_F(LevelTouch, LevelOnesPointerStandsOnItsPlate) {
+    GameArea2D* level = levelOne();
+    ASSERT_EQ(level->gatePlates.size(), 1u);
+    EXPECT_LT(distance(pointsOf(level->gatePlates[0]->body), {450, 180}), 21.0f);
 }
 
 // --- a hero that is gone -------------------------------------------------------------------
