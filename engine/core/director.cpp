@@ -7,6 +7,7 @@
 #include "core/transition.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wisp {
 
@@ -165,7 +166,21 @@ void Director::drawFrame() {
     device_->endFrame();
 }
 
-void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches) {
+void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& given) {
+    // Hosts hand over whatever their platform gives: a NaN or a coordinate of 1e38 must not reach
+    // the game's searches and conversions. Such a finger does not go down or move; it still lifts.
+    std::vector<TouchInput> touches;
+    touches.reserve(given.size());
+    for (TouchInput t : given) {
+        if (!std::isfinite(t.location.x) || !std::isfinite(t.location.y)) {
+            if (phase == TouchPhase::Began || phase == TouchPhase::Moved) continue;
+            t.location = touches_.location(t.id);
+        }
+        t.location.x = std::clamp(t.location.x, -kMaxTouchPoints, kMaxTouchPoints);
+        t.location.y = std::clamp(t.location.y, -kMaxTouchPoints, kMaxTouchPoints);
+        touches.push_back(t);
+    }
+    if (touches.empty()) return;
     if (observer_) observer_->touches(phase, touches);
     if (touchFilter_ && touchFilter_(phase, touches)) return;
     touches_.dispatch(running_, phase, touches);

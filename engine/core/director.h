@@ -130,8 +130,12 @@ public:
     const FrameStats& getFrameStats() const { return queue_.stats(); }
 
     // --- input -----------------------------------------------------------
-    /// Hands a touch event (design points) to the running scene's layers.
+    /// Hands a touch event (design points) to the running scene's layers. Coordinates are clamped
+    /// to +-kMaxTouchPoints; a touch with a NaN or infinite one is dropped when it begins or
+    /// moves, and ends where it last was.
     void dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches);
+    /// Far beyond any screen, well inside what the game's numbers hold.
+    static constexpr float kMaxTouchPoints = 1e5f;
     /// Hands a back-key press to the running scene's keypad-enabled layers.
     void dispatchBackKey();
     /// Hands a pause-key press to the running scene's keypad-enabled layers (no filter takes it).

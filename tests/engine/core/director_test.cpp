@@ -248,6 +248,27 @@ TEST_F(DirectorTest, TouchesReachLayersFrontFirstWithIdsAndSwallowing) {
     EXPECT_EQ(front->events.back(), "ended 2");  // keypad off
 }
 
+// Whatever a host hands over, the game sees finite points within range, and no finger stays
+// down for want of a readable end.
+TEST_F(DirectorTest, TouchesOutOfRangeAreClampedAndUnreadableOnesDropped) {
+    auto& d = Director::shared();
+    TouchLog* layer = TouchLog::make(TouchMode::AllAtOnce);
+    scene()->addChild(layer, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float most = Director::kMaxTouchPoints;
+    d.dispatchTouches(TouchPhase::Began, {{0, {nan, 10}}, {1, {3e38f, -3e38f}}});
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"all-began 1"})) << "a NaN finger went down";
+    d.dispatchTouches(TouchPhase::Moved, {{1, {inf, 5}}});  // dropped: it stays where it was
+    d.dispatchTouches(TouchPhase::Began, {{2, {40, 50}}});
+    d.dispatchTouches(TouchPhase::Moved, {{2, {41, 51}}});
+    d.dispatchTouches(TouchPhase::Ended, {{2, {nan, nan}}});
+    EXPECT_EQ(layer->lastEnd, Vec2(41, 51)) << "an unreadable end lifts where the finger last was";
+    d.dispatchTouches(TouchPhase::Ended, {{1, {-inf, 7}}});
+    EXPECT_EQ(layer->lastEnd, Vec2(most, -most));
+    EXPECT_EQ(layer->lastStart, Vec2(most, -most));
+    EXPECT_EQ(d.touchDispatcher().touchesInFlight(), 0u);
+}
+
 TEST_F(DirectorTest, EndTearsTheSceneDownAtTheNextFrame) {
     auto& d = Director::shared();
     Layer* l = nullptr;
