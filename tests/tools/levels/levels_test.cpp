@@ -269,6 +269,9 @@ TEST(LevelSource, BadSourcesSayWhereAndWhy) {
         {source("...\n...\n", "crown at 2,0\n"), "a crown lies outside the grid"},
         {source("...\n...\n", "crown at 0,0 type 2\n"), "a crown's type is 0 or 1"},
         {source("...\n...\n", "crown type 1\n"), "crown needs 'at COL,ROW'"},
+        // levelc writes the map where its name points: never outside the asset folder.
+        {"map /tmp/escape.tmx\nstage 1\ngrid\n...\nend\n", "map /tmp/escape.tmx is not an asset name"},
+        {"map Tilemaps/../../escape.tmx\nstage 1\ngrid\n...\nend\n", "is not an asset name"},
     };
     for (const auto& c : cases) {
         std::string error;
