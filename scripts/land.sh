@@ -9,7 +9,7 @@ set -euo pipefail
 export CCACHE_BASEDIR="$(cd "$(git rev-parse --git-common-dir)/../.." && pwd)"
 log=/tmp/land-$(basename "$PWD")-$$
 check() {
-  cmake --preset default >/dev/null
+  cmake --preset default -DWOBBET_WERROR=ON >/dev/null  # as CI builds: a warning stops the landing
   cmake --build --preset default -j 4 -- -l 24 > "$log.build" 2>&1 || { tail -40 "$log.build"; echo "land: build failed"; return 1; }
   ctest --preset default -j 6 --test-load 24 --output-on-failure > "$log.test" 2>&1 || { grep -E "Failed|FAILED|Failure" "$log.test" | head -40; echo "land: tests failed (full log $log.test)"; return 1; }
 }

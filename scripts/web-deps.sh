@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the C and C++ libraries the web build links, for WebAssembly, from Debian's own source
 # packages (`apt-get source`, the versions the machine's archive gives) with Debian's emscripten.
-# Each library is built once into a folder keyed by the emscripten and source package versions and
-# reused on later runs; a changed version builds that one library again.
+# Each library is built once, for size (the page downloads it), into a folder keyed by the emscripten
+# and source package versions and reused on later runs; a changed version builds that library and
+# those after it again.
 #
 #   scripts/web-deps.sh            builds what is missing, then prints the prefix folder
 #   WOBBET_WEB_DEPS=DIR            where the cache lives (default: ~/.cache/wobbet-web-deps, which the
@@ -14,6 +15,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache=${WOBBET_WEB_DEPS:-$HOME/.cache/wobbet-web-deps}
 
+# Bumped when a recipe below changes: every library is built again (the stamps hold it).
+recipe=2
 # The source packages, in build order (each may use the ones before it). The images are PNG and
 # JPEG only, and text is shaped and drawn as on the desktop: SDL_ttf on FreeType and HarfBuzz.
 packages=(zlib libpng1.6 libjpeg-turbo libzstd libspng pugixml box2d freetype harfbuzz libsdl2 libsdl2-image
@@ -81,9 +84,9 @@ source_version() {
 cmake_build() {  # SOURCE_DIR BUILD_DIR [cmake options...]
   local src=$1 bld=$2
   shift 2
-  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "$@" >"$bld.log" 2>&1 ||
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" >"$bld.log" 2>&1 ||
     { tail -30 "$bld.log"; return 1; }
   cmake --build "$bld" -j "${WOBBET_WEB_JOBS:-6}" >>"$bld.log" 2>&1 || { tail -30 "$bld.log"; return 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -30 "$bld.log"; return 1; }
@@ -94,7 +97,7 @@ build_one() {  # PACKAGE SOURCE_DIR BUILD_DIR
   case "$p" in
     zlib)
       # Debian's tarball drops the files zlib's CMake list names for Windows: its own configure.
-      (cd "$src" && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "${WOBBET_WEB_JOBS:-6}" install) \
+      (cd "$src" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" && emmake make -j "${WOBBET_WEB_JOBS:-6}" install) \
         >"$bld.log" 2>&1 || { tail -30 "$bld.log"; return 1; } ;;
     libpng1.6) cmake_build "$src" "$bld" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF ;;
     libjpeg-turbo)
@@ -116,7 +119,9 @@ build_one() {  # PACKAGE SOURCE_DIR BUILD_DIR
       cmake_build "$src" "$bld" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
         -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF ;;
     libsdl2)
-      cmake_build "$src" "$bld" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF ;;
+      # Surfaces, the software renderer and the RW streams are what the game uses of it.
+      cmake_build "$src" "$bld" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
+        -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF ;;
     libsdl2-image)
       # As Debian's: libpng and libjpeg decode, not the bundled stb_image.
       cmake_build "$src" "$bld" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
@@ -140,15 +145,15 @@ main() {
     v=$(source_version "$p")
     [ -n "$v" ] || { echo "web-deps: the archive has no source package $p"; return 1; }
     # A rebuilt library rebuilds everything after it: they were made against it.
-    if [ $rebuild -eq 0 ] && [ "$(cat "$stamps/$p" 2>/dev/null)" = "$v" ]; then continue; fi
+    if [ $rebuild -eq 0 ] && [ "$(cat "$stamps/$p" 2>/dev/null)" = "$v recipe $recipe" ]; then continue; fi
     rebuild=1
-    echo "web-deps: building $p $v for wasm"
+    echo "web-deps: building $p $v for wasm" >&2
     rm -rf "$work/$p" && mkdir -p "$work/$p"
     (cd "$work/$p" && apt-get source -qq "$p" >/dev/null 2>&1) || { echo "web-deps: apt-get source $p failed"; return 1; }
     local src
     src=$(find "$work/$p" -mindepth 1 -maxdepth 1 -type d | head -1)
     build_one "$p" "$src" "$work/$p/build" || { echo "web-deps: $p failed (log $work/$p/build.log)"; return 1; }
-    echo "$v" > "$stamps/$p"
+    echo "$v recipe $recipe" > "$stamps/$p"
     rm -rf "$src"
   done
   # The web preset finds the current one here.

@@ -61,7 +61,7 @@ void playSolution(benchmark::State& state, const std::string& path) {
         }
         wisp::SettingsStore::shared().setPath(dir + "/settings.txt");
         {
-            platform::DesktopHost host(dir, "");
+            platform::DesktopHost host(dir);
             platform::ScopedHost installed(&host);
             wisp::HeadlessOptions options;
             options.quiet = true;

@@ -79,6 +79,7 @@ DesktopAction DesktopInput::handle(const DesktopEvent& e) {
             break;
         case T::FingerDown:
             if (fingers_.count(e.finger)) break;  // a repeated down: the finger is already known
+            if (!d.showsDesignPoint(d.windowToDesign(e.pixel))) break;  // in a bar: nothing there
             fingers_[e.finger] = freeTouchId();
             lastPixel_[e.finger] = e.pixel;
             sendFinger(TouchPhase::Began, fingers_[e.finger], e.pixel);

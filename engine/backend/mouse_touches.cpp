@@ -22,6 +22,9 @@ void MouseTouches::press(MouseButton button, Vec2 pixel, bool ctrl) {
     if (s < 0) return;
     int id = button == MouseButton::Right || ctrl ? 1 : 0;
     if (down_[id] || fingerOf_[s] >= 0) return;
+    // Beside the design area (a bar of a window of another shape) there is nothing to press.
+    Director& d = Director::shared();
+    if (!d.showsDesignPoint(d.windowToDesign(pixel))) return;
     down_[id] = true;
     fingerOf_[s] = id;
     last_[id] = pixel;

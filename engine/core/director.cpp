@@ -7,6 +7,7 @@
 #include "core/transition.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wisp {
 
@@ -86,14 +87,34 @@ void Director::setDesignResolution(Size points, ResolutionPolicy) {
     updateViewScale();
 }
 
-// No border: the larger of the two axis scales, so the design area covers the window.
+void Director::setSafeArea(Rect points) {
+    safeArea_ = points;
+    updateViewScale();
+}
+
+// No border: the larger of the two axis scales, so the design area covers the window; no larger
+// than lets the safe area fit, so a window of another shape crops nothing that must be seen.
 void Director::updateViewScale() {
     viewScale_ = std::max(windowSize_.width / designSize_.width, windowSize_.height / designSize_.height);
+    float x0 = std::max(0.0f, safeArea_.minX()), x1 = std::min(designSize_.width, safeArea_.maxX());
+    float y0 = std::max(0.0f, safeArea_.minY()), y1 = std::min(designSize_.height, safeArea_.maxY());
+    if (!(x1 > x0 && y1 > y0)) return;
+    // The design area stays centred: the safe edge farther from the centre decides.
+    float halfWidth = std::max(designSize_.width * 0.5f - x0, x1 - designSize_.width * 0.5f);
+    float halfHeight = std::max(designSize_.height * 0.5f - y0, y1 - designSize_.height * 0.5f);
+    float fit = std::min(windowSize_.width / (2 * halfWidth), windowSize_.height / (2 * halfHeight));
+    viewScale_ = std::min(viewScale_, fit);
 }
 
 Rect Director::getVisibleRect() const {
-    float w = windowSize_.width / viewScale_, h = windowSize_.height / viewScale_;
+    float w = std::min(designSize_.width, windowSize_.width / viewScale_);
+    float h = std::min(designSize_.height, windowSize_.height / viewScale_);
     return {(designSize_.width - w) * 0.5f, (designSize_.height - h) * 0.5f, w, h};
+}
+
+Rect Director::getDesignRectInWindow() const {
+    float w = designSize_.width * viewScale_, h = designSize_.height * viewScale_;
+    return {(windowSize_.width - w) * 0.5f, (windowSize_.height - h) * 0.5f, w, h};
 }
 
 AffineTransform Director::designToWindowTransform() const {
@@ -130,13 +151,36 @@ void Director::drawFrame() {
     if (!device_ || !drawing_) return;
     device_->beginFrame(clearColor_);
     queue_.begin(device_, viewScale_);
+    // Beside a design area that does not cover the window the bars keep the clear colour.
+    Rect area = getDesignRectInWindow();
+    bool bars = area.minX() > 0.5f || area.minY() > 0.5f;
+    if (bars) {
+        float x0 = std::max(0.0f, area.minX()), y0 = std::max(0.0f, area.minY());
+        float x1 = std::min(windowSize_.width, area.maxX()), y1 = std::min(windowSize_.height, area.maxY());
+        queue_.pushClip({x0, y0, x1 - x0, y1 - y0});
+    }
     if (running_) running_->visit(queue_, designToWindowTransform(), 255, {255, 255, 255});
     if (hasOverlayContent()) overlay_->visit(queue_, designToWindowTransform(), 255, {255, 255, 255});
+    if (bars) queue_.popClip();
     queue_.end();
     device_->endFrame();
 }
 
-void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches) {
+void Director::dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& given) {
+    // Hosts hand over whatever their platform gives: a NaN or a coordinate of 1e38 must not reach
+    // the game's searches and conversions. Such a finger does not go down or move; it still lifts.
+    std::vector<TouchInput> touches;
+    touches.reserve(given.size());
+    for (TouchInput t : given) {
+        if (!std::isfinite(t.location.x) || !std::isfinite(t.location.y)) {
+            if (phase == TouchPhase::Began || phase == TouchPhase::Moved) continue;
+            t.location = touches_.location(t.id);
+        }
+        t.location.x = std::clamp(t.location.x, -kMaxTouchPoints, kMaxTouchPoints);
+        t.location.y = std::clamp(t.location.y, -kMaxTouchPoints, kMaxTouchPoints);
+        touches.push_back(t);
+    }
+    if (touches.empty()) return;
     if (observer_) observer_->touches(phase, touches);
     if (touchFilter_ && touchFilter_(phase, touches)) return;
     touches_.dispatch(running_, phase, touches);
@@ -183,6 +227,7 @@ void Director::reset() {
     frames_ = 0;
     windowSize_ = {960, 640};
     designSize_ = {480, 320};
+    safeArea_ = {};
     contentScale_ = 2;
     interval_ = 1.0 / 60;
     clearColor_ = {0, 0, 0, 255};

@@ -5,7 +5,10 @@
 //
 //   - design resolution (480 x 320 points by default) under the no-border
 //     policy: the design area is scaled uniformly until it covers the whole
-//     window; what overflows on one axis is cropped, centred;
+//     window; what overflows on one axis is cropped, centred. A safe area
+//     holds the crop back: where covering the window would cut into it, the
+//     scale shrinks until it fits, and the window shows bars of the clear
+//     colour beside the design area (nothing is drawn there);
 //   - content scale factor (2 by default): images are authored at twice the
 //     design size, so a texture of W x H pixels is a sprite of W/2 x H/2 points;
 //   - window size in pixels, animation interval, clear colour.
@@ -73,12 +76,22 @@ public:
     Size getWindowSize() const { return windowSize_; }
     /// The area game code lays out in, in points, and how it is fitted to the window.
     void setDesignResolution(Size points, ResolutionPolicy policy);
+    /// The part of the design area (design points) that must stay on screen at every window
+    /// shape; an empty rectangle (the default) lets the no-border policy crop anything, and one
+    /// reaching past the design area counts only its part inside.
+    void setSafeArea(Rect points);
+    /// The safe area set last.
+    Rect getSafeArea() const { return safeArea_; }
     /// The design area in points (480 x 320): what game code calls the window size.
     Size getWinSize() const { return designSize_; }
     /// Window pixels per design point.
     float getViewScale() const { return viewScale_; }
     /// The part of the design area that is on screen, in design points.
     Rect getVisibleRect() const;
+    /// The design area in window pixels (origin top left, y down); it may reach past the window.
+    Rect getDesignRectInWindow() const;
+    /// Whether design point `p` is on screen: on the design area and not cropped (not in a bar).
+    bool showsDesignPoint(Vec2 p) const { return getVisibleRect().containsPoint(p); }
     /// A window pixel position (origin top left, y down) as design points.
     Vec2 windowToDesign(Vec2 pixel) const;
     /// A design point as a window pixel position.
@@ -117,8 +130,12 @@ public:
     const FrameStats& getFrameStats() const { return queue_.stats(); }
 
     // --- input -----------------------------------------------------------
-    /// Hands a touch event (design points) to the running scene's layers.
+    /// Hands a touch event (design points) to the running scene's layers. Coordinates are clamped
+    /// to +-kMaxTouchPoints; a touch with a NaN or infinite one is dropped when it begins or
+    /// moves, and ends where it last was.
     void dispatchTouches(TouchPhase phase, const std::vector<TouchInput>& touches);
+    /// Far beyond any screen, well inside what the game's numbers hold.
+    static constexpr float kMaxTouchPoints = 1e5f;
     /// Hands a back-key press to the running scene's keypad-enabled layers.
     void dispatchBackKey();
     /// Hands a pause-key press to the running scene's keypad-enabled layers (no filter takes it).
@@ -167,6 +184,7 @@ private:
     GraphicsDevice* device_ = nullptr;
     Size windowSize_{960, 640};
     Size designSize_{480, 320};
+    Rect safeArea_;
     float viewScale_ = 2;
     float contentScale_ = 2;
     double interval_ = 1.0 / 60;

@@ -114,4 +114,9 @@ void TouchDispatcher::dispatchPauseKey(Scene* scene) {
 
 void TouchDispatcher::reset() { touches_.clear(); }
 
+Vec2 TouchDispatcher::location(int id) const {
+    auto it = touches_.find(id);
+    return it == touches_.end() ? Vec2() : it->second.touch->getLocation();
+}
+
 }  // namespace wisp

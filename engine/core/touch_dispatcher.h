@@ -31,6 +31,8 @@ public:
     void dispatch(Scene* scene, TouchPhase phase, const std::vector<TouchInput>& inputs);
     /// Calls onBackKey on every keypad-enabled layer of `scene`, front first.
     void dispatchBackKey(Scene* scene);
+    /// Where the touch `id` in flight was last, or (0, 0) for none.
+    Vec2 location(int id) const;
     /// Calls onPauseKey on every keypad-enabled layer of `scene`, front first.
     void dispatchPauseKey(Scene* scene);
     /// Forgets every touch in flight (scene changes, tests).

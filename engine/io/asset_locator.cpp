@@ -27,20 +27,32 @@ std::string executableDir() {
     return exe.parent_path().string();
 }
 
-std::string pickDefaultRoot() {
+}  // namespace
+
+std::string_view AssetLocator::installedAssetDir() {
+#ifdef WOBBET_INSTALLED_ASSET_DIR
+    return WOBBET_INSTALLED_ASSET_DIR;
+#else
+    return {};
+#endif
+}
+
+std::string AssetLocator::defaultRoot(const std::string& exeDir) {
     if (const char* env = std::getenv("WOBBET_ASSETS"); env && *env) return env;
     std::error_code ec;
-    std::string beside = executableDir();
-    if (!beside.empty() && fs::is_directory(fs::path(beside) / "assets", ec))
-        return (fs::path(beside) / "assets").string();
+    if (!exeDir.empty() && fs::is_directory(fs::path(exeDir) / "assets", ec))
+        return (fs::path(exeDir) / "assets").string();
+    // Relative to the program, so an installed tree still works when its prefix is moved.
+    if (!exeDir.empty() && !installedAssetDir().empty()) {
+        fs::path installed = (fs::path(exeDir) / installedAssetDir()).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
 #ifdef WOBBET_DEFAULT_ASSET_DIR
     return WOBBET_DEFAULT_ASSET_DIR;
 #else
     return "assets";
 #endif
 }
-
-}  // namespace
 
 AssetLocator& AssetLocator::shared() {
     static AssetLocator locator;
@@ -64,7 +76,7 @@ void AssetLocator::setRoot(std::string dir) {
 }
 
 const std::string& AssetLocator::root() {
-    if (root_.empty()) root_ = pickDefaultRoot();
+    if (root_.empty()) root_ = defaultRoot(executableDir());
     return root_;
 }
 

@@ -4,7 +4,9 @@
 // "SpriteSheet/ball_spritesheet.plist" under one asset root. The root is, in
 // order of preference: what the host set (`setRoot`, usually from a command-line
 // option through `configureFromArgs`), the WOBBET_ASSETS environment variable,
-// an "assets" folder beside the executable, and the build tree's asset folder.
+// an "assets" folder beside the executable, the installed asset folder (found
+// from the executable's folder, so a moved install still works), and the build
+// tree's asset folder.
 // Names may not leave the root: absolute names, ".." segments and symlinks that
 // point outside are refused, so a level file cannot make the game read
 // arbitrary files.
@@ -44,6 +46,13 @@ public:
     std::optional<std::string> find(std::string_view name);
     /// Whether the asset exists (no log line).
     bool exists(std::string_view name) { return find(name).has_value(); }
+
+    /// The root used when none was set, for a program in `exeDir`: WOBBET_ASSETS, else an "assets"
+    /// folder in `exeDir`, else the installed asset folder (`installedAssetDir` from `exeDir`),
+    /// else the build tree's asset folder. Folders that do not exist are passed over.
+    static std::string defaultRoot(const std::string& exeDir);
+    /// Where `cmake --install` puts the assets, relative to the program's folder; empty if unknown.
+    static std::string_view installedAssetDir();
 
     /// Whether `name` is a relative name that stays inside the root (no "..", not absolute, not empty).
     static bool isSafeName(std::string_view name);

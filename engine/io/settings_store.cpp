@@ -218,6 +218,9 @@ private:
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
+    // The locks are made first so that they go last: the store gives its lock back as it goes at
+    // exit, and a lock table already destroyed would be read after its end.
+    SaveLocks::shared();
     static SettingsStore store;
     return store;
 }

@@ -47,6 +47,17 @@ pugi::xml_node dictValue(pugi::xml_node dict, std::string_view key) {
     return {};
 }
 
+// No texture is larger: a number past this is damage, and turned into pixels it would
+// overflow their integer range.
+constexpr float kMaxSheetNumber = 1 << 20;
+
+bool withinSheet(const FrameSpec& f) {
+    for (float v : {f.rect.origin.x, f.rect.origin.y, f.rect.size.width, f.rect.size.height, f.offset.x,
+                    f.offset.y, f.sourceSize.width, f.sourceSize.height})
+        if (!(std::fabs(v) <= kMaxSheetNumber)) return false;  // NaN fails too
+    return true;
+}
+
 class FrameReader {
 public:
     FrameReader(pugi::xml_node dict, std::string name) : dict_(dict), name_(std::move(name)) {}
@@ -197,6 +208,9 @@ std::optional<SheetSpec> parseSpriteSheet(std::string_view plistText, std::strin
             return fail(error, reader.error());
         if (frame.rect.size.width < 0 || frame.rect.size.height < 0)
             return fail(error, "frame '" + frame.name + "' has a negative size");
+        if (!withinSheet(frame))
+            return fail(error, "frame '" + frame.name + "' has a number beyond " +
+                                   std::to_string(int(kMaxSheetNumber)) + " points");
         sheet.frames.push_back(std::move(frame));
     }
     return sheet;

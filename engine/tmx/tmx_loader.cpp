@@ -29,6 +29,15 @@ std::string numberText(double v) {
 
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
+// An object lies within a map's own size of its edges, and is no larger than three maps: room
+// for anything a designer places half outside, nothing a level could not build.
+bool withinReach(const TmxObject& o, double mapWidth, double mapHeight) {
+    auto along = [](double at, double size, double side) {
+        return size >= 0 && size <= 3 * side && at >= -side && at + size <= 2 * side;
+    };
+    return along(o.x, o.width, mapWidth) && along(o.y, o.height, mapHeight);
+}
+
 PropertyType propertyType(std::string_view name) {
     if (name == "int") return PropertyType::Int;
     if (name == "float") return PropertyType::Float;
@@ -293,6 +302,14 @@ private:
             obj.x = fileX;
             // Tile objects hang from their bottom edge; rectangles from their top.
             obj.y = obj.gid ? mapHeight - fileY : mapHeight - fileY - obj.height;
+            if (!withinReach(obj, double(map.width) * map.tileWidth, mapHeight)) {
+                // Whatever is built from such a box (bodies, signs along it) would take the
+                // level's memory or time, or overflow its numbers.
+                logLine(
+                    "Tile map %s: object '%s' in '%s' (%g, %g, %g x %g) reaches far beyond the map; skipped",
+                    path_.c_str(), obj.name.c_str(), group.name.c_str(), obj.x, obj.y, obj.width, obj.height);
+                continue;
+            }
             readProperties(o, "", &obj.properties);
             for (const auto& [key, prop] : obj.properties) obj.values[key] = prop.value;
             // The object's own fields win over custom properties of the same name, except

@@ -38,6 +38,7 @@ bool GameApplication::launch() {
 
     wisp::Director& director = wisp::Director::shared();
     director.setDesignResolution(wisp::Size(480, 320), wisp::ResolutionPolicy::NoBorder);
+    director.setSafeArea(safeArea());
     director.setContentScaleFactor(2.0f);
     director.setAnimationInterval(1.0 / 60);
 

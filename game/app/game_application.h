@@ -15,6 +15,7 @@
 // host's frame loop, not here.
 #pragma once
 
+#include "base/geometry.h"
 #include "base/ref.h"
 #include "core/application.h"
 #include "platform/host.h"
@@ -36,6 +37,11 @@ public:
     GameApplication(const GameApplication&) = delete;
     GameApplication& operator=(const GameApplication&) = delete;
 
+    /// What every window shape keeps on screen (design points): the controls of every screen
+    /// (the level's buttons reach 32 points from the top, the page arrows 19 from the sides, the
+    /// stage maps' records line 5 from the foot) and all of the level one can play on; only a
+    /// sliver of the outer hedge and the top light's dark rim lie outside.
+    static constexpr wisp::Rect safeArea() { return {16, 4, 448, 312}; }
     /// The scene launch runs first (default: the main menu).
     void setFirstScene(SceneFactory factory) { firstScene_ = std::move(factory); }
     /// Called once per frame while the director runs (for example DesktopHost::update).

@@ -22,9 +22,11 @@ float GameHelper::radiansToDegrees(float r) { return r * 57.295826f; }
 
 // The float functions of C libraries differ in their last bit (glibc's and the web build's musl);
 // evaluated in double and rounded, every library gives the same float, and replays the same play.
-wisp::Vec2 GameHelper::radiansToVector(float r) {
-    return {static_cast<float>(std::sin(double{r})), static_cast<float>(std::cos(double{r}))};
-}
+float GameHelper::sine(float r) { return static_cast<float>(std::sin(double{r})); }
+
+float GameHelper::cosine(float r) { return static_cast<float>(std::cos(double{r})); }
+
+wisp::Vec2 GameHelper::radiansToVector(float r) { return {sine(r), cosine(r)}; }
 
 float GameHelper::vectorToRadians(wisp::Vec2 v) {
     if (v.y == 0) v.y = 0.000001f;

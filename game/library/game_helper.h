@@ -18,6 +18,9 @@ public:
     static float radiansToDegrees(float r);
     /// (sin r, cos r): angle 0 points along +y.
     static wisp::Vec2 radiansToVector(float r);
+    /// Sine and cosine of `r` radians, the same float from every C library (play depends on them).
+    static float sine(float r);
+    static float cosine(float r);
     static float vectorToRadians(wisp::Vec2 v);
     /// Direction from p1 to p2 in whole degrees (see the header note).
     static float findAngle(wisp::Vec2 p1, wisp::Vec2 p2);

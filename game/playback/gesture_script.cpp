@@ -1,16 +1,21 @@
 #include "playback/gesture_script.h"
 
+#include "base/random.h"
 #include "core/director.h"
+#include "io/settings_store.h"
 #include "objects/game_actor.h"
 #include "playback/host_relay.h"
 #include "playback/screens.h"
+#include "playback/session.h"
 #include "replay/journal_player.h"
 #include "scenes/level/game_area_2d.h"
+#include "scenes/map/stage_map_base.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -156,15 +161,22 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
                                          : Kind::Foreground;
         if (w.size() != 1) return *error = std::string(verb) + " takes nothing more", false;
     } else if (verb == "play") {
-        c->kind = Kind::PlaySolution;
+        c->kind = Kind::Play;
         uint64_t level = 0;
         auto isStem = [](std::string_view n) {
             return !n.empty() && n.size() <= 40 &&
                    n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
         };
+        if (w.size() == 2 && w[1] != "solution") {
+            c->name = std::string(w[1]);  // a script file, named from this file's folder
+            return true;
+        }
         if (w.size() != 3 || w[1] != "solution")
-            return *error = "play needs a solution: play solution LEVEL (1 to 51) or play solution NAME",
+            return *error =
+                       "play needs a solution or a script: play solution LEVEL (1 to 51), play solution "
+                       "NAME or play FILE",
                    false;
+        c->solution = true;
         if (wisp::parseUnsigned(w[2], &level)) {
             if (level < 1 || level > 51) return *error = "play solution takes a level from 1 to 51", false;
             c->name = solutionStem(static_cast<int>(level));
@@ -255,43 +267,52 @@ std::string solutionStem(int level) {
     return stem;
 }
 
-bool expandSolutions(GestureScript* script, const std::string& dir, std::string* error) {
-    std::vector<ScriptCommand> out;
+std::string startScreenName(const std::string& start) {
+    auto w = wisp::splitWords(start);
+    if (w.size() == 2) return std::string(w[0]) + "-" + std::string(w[1]);
+    if (w.size() == 1 && w[0] == "menu") return "menu";
+    return {};
+}
+
+bool readPlayedScripts(GestureScript* script, const std::string& solutions, const std::string& folder,
+                       std::string* error) {
     for (ScriptCommand& c : script->commands) {
-        if (c.kind != Kind::PlaySolution) {
-            out.push_back(std::move(c));
-            continue;
-        }
-        const std::string path = dir + "/" + c.name + ".script";
+        if (c.kind != Kind::Play) continue;
+        // Read now, so a fault in it shows before anything runs.
+        const std::string path = c.solution ? solutions + "/" + c.name + ".script" : folder + "/" + c.name;
+        const std::string at = "line " + std::to_string(c.line) + ": ";
         std::ifstream in(path, std::ios::binary);
+        if (!in) return *error = at + (c.solution ? "no solution " : "no script ") + path, false;
         std::ostringstream text;
-        if (in) text << in.rdbuf();
-        GestureScript solution;
+        text << in.rdbuf();
+        auto played = std::make_shared<GestureScript>();
         wisp::JournalError e;
-        if (!in) {
-            *error = "line " + std::to_string(c.line) + ": no solution " + path;
-            return false;
+        if (!parseGestureScript(text.str(), played.get(), &e))
+            return *error = at + path + ": " + e.text(), false;
+        for (const ScriptCommand& step : played->commands)
+            if (step.kind == Kind::Play) return *error = at + path + " plays another script itself", false;
+        if (!played->header.start.empty()) {
+            StartPoint start;
+            std::string why;
+            if (!parseStart(played->header.start, &start, &why))
+                return *error = at + path + ": " + why, false;
         }
-        if (!parseGestureScript(text.str(), &solution, &e)) {
-            *error = "line " + std::to_string(c.line) + ": " + path + ": " + e.text();
-            return false;
-        }
-        for (ScriptCommand& step : solution.commands) {
-            if (step.kind == Kind::PlaySolution) {
-                *error = "line " + std::to_string(c.line) + ": " + path + " plays a solution itself";
-                return false;
-            }
-            // Faults name the step of the solution, found from the line that played it.
-            step.text = c.name + " line " + std::to_string(step.line) + ": " + step.text;
-            step.line = c.line;
-            out.push_back(std::move(step));
-        }
+        played->name = c.name;
+        c.played = std::move(played);
     }
-    script->commands = std::move(out);
     return true;
 }
 
-ScriptPlayer::ScriptPlayer(const GestureScript& script, HostRelay* host) : script_(script), host_(host) {}
+ScriptPlayer::ScriptPlayer(const GestureScript& script, HostRelay* host, std::function<std::string()> status)
+    : host_(host), status_(std::move(status)) {
+    running_.push_back({&script});
+}
+
+std::string ScriptPlayer::where(int line) const {
+    std::string at = "line " + std::to_string(line);
+    const std::string& name = running_.back().script->name;
+    return name.empty() ? at : at + " of " + name;
+}
 
 void ScriptPlayer::touch(uint64_t frame, wisp::InputKind kind, std::vector<wisp::TouchInput> touches) {
     Due d{frame, {}};
@@ -307,7 +328,7 @@ bool ScriptPlayer::toScreen(const ScriptCommand& c, wisp::Vec2 p, wisp::Vec2* ou
     }
     GameArea2D* level = runningLevel();
     if (!level) {
-        failure_ = "line " + std::to_string(c.line) + ": \"" + c.text +
+        failure_ = where(c.line) + ": \"" + c.text +
                    "\" uses level points but no level is running (write \"screen\" before screen points)";
         return false;
     }
@@ -328,6 +349,17 @@ std::string ScriptPlayer::describe(const ScriptCommand& c) const {
 
 bool ScriptPlayer::holds(const ScriptCommand& c) const {
     GameArea2D* level = runningLevel();
+    // On a stage map the map's hero, in its points (the screen's), idle as the map itself tells it.
+    if (LevelScene* map = level ? nullptr : runningStageMap(); map && map->hero) {
+        const GameActor& hero = *map->hero;
+        if (c.condition == Condition::Still)
+            return hero.waypoints.empty() && hero.lastVelocity.x == 0 && hero.lastVelocity.y == 0;
+        if (c.condition == Condition::Near) {
+            wisp::Vec2 p = map->heroPosition();
+            float dx = p.x - c.point.x, dy = p.y - c.point.y;
+            return std::sqrt(dx * dx + dy * dy) <= c.amount;
+        }
+    }
     switch (c.condition) {
         case Condition::Ready:
             return runningScreenReady();
@@ -373,7 +405,7 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::TapStand: {
             wisp::Vec2 p;
             if (!stageMapStand(c.stand, &p)) {
-                failure_ = "line " + std::to_string(c.line) + ": \"" + c.text +
+                failure_ = where(c.line) + ": \"" + c.text +
                            "\" needs a stage map with that stand (running: " + runningScreenName() + ")";
                 return false;
             }
@@ -385,8 +417,7 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
             GameArea2D* level = runningLevel();
             wisp::Vec2 from;
             if (!level || !heroPoint(*level, &from)) {
-                failure_ =
-                    "line " + std::to_string(c.line) + ": \"" + c.text + "\" needs a level with a hero";
+                failure_ = where(c.line) + ": \"" + c.text + "\" needs a level with a hero";
                 return false;
             }
             wisp::Vec2 a = level->convertGameCoord(from);
@@ -429,7 +460,42 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::WaitUntil:
             waiting_ = &c;
             waitStart_ = f;
+            waitLimit_ = c.limit >= 0 ? c.limit : running_.back().script->limit;
+            waitWhere_ = where(c.line);
             return true;
+        case Kind::Play: {
+            if (!c.played) {
+                failure_ = where(c.line) + ": \"" + c.text + "\" was not read in (no folder to read it from)";
+                return false;
+            }
+            const GestureScript& played = *c.played;
+            // Its settings first: a solution's say the level was played before and its
+            // instructions seen, and the level reads them as it starts.
+            wisp::SettingsStore& store = wisp::SettingsStore::shared();
+            for (const auto& [key, entry] : played.header.settings) {
+                if (entry.type == 'b')
+                    store.setBool(key, entry.text == "1");
+                else if (entry.type == 'i')
+                    store.setInt(key, std::atoi(entry.text.c_str()));
+                else
+                    store.setString(key, entry.text);
+            }
+            std::string screen = startScreenName(played.header.start);
+            if (!screen.empty()) {
+                awaitStart_ = ScriptCommand{};
+                awaitStart_.kind = Kind::WaitUntil;
+                awaitStart_.condition = Condition::Screen;
+                awaitStart_.name = screen;
+                awaitStart_.line = c.line;
+                awaitStart_.text = "wait until screen " + screen;
+                waiting_ = &awaitStart_;
+                waitStart_ = f;
+                waitLimit_ = running_.back().script->limit;
+                waitWhere_ = where(c.line);
+            }
+            running_.push_back({&played, 0, &c});
+            return true;
+        }
         case Kind::Back:
             wisp::Director::shared().dispatchBackKey();
             return true;
@@ -445,10 +511,6 @@ bool ScriptPlayer::start(const ScriptCommand& c, uint64_t f, wisp::LifecycleSink
         case Kind::Host:
             if (host_) host_->deliver(c.name);
             return true;
-        case Kind::PlaySolution:
-            failure_ = "line " + std::to_string(c.line) + ": \"" + c.text +
-                       "\" was not read in (no solution folder)";
-            return false;
     }
     return true;
 }
@@ -462,30 +524,70 @@ bool ScriptPlayer::feed(uint64_t frame, wisp::LifecycleSink& lifecycle) {
             due_.pop_front();
         }
         if (!due_.empty()) return true;
+        // A played level won is a played script done: what it still has would touch a level
+        // that is leaving.
+        if (running_.size() > 1 && playedLevelWon()) {
+            waiting_ = nullptr;
+            waitUntilFrame_ = 0;
+            if (finishPlayed()) continue;
+            over_ = true;
+            return false;
+        }
         if (frame < waitUntilFrame_) return true;
         if (waiting_) {
             if (!holds(*waiting_)) {
-                float limit = waiting_->limit >= 0 ? waiting_->limit : script_.limit;
-                if (frame - waitStart_ < framesOf(limit)) return true;
+                if (frame - waitStart_ < framesOf(waitLimit_)) return true;
                 char secs[32];
-                std::snprintf(secs, sizeof secs, "%g", limit);
-                failure_ = "timed out waiting for " + describe(*waiting_) + " (line " +
-                           std::to_string(waiting_->line) + ", after " + secs + " s)";
+                std::snprintf(secs, sizeof secs, "%g", waitLimit_);
+                failure_ = "timed out waiting for " + describe(*waiting_) + " (" + waitWhere_ + ", after " +
+                           secs + " s)";
                 timedOut_ = true;
                 over_ = true;
                 return false;
             }
+            // A played level starts from its own seed, so it plays as its own run of the file does.
+            if (waiting_ == &awaitStart_) wisp::Random::shared().seed(running_.back().script->header.seed);
             waiting_ = nullptr;
         }
-        if (next_ >= script_.commands.size()) {
+        Running& run = running_.back();
+        if (run.next >= run.script->commands.size()) {
+            if (running_.size() > 1 && finishPlayed()) continue;
             over_ = true;
             return false;
         }
-        if (!start(script_.commands[next_++], frame, lifecycle)) {
+        if (!start(run.script->commands[run.next++], frame, lifecycle)) {
             over_ = true;
             return false;
         }
     }
+}
+
+bool ScriptPlayer::playedLevelWon() const {
+    const GestureScript& played = *running_.back().script;
+    GameArea2D* level = runningLevel();
+    return level && level->outcome.kind == LevelOutcome::Kind::Won && !played.header.start.empty() &&
+           runningScreenName() == startScreenName(played.header.start);
+}
+
+bool ScriptPlayer::finishPlayed() {
+    const Running& run = running_.back();
+    // Its expect line holds here, as it would at its own end; a hash or a frame count belongs to
+    // the file played alone.
+    std::vector<std::string> expect;
+    for (const std::string& t : run.script->header.expect)
+        if (t.rfind("hash=", 0) != 0 && t.rfind("frames=", 0) != 0) expect.push_back(t);
+    if (status_ && !expect.empty()) {
+        std::string line = status_(), why;
+        if (!meetsExpectations(expect, line, &why)) {
+            size_t colon = line.find(": ");
+            failure_ = "line " + std::to_string(run.caller->line) + ": play " + run.script->name + ": " +
+                       why + ", but " + (colon == std::string::npos ? line : line.substr(colon + 2));
+            running_.pop_back();
+            return false;
+        }
+    }
+    running_.pop_back();
+    return true;
 }
 
 }  // namespace playback

@@ -16,6 +16,11 @@
 // the gesture starts, so the camera may move between gestures. Waiting on a
 // condition gives up after the limit (60 s unless `limit` says otherwise) and
 // the replay ends with "timed out waiting for ...".
+//
+// `play solution N` (or `play FILE`) runs another script inside this session
+// (a campaign made of the level solutions): its settings are written, its
+// start screen waited for and seeded, its commands run, and its expect line
+// checked when it ends.
 #pragma once
 
 #include "base/geometry.h"
@@ -23,6 +28,8 @@
 #include "replay/input_journal.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +40,8 @@ class HostRelay;
 
 /// The first line of every gesture script.
 inline constexpr std::string_view kScriptMagic = "wobbet-script 1";
+
+struct GestureScript;
 
 struct ScriptCommand {
     enum class Kind {
@@ -47,8 +56,8 @@ struct ScriptCommand {
         PauseKey,
         Background,
         Foreground,
-        Host,          // name
-        PlaySolution,  // name: a solution file's stem, its commands spliced in by expandSolutions
+        Host,  // name
+        Play,  // name: a solution's stem or a script file; played: that script, read in by readPlayedScripts
     };
     enum class Condition { Ready, Won, Lost, Over, Still, Near, Screen, Idle };
 
@@ -60,14 +69,17 @@ struct ScriptCommand {
     float amount = 0;     ///< Pinch: spread in points; Wait: seconds; Near: distance
     float limit = -1;     ///< WaitUntil: seconds before giving up (-1: the script's limit)
     Condition condition = Condition::Ready;
-    int stand = 0;     ///< TapStand: the level (1 to 51 as the maps count them), 0 the entry, -1 the exit
-    std::string name;  ///< Screen: the screen name; Host: the notification
-    std::string text;  ///< the line as written, for messages
+    int stand = 0;  ///< TapStand: the level (1 to 51 as the maps count them), 0 the entry, -1 the exit
+    bool solution = false;  ///< Play: `name` is a level solution's stem, not a file
+    std::string name;       ///< Screen: the screen name; Host: the notification; Play: what it plays
+    std::string text;       ///< the line as written, for messages
+    std::shared_ptr<const GestureScript> played;  ///< Play: the script played
 };
 
 struct GestureScript {
     wisp::JournalHeader header;
     float limit = 60;  ///< seconds a wait-until gives up after
+    std::string name;  ///< a played script: as its play line names it ("z1_03", "walk.script")
     std::vector<ScriptCommand> commands;
 };
 
@@ -77,9 +89,13 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
 /// The stem of level `level`'s solution file (1 to 51 as the maps count them): "z1_01" .. "z5_10".
 std::string solutionStem(int level);
 
-/// Splices the commands of each `play solution` step's file (DIR/STEM.script) in its place; the
-/// solution's own header (start, settings, expect) is not used. False with the fault in `error`.
-bool expandSolutions(GestureScript* script, const std::string& dir, std::string* error);
+/// Reads in the script each play step names: `play solution` from `solutions` (STEM.script), `play
+/// FILE` from `folder`. A played script plays no other. False with the fault in `error`.
+bool readPlayedScripts(GestureScript* script, const std::string& solutions, const std::string& folder,
+                       std::string* error);
+
+/// The closing line's screen name for a script's `start` ("level 3" -> "level-3"); empty for boot.
+std::string startScreenName(const std::string& start);
 
 /// Plays a script: before each frame, delivers what its gestures have due and moves on through the
 /// commands until one has to wait. The session is over after the last command, on a timeout, or when
@@ -92,8 +108,10 @@ public:
     /// Pinch fingers start this far from the centre (points).
     static constexpr float kPinchStart = 40;
 
-    /// Plays `script` (not owned); host notifications go through `host` (may be null).
-    ScriptPlayer(const GestureScript& script, HostRelay* host);
+    /// Plays `script` (not owned); host notifications go through `host` (may be null). `status`
+    /// gives the closing line as it would read now: a played script's expect line is checked
+    /// against it when the script ends.
+    ScriptPlayer(const GestureScript& script, HostRelay* host, std::function<std::string()> status = {});
 
     bool feed(uint64_t frame, wisp::LifecycleSink& lifecycle) override;
 
@@ -108,19 +126,31 @@ private:
         uint64_t frame;
         wisp::InputEvent event;
     };
+    // A script being run: the file itself, or one a play step runs inside it.
+    struct Running {
+        const GestureScript* script;
+        size_t next = 0;
+        const ScriptCommand* caller = nullptr;  ///< the play step, for a played script
+    };
     bool start(const ScriptCommand& c, uint64_t frame, wisp::LifecycleSink& lifecycle);
     bool holds(const ScriptCommand& c) const;
     bool toScreen(const ScriptCommand& c, wisp::Vec2 p, wisp::Vec2* out);
     void touch(uint64_t frame, wisp::InputKind kind, std::vector<wisp::TouchInput> touches);
     std::string describe(const ScriptCommand& c) const;
+    std::string where(int line) const;
+    bool finishPlayed();
+    bool playedLevelWon() const;
 
-    const GestureScript& script_;
     HostRelay* host_;
-    size_t next_ = 0;
+    std::function<std::string()> status_;
+    std::vector<Running> running_;
+    ScriptCommand awaitStart_;  ///< a play step's wait for its script's start screen
     std::deque<Due> due_;
     uint64_t waitUntilFrame_ = 0;
     const ScriptCommand* waiting_ = nullptr;
     uint64_t waitStart_ = 0;
+    float waitLimit_ = 0;
+    std::string waitWhere_;  ///< "line 7", or "line 7 of z1_03" in a played script
     std::string failure_;
     bool timedOut_ = false;
     bool over_ = false;

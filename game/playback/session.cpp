@@ -5,12 +5,15 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "playback/screens.h"
+#include "progress/keys.h"
+#include "progress/store.h"
 #include "replay/journal_player.h"
 #include "replay/state_hash.h"
 #include "scenes/level/game_area_2d.h"
 #include "scenes/level/level_state_hash.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +24,8 @@ std::string solutionDir() {
     return WOBBET_SOLUTION_DIR;
 }
 
-bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error) {
+bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error,
+                     const std::string& folder) {
     wisp::JournalError e;
     ReplayFile file;
     bool ok;
@@ -41,7 +45,7 @@ bool parseReplayText(const std::string& text, const std::string& name, ReplayFil
     }
     if (file.isScript) {
         std::string why;
-        if (!expandSolutions(&file.script, solutionDir(), &why)) {
+        if (!readPlayedScripts(&file.script, solutionDir(), folder, &why)) {
             *error = name + ": " + why;
             return false;
         }
@@ -66,7 +70,16 @@ bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parseReplayText(text.str(), path, out, error);
+    // A played script file is named from the folder of the script that plays it.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return parseReplayText(text.str(), path, out, error, folder.empty() ? "." : folder);
+}
+
+int recordStars() {
+    int total = 0;
+    for (int record = 1; record <= kLevelRecords; ++record)
+        total += progress::getInt(progress::LevelRecordKeys(record).stars);
+    return total;
 }
 
 uint64_t playStateHash() {
@@ -99,7 +112,9 @@ Session::Session(const ReplayFile* file) : file_(file) {
     relay_.setDropLive(file && !file->isScript);
     if (!file) return;
     if (file->isScript) {
-        auto player = std::make_unique<ScriptPlayer>(file->script, &relay_);
+        auto player = std::make_unique<ScriptPlayer>(file->script, &relay_, [this] {
+            return closingLine(wisp::Director::shared().getFrameCount(), false);
+        });
         script_ = player.get();
         player_ = std::move(player);
     } else {
@@ -140,6 +155,7 @@ std::string Session::closingLine(uint64_t frames, bool quit, const std::string& 
             line += " outcome=none";
             break;
     }
+    line += " record-stars=" + std::to_string(recordStars());
     const char* stopped = script_ && script_->timedOut() ? "timeout"
                           : script_ && script_->failed() ? "error"
                           : quit                         ? "quit"

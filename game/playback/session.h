@@ -4,10 +4,12 @@
 // apart by their first line), feeds it to the frame loop, notes the level
 // outcome whenever a level is running, and at the end prints one closing line:
 //
-//   replay: frames=912 screen=level-1 outcome=won stars=3 score=4180 stopped=end hash=5f0c2a9e41d7b3c8
+//   replay: frames=912 screen=level-1 outcome=won stars=3 score=4180 record-stars=3 stopped=end
+//   hash=5f0c2a9e41d7b3c8
 //
 // `outcome` is the last level outcome seen during the session (won with stars
-// and score, lost with `reason=`, or none); `stopped` says why the session
+// and score, lost with `reason=`, or none); `record-stars` adds up the best stars
+// of all 51 level records (153: every level won with three); `stopped` says why the session
 // ended: end (the file ran out, or the frames asked for ran), timeout (a
 // wait-until gave up), error (a gesture could not be carried out) or quit (the
 // game ended itself). A file's `expect` tokens must all appear in this line.
@@ -37,11 +39,16 @@ struct ReplayFile {
 /// Where `play solution` finds the level solutions: $WOBBET_SOLUTIONS, else the source tree's folder.
 std::string solutionDir();
 
-/// Reads a journal or a gesture script (its `play solution` steps read in); false with "PATH: line N: what"
-/// in `error`.
+/// Reads a journal or a gesture script (its play steps' scripts read in, a `play FILE` from the
+/// script's own folder); false with "PATH: line N: what" in `error`.
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error);
-/// The same from text (`name` prefixes the error).
-bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error);
+/// The same from text (`name` prefixes the error; `play FILE` reads from `folder`).
+bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error,
+                     const std::string& folder = ".");
+
+/// The level records' best stars added up (all 51 records: 153 when every level has three).
+inline constexpr int kLevelRecords = 51;
+int recordStars();
 
 /// The hash of everything that decides play now: the running scene's node tree, the level's own
 /// state when a level runs, the settings store, the random source and the director's pause.

@@ -195,6 +195,16 @@ void PhoneGame::touches(wisp::TouchPhase phase, const std::vector<PhoneTouch>& f
     std::vector<wisp::TouchInput> known;
     for (const PhoneTouch& t : fingers) {
         const bool isDown = down_.count(t.id) != 0;
+        const wisp::Vec2 at = director.windowToDesign(wisp::Vec2(t.x, t.y));
+        // A finger that came down in a bar beside the design area touches nothing until it lifts.
+        if (phase == wisp::TouchPhase::Began && !isDown && !director.showsDesignPoint(at)) {
+            offArea_.insert(t.id);
+            continue;
+        }
+        if (offArea_.count(t.id)) {
+            if (phase != wisp::TouchPhase::Moved && phase != wisp::TouchPhase::Began) offArea_.erase(t.id);
+            continue;
+        }
         if (phase == wisp::TouchPhase::Began ? isDown : !isDown) {
             logLine(isDown ? "wobbet: touch %d is already down; the second press is ignored"
                            : "wobbet: touch %d is not down; ignored",
@@ -205,7 +215,7 @@ void PhoneGame::touches(wisp::TouchPhase phase, const std::vector<PhoneTouch>& f
             down_.insert(t.id);
         else if (phase != wisp::TouchPhase::Moved)
             down_.erase(t.id);
-        known.push_back({t.id, director.windowToDesign(wisp::Vec2(t.x, t.y))});
+        known.push_back({t.id, at});
     }
     if (!known.empty()) director.dispatchTouches(phase, known);
 }

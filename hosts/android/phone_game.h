@@ -95,6 +95,7 @@ private:
     std::unique_ptr<GameApplication> app_;
     std::unique_ptr<wisp::AppLifecycle> lifecycle_;
     std::set<int> down_;
+    std::set<int> offArea_;  // fingers that came down in a bar: ignored until they lift
     std::set<std::string> reported_;
     std::chrono::steady_clock::time_point last_;
     bool haveLast_ = false;

@@ -7,6 +7,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,24 +71,75 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
 }  // namespace
 
 const std::array<DesktopHost::Link, DesktopHost::kLinkCount>& DesktopHost::links() {
-    // The phone build opens the studio's pages; the desktop build has only its own documents.
+    // The pages the about page's buttons name; README.md lists the same addresses.
     static const std::array<Link, kLinkCount> table = {{
-        {"Wobbet Adventure home page", "README.md"},
-        {"Wobbet Adventure on Facebook", "README.md"},
-        {"Wobbet Adventure on Twitter", "README.md"},
-        {"Wobbet Adventure on Weibo", "README.md"},
-        {"More games", "README.md"},
-        {"Rate Wobbet Adventure", "README.md"},
+        {"Wobbet Adventure home page", "https://wobbet.example.org/"},
+        {"Wobbet Adventure on Facebook", "https://wobbet.example.org/facebook"},
+        {"Wobbet Adventure on Twitter", "https://wobbet.example.org/twitter"},
+        {"Wobbet Adventure on Weibo", "https://wobbet.example.org/weibo"},
+        {"More games", "https://wobbet.example.org/games"},
+        {"Rate Wobbet Adventure", "https://wobbet.example.org/rate"},
     }};
     return table;
+}
+
+bool DesktopHost::isWebAddress(std::string_view url) {
+    // An allow-list, not a parser: what passes is a plain address any browser takes as one.
+    constexpr std::size_t kMaxLength = 2048;
+    if (url.empty() || url.size() > kMaxLength) return false;
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (lower(url[i]) != prefix[i]) return false;
+        return true;
+    };
+    std::size_t at = startsWith("https://") ? 8 : startsWith("http://") ? 7 : 0;
+    if (at == 0) return false;
+    // The host: dot-separated labels of letters, digits and inner hyphens (no user part, which
+    // could make an address read as another host), then an optional port.
+    const std::size_t hostEnd = std::min(url.find_first_of(":/?#", at), url.size());
+    const std::string_view host = url.substr(at, hostEnd - at);
+    if (host.empty() || host.front() == '.' || host.back() == '.') return false;
+    std::size_t labelStart = 0;
+    for (std::size_t i = 0; i <= host.size(); ++i) {
+        if (i < host.size() && host[i] != '.') {
+            if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '-') return false;
+            continue;
+        }
+        const std::string_view label = host.substr(labelStart, i - labelStart);
+        if (label.empty() || label.front() == '-' || label.back() == '-') return false;
+        labelStart = i + 1;
+    }
+    at = hostEnd;
+    if (at < url.size() && url[at] == ':') {
+        const std::size_t portEnd = std::min(url.find_first_of("/?#", at), url.size());
+        if (portEnd - at < 2 || portEnd - at > 6) return false;
+        for (std::size_t i = at + 1; i < portEnd; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(url[i]))) return false;
+        at = portEnd;
+    }
+    // The rest: the characters an address may hold as they are, and %-escapes.
+    static constexpr std::string_view kPlain = "-._~!$&'()*+,;=:@/?#";
+    for (std::size_t i = at; i < url.size(); ++i) {
+        const char c = url[i];
+        if (std::isalnum(static_cast<unsigned char>(c)) || kPlain.find(c) != std::string_view::npos) continue;
+        if (c == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 std::string DesktopHost::recordsPath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / kRecordsFile).string();
 }
 
-DesktopHost::DesktopHost(std::string dataDir, std::string docsDir, Launcher launcher)
-    : dataDir_(std::move(dataDir)), docsDir_(std::move(docsDir)), launcher_(std::move(launcher)) {
+DesktopHost::DesktopHost(std::string dataDir, Launcher launcher)
+    : dataDir_(std::move(dataDir)), launcher_(std::move(launcher)) {
     load();
 }
 
@@ -282,15 +335,15 @@ void DesktopHost::browseWeb(int link) {
         return;
     }
     const Link& entry = links()[static_cast<size_t>(link)];
-    if (docsDir_.empty()) {
-        logLine("Desktop host: web link %d (%s) has no page here", link, entry.label);
+    if (!isWebAddress(entry.url)) {
+        logLine("Desktop host: web link %d (%s) is no web address; not opened", link, entry.label);
         return;
     }
-    const std::string page = (std::filesystem::path(docsDir_) / entry.page).string();
-    logLine("Desktop host: web link %d (%s): %s", link, entry.label, page.c_str());
-    const std::vector<std::string> argv = {"xdg-open", page};
+    logLine("Desktop host: web link %d (%s): %s", link, entry.label, entry.url);
+    // One opener for the one address, given as its only argument: no shell reads it.
+    const std::vector<std::string> argv = {"xdg-open", entry.url};
     const bool started = launcher_ ? launcher_(argv) : spawn(argv);
-    if (!started) logLine("Desktop host: could not start xdg-open; the page is %s", page.c_str());
+    if (!started) logLine("Desktop host: could not start xdg-open; the page is %s", entry.url);
 }
 
 bool DesktopHost::spawn(const std::vector<std::string>& argv) {

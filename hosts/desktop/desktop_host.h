@@ -2,8 +2,10 @@
 //
 // There is no video player, social network or game service here, so each
 // request gets the nearest honest behaviour:
-// - web links: only the six numbers of a fixed table are opened (with
-//   xdg-open, run without a shell); the game never supplies the text;
+// - web links: only the six numbers of a fixed table of web addresses (the
+//   README lists them) are opened, each checked to be an http or https
+//   address, by one xdg-open started without a shell; the game never supplies
+//   the text, and no file or program is ever opened;
 // - log-ins: not available; logged, and no log-in notification follows, so
 //   the game never believes it is connected;
 // - posts: logged;
@@ -41,18 +43,22 @@ public:
 
     struct Link {
         const char* label;
-        const char* page;  // relative to the documents directory
+        const char* url;
     };
     /// Link numbers 0 to 5; anything else is refused.
     static constexpr int kLinkCount = 6;
     static const std::array<Link, kLinkCount>& links();
+    /// Whether `url` is an absolute http or https address with a host and no user part, in
+    /// printable ASCII with no blanks: what the opener may be given. False for file paths,
+    /// other schemes and anything longer than 2048 characters.
+    static bool isWebAddress(std::string_view url);
 
     /// Seconds a video card stays up before its end is reported.
     static constexpr float kVideoSeconds = 4.0f;
 
-    /// `dataDir` holds the records file (created when missing); `docsDir` holds
-    /// the pages of the link table. An empty `launcher` spawns xdg-open.
-    DesktopHost(std::string dataDir, std::string docsDir, Launcher launcher = {});
+    /// `dataDir` holds the records file (created when missing). An empty `launcher` spawns
+    /// xdg-open.
+    explicit DesktopHost(std::string dataDir, Launcher launcher = {});
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -125,7 +131,6 @@ private:
     void reapChildren(bool wait);
 
     std::string dataDir_;
-    std::string docsDir_;
     Launcher launcher_;
     std::function<void()> backKey_;
     std::deque<Video> videos_;

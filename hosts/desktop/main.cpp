@@ -1,9 +1,7 @@
 // The desktop program: the game in a window, or headless for screenshots.
 //
-//   wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE] [--language LOCALE]
-//   wobbet --headless [--screenshot PATH] [--frames N] [--level N]
-//   wobbet --sample    (the engine's sample screen instead of the game)
-//   wobbet [--headless] [--start WHERE] [--replay FILE] [--record FILE]   (replay_command.h)
+// Its options are listed in options.cpp (`wobbet --help`); the replay ones are read by
+// replay_command.cpp.
 //
 // The host services (videos, links, scores) are the desktop stand-ins; their
 // records live beside the settings file.
@@ -17,6 +15,7 @@
 #include "desktop/quit_guard.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
+#include "options.h"
 #include "platform/host.h"
 #include "replay_command.h"
 #include "sample_screen.h"
@@ -32,17 +31,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: wobbet [--level N] [--fullscreen] [--assets DIR] [--settings FILE] [--language LOCALE]\n"
-    "       wobbet --headless [--screenshot PATH] [--frames N] [--level N]\n"
-    "       wobbet --sample [--headless ...]\n"
-    "       wobbet [--headless] [--start boot|menu|map N|level N] [--replay FILE] [--record FILE]\n"
-    "              [--no-render] [--screenshot PATH] [--frames N]\n"
-    "  --level N   open level N (1 to 51, as the stage maps count them) directly, through\n"
-    "              its level class (as --start level N)\n"
-    "  --start     open a screen directly (level N through its level class); --replay plays a\n"
-    "              journal or gesture script, --record writes a journal (docs/replays.md)\n"
-    "  --language L  the locale whose texts to show (zh_TW, zh_CN, ko, ja, en...; default: LANG)\n";
+// Printed after a refused argument.
+const std::string kUsage = desktop::usageText();
 
 int runHeadless(wisp::Application& app, const std::string& what, const std::string& screenshot, int frames) {
     wisp::HeadlessOptions options;
@@ -79,7 +69,7 @@ int main(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if ((a == "--settings" && (!hasValue || !*argv[i + 1])) || a == "--settings=") {
             // Taken as "no file given", it would play on the player's own save.
-            std::fprintf(stderr, "wobbet: --settings needs a file name\n%s", kUsage);
+            std::fprintf(stderr, "wobbet: --settings needs a file name\n%s", kUsage.c_str());
             return 2;
         }
         if (a == "--headless")
@@ -98,17 +88,20 @@ int main(int argc, char** argv) {
         else if (a == "--language" && hasValue)
             language::setLocale(argv[++i]);
         else if (a == "--help") {
-            std::printf("%s", kUsage);
+            std::printf("%s", kUsage.c_str());
+            return 0;
+        } else if (a == "--version") {
+            std::printf("wobbet %s\n", WOBBET_VERSION);
             return 0;
         }
     }
     desktop::ReplayCommand replayCommand;
     if (std::string why; !replayCommand.parse(argc, argv, &why)) {
-        std::fprintf(stderr, "wobbet: %s\n%s", why.c_str(), kUsage);
+        std::fprintf(stderr, "wobbet: %s\n%s", why.c_str(), kUsage.c_str());
         return 2;
     }
     if (level != 0 && (level < 1 || level > 51)) {
-        std::fprintf(stderr, "wobbet: --level takes a level from 1 to 51\n%s", kUsage);
+        std::fprintf(stderr, "wobbet: --level takes a level from 1 to 51\n%s", kUsage.c_str());
         return 2;
     }
     const int levelNumber = level + 5;  // the game numbers its levels 6 to 56
@@ -126,7 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
-    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, WOBBET_DOCS_DIR);
+    platform::DesktopHost host(dataDir.empty() ? "." : dataDir);
     // Escape warns once; a second press within two seconds saves and quits.
     platform::QuitGuard quitGuard([] {
         wisp::SettingsStore::shared().flush();

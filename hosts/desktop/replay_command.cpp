@@ -40,6 +40,8 @@ bool ReplayCommand::parse(int argc, char** argv, std::string* error) {
         } else if (a == "--replay" || a == "--record") {
             if (!hasValue) return *error = a + " needs a file", false;
             (a == "--replay" ? replayPath_ : recordPath_) = argv[++i];
+        } else if (a == "--settings" || a.rfind("--settings=", 0) == 0) {
+            settingsGiven_ = a.size() > 10 ? a.substr(11) : (hasValue ? argv[i + 1] : "");
         } else if (a == "--no-render") {
             render_ = false;
         } else if (a == "--check") {
@@ -71,6 +73,12 @@ bool ReplayCommand::prepare(bool headless, std::string* error) {
             playback::parseStart(file_.header().start, &start_, error);
     }
     if (replayPath_.empty() && !headless) return true;  // play in a window: the player's own settings
+    // Said once, so a player who named a settings file does not take the run for his own progress.
+    if (settingsGiven_)
+        std::fprintf(stderr,
+                     "wobbet: --settings %s is not used: replays and headless starts keep to a private "
+                     "settings file (docs/replays.md)\n",
+                     settingsGiven_->c_str());
     char pattern[] = "/tmp/wobbet-replay-XXXXXX";
     if (!mkdtemp(pattern)) return *error = "cannot make a private settings folder", false;
     privateDir_ = pattern;

@@ -8,8 +8,9 @@
 //   --check                           the replay file must state an expected outcome (tests)
 //
 // Replays and headless starts run on a private settings file (seeded from the journal's header), so
-// they never touch the player's progress. Every replay ends with one closing line (playback/session.h);
-// the exit status is 0 when the file's expectations hold and nothing timed out or failed.
+// they never touch the player's progress; a --settings given with them is said to be unused. Every replay
+// ends with one closing line (playback/session.h); the exit status is 0 when the file's expectations hold and
+// nothing timed out or failed.
 #pragma once
 
 #include "backend/desktop_loop.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace wisp {
@@ -56,6 +58,7 @@ private:
 
     std::string replayPath_, recordPath_, startText_;
     bool hasStart_ = false;
+    std::optional<std::string> settingsGiven_;  ///< the --settings file, which a private run leaves alone
     bool render_ = true;
     bool check_ = false;
     playback::ReplayFile file_;

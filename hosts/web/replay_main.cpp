@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     // As the desktop program: records beside the (private) settings file, Escape's quit line.
     std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
-    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, ".", [](const std::vector<std::string>&) {
+    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, [](const std::vector<std::string>&) {
         return true;  // no pages to open under node
     });
     platform::QuitGuard quitGuard([] {

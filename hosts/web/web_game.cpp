@@ -32,7 +32,7 @@ using wisp::logLine;
 
 namespace {
 
-// The game's links open the project's pages in a new tab; the table is the desktop's.
+// The game's links open their web addresses in a new tab; the table (and its check) is the desktop's.
 bool openLink(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     const std::string& page = argv.back();
@@ -74,7 +74,7 @@ bool WebGame::start(int width, int height, const std::string& assetRoot, const s
     wisp::setAudioService(std::make_unique<WebAudio>());
 
     // The desktop's services: records beside the settings, the titled movie card.
-    host_ = std::make_unique<platform::DesktopHost>(dataDir, "", openLink);
+    host_ = std::make_unique<platform::DesktopHost>(dataDir, openLink);
     quitGuard_ = std::make_unique<platform::QuitGuard>([] {
         // A page cannot quit: saved, and back to the title.
         wisp::SettingsStore::shared().flush();

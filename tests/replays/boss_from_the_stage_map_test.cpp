@@ -66,7 +66,7 @@ protected:
     }
 
     TempDir dir_;
-    WatchedHost host_{dir_.path(), ""};
+    WatchedHost host_{dir_.path()};
     platform::ScopedHost installedHost_{&host_};
     std::unique_ptr<wisp::HeadlessRunner> runner_;
     GameApplication app_;

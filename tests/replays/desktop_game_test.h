@@ -49,7 +49,7 @@ protected:
     }
 
     TempDir dir_;
-    platform::DesktopHost host_{dir_.path(), ""};
+    platform::DesktopHost host_{dir_.path()};
     platform::ScopedHost installedHost_{&host_};
     std::unique_ptr<wisp::HeadlessRunner> runner_;
     GameApplication app_;

@@ -183,3 +183,25 @@ test("a second tab on the same progress stores nothing and says so", async () =>
     await second.close();
   }
 });
+
+test("a lost WebGL context comes back with the same picture", async () => {
+  await open({ seed: 1, hold: kTitleFrame, fast: 16 });
+  await runTo(kTitleFrame, 16);
+  const lost = await page.evaluate(() => new Promise((done) => {
+    const gl = Module.canvas.getContext("webgl");
+    const ext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!ext) { done(false); return; }
+    Module.canvas.addEventListener("webglcontextlost", () => setTimeout(() => ext.restoreContext(), 50), { once: true });
+    Module.canvas.addEventListener("webglcontextrestored", () => done(true), { once: true });
+    ext.loseContext();
+  }));
+  assert.ok(lost, "the page could lose its context");
+  await runTo(kTitleFrame + 2, 1);
+  const shot = path.join(work, "native-title-2.png");
+  execFileSync(program, ["--headless", "--frames", String(kTitleFrame + 2), "--screenshot", shot], { env: nativeEnv });
+  const nativeFrame = "data:image/png;base64," + fs.readFileSync(shot).toString("base64");
+  const webFrame = await page.evaluate(() => Module.canvas.toDataURL("image/png"));
+  const difference = await meanDifference(nativeFrame, webFrame);
+  console.log(`after the context came back: mean difference ${(difference * 255).toFixed(3)}/255`);
+  assert.ok(difference <= 1 / 255, `the picture after the context came back differs by ${difference * 255}/255`);
+});

@@ -480,9 +480,9 @@ void GameArea2D::updateShootGuideline() {
 
     const float cap = std::trunc(300.0f / k);
     pull = std::min(pull, cap);
-    const wisp::Vec2 u(std::cos(radians(float(angle))), std::sin(radians(float(angle))));
+    const wisp::Vec2 u(GameHelper::cosine(radians(float(angle))), GameHelper::sine(radians(float(angle))));
     const float back = float((angle + 180) % 360);
-    const wisp::Vec2 v(std::cos(radians(back)), std::sin(radians(back)));
+    const wisp::Vec2 v(GameHelper::cosine(radians(back)), GameHelper::sine(radians(back)));
     const float launch = pull * (onPowerArea ? kPowerLaunchFactor : kLaunchFactor);
 
     ShootGuide g;
@@ -568,8 +568,8 @@ void GameArea2D::tapWithFireBall() {
     if (!targetMarker || !targetMarker->body || !tiledMap) return;
     const wisp::Vec2 from = metresOf(hero->body), to = metresOf(targetMarker->body);
     const float theta = radians(std::trunc(aimAngle(from, to)));
-    const wisp::Vec2 start(std::trunc(std::cos(theta) * 3 + from.x * kPointsPerMetre),
-                           std::trunc(std::sin(theta) * 3 + from.y * kPointsPerMetre));
+    const wisp::Vec2 start(std::trunc(GameHelper::cosine(theta) * 3 + from.x * kPointsPerMetre),
+                           std::trunc(GameHelper::sine(theta) * 3 + from.y * kPointsPerMetre));
     GameBall* ball = addFireBallAtPoint(start);
     if (!ball) return;
     balls.pushBack(ball);

@@ -157,7 +157,8 @@ void GameArea2D::landingCheck() {
             wisp::Vec2 p;
             if (area && area->body) {
                 const float theta = directionAngle(area->directionName) * 3.14159265f / 180.0f;
-                p = pointsOf(area->body) + wisp::Vec2(std::cos(theta), std::sin(theta)) * 5.0f;
+                p = pointsOf(area->body) +
+                    wisp::Vec2(GameHelper::cosine(theta), GameHelper::sine(theta)) * 5.0f;
             }
             if (hero->body && hero->body->GetType() == b2_dynamicBody) {
                 b2Vec2 here = hero->body->GetPosition();

@@ -276,7 +276,7 @@ float followerAngleByFacing(const GameActor* hero) {
 wisp::Vec2 LevelNavigation::followerOffset(wisp::Vec2 p, float degrees) {
     const float r = 67.2f / GameArea2D::kContentScale;
     const float a = degrees * 3.14159265f / 180.0f;
-    return p + wisp::Vec2(std::cos(a), std::sin(a)) * r;
+    return p + wisp::Vec2(GameHelper::cosine(a), GameHelper::sine(a)) * r;
 }
 
 std::vector<wisp::Vec2> LevelNavigation::heroPathAroundTraps(int startNode, int goalNode) const {
@@ -606,7 +606,7 @@ int LevelNavigation::findPathActions_viaRiver(int mode, GameActor* actor, GameBa
         // Straight towards the destination, as far as the floor goes.
         const float a = static_cast<float>(angle) * 3.14159265f / 180.0f;
         wisp::Vec2 lastClear = s;
-        sample(wisp::Vec2(std::cos(a), std::sin(a)), dist, [&](wisp::Vec2 p) {
+        sample(wisp::Vec2(GameHelper::cosine(a), GameHelper::sine(a)), dist, [&](wisp::Vec2 p) {
             if (!walkable(p)) {
                 GridCell c = cellOfPoint(lastClear);
                 goalNode = gridNode(walkGrid, c.column, c.row);

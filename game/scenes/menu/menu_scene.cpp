@@ -64,6 +64,15 @@ bool isOrderTag(int tag) {
 }
 
 bool pressable(const wisp::Node* n) { return n->isVisible() && n->getOpacity() == 255; }
+
+// The moves and fades a page starts carry this tag, so closing the page at once can stop them
+// (the title's own frame animation keeps running).
+constexpr int kPageActionTag = 3501;
+
+wisp::Action* pageAction(wisp::Action* a) {
+    a->setTag(kPageActionTag);
+    return a;
+}
 }  // namespace
 
 MenuScene* MenuScene::create() {
@@ -291,6 +300,7 @@ void MenuScene::buildMenu() {
     bool extras = progress::getBool(key::ShowExtraMenu);
     items.clear();
     lockedExtras = 0;
+    openPage = extras ? Page::Extras : Page::None;
 
     wisp::Sprite* play = addAnimatedItem("menuPlayBtn%04d.png", 4, kTagPlay, {240, kTitleFrontY - 76});
     if (extras) play->setPositionY(-320);
@@ -515,10 +525,10 @@ void MenuScene::clearTitleForPage() {
     collapseCornerMenu();
     if (wisp::Sprite* extend = itemByTag(kTagExtend)) extend->setVisible(false);
     if (wisp::Sprite* close = itemByTag(kTagClose)) close->setVisible(true);
-    titleFront->runAction(wisp::MoveBy::create(0.2f, {0, 320}));
-    titleAnimation->runAction(wisp::MoveBy::create(0.2f, {0, 640}));
+    titleFront->runAction(pageAction(wisp::MoveBy::create(0.2f, {0, 320})));
+    titleAnimation->runAction(pageAction(wisp::MoveBy::create(0.2f, {0, 640})));
     if (wisp::Sprite* play = itemByTag(kTagPlay))
-        play->runAction(wisp::MoveTo::create(0.3f, {play->getPosition().x, -320}));
+        play->runAction(pageAction(wisp::MoveTo::create(0.3f, {play->getPosition().x, -320})));
 }
 
 void MenuScene::openAboutPage() {
@@ -529,11 +539,12 @@ void MenuScene::openAboutPage() {
         s->setOpacity(0);
         s->setVisible(true);
         if (tag <= kTagOrderImageFirst)
-            s->runAction(
-                wisp::Sequence::create({wisp::Delay::create(0.1f), wisp::FadeTo::create(0.2f, 255)}));
+            s->runAction(pageAction(
+                wisp::Sequence::create({wisp::Delay::create(0.1f), wisp::FadeTo::create(0.2f, 255)})));
     }
     slideCounter = 0;
     aboutOpen = true;
+    openPage = Page::About;
 }
 
 void MenuScene::openExtrasPage() {
@@ -543,8 +554,10 @@ void MenuScene::openExtrasPage() {
         if (!s) continue;
         s->setOpacity(0);
         s->setVisible(true);
-        s->runAction(wisp::Sequence::create({wisp::Delay::create(0.1f), wisp::FadeTo::create(0.2f, 255)}));
+        s->runAction(
+            pageAction(wisp::Sequence::create({wisp::Delay::create(0.1f), wisp::FadeTo::create(0.2f, 255)})));
     }
+    openPage = Page::Extras;
 }
 
 void MenuScene::closePage() {
@@ -555,25 +568,34 @@ void MenuScene::closePage() {
     expandCornerMenu();
     aboutOpen = false;
 
+    // The page goes at once, also while it is still fading in: its fades stop, and its items
+    // are no longer drawn or pressed over the title.
     auto clearRange = [this](int first, int last) {
-        for (int tag = first; tag <= last; ++tag)
-            if (wisp::Sprite* s = itemByTag(tag)) s->setOpacity(0);
+        for (int tag = first; tag <= last; ++tag) {
+            if (wisp::Sprite* s = itemByTag(tag)) {
+                s->stopActionByTag(kPageActionTag);
+                s->setOpacity(0);
+                s->setVisible(false);
+            }
+        }
     };
-    wisp::Sprite* banner = itemByTag(kTagOrderBanner);
-    wisp::Sprite* firstExtra = itemByTag(kTagExtrasFirst);
     wisp::Sprite* facebook = itemByTag(kTagFacebook);
-    if (banner && pressable(banner))
+    if (openPage == Page::About)
         clearRange(kTagOrderBanner, kTagOrderImageFirst + kOrderImageCount - 1);
-    else if (firstExtra && pressable(firstExtra))
+    else if (openPage == Page::Extras)
         clearRange(kTagExtrasFirst, kTagExtrasFirst + kExtrasCount - 1);
     else if (facebook && pressable(facebook))
         clearRange(kTagFacebook, kTagDirectPlay);
+    openPage = Page::None;
 
+    wisp::Sprite* play = itemByTag(kTagPlay);
+    for (wisp::Node* n : {static_cast<wisp::Node*>(titleFront.get()),
+                          static_cast<wisp::Node*>(titleAnimation.get()), static_cast<wisp::Node*>(play)})
+        if (n) n->stopActionByTag(kPageActionTag);
     titleFront->runAction(wisp::MoveTo::create(0.2f, {240, kTitleFrontY}));
     titleAnimation->runAction(
         wisp::MoveTo::create(0.2f, {240, kTitleFrontY + titleFront->getContentSize().height / 2 - 2}));
-    if (wisp::Sprite* play = itemByTag(kTagPlay))
-        play->runAction(wisp::MoveTo::create(0.2f, {240, kTitleFrontY - 76}));
+    if (play) play->runAction(wisp::MoveTo::create(0.2f, {240, kTitleFrontY - 76}));
 }
 
 void MenuScene::leaveForStageMap(bool directPlay) {

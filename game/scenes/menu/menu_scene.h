@@ -140,4 +140,7 @@ private:
     bool aboutOpen = false;
     // Locked extras items (the flag their sprite carries), bit i for item 40 + i.
     unsigned lockedExtras = 0;
+    // The page that has taken the title's place, fading in or shown.
+    enum class Page { None, About, Extras };
+    Page openPage = Page::None;
 };

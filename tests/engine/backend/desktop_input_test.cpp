@@ -244,6 +244,41 @@ TEST_F(DesktopInputTest, LeavingTheWindowCancelsHeldFingersSoNoneIsLeftStuck) {
     EXPECT_EQ(app_.calls, (std::vector<std::string>{"background", "foreground"}));
 }
 
+TEST_F(DesktopInputTest, AfterAResizeAPressLandsUnderThePointerAndOneInABarIsNoTouch) {
+    struct Case {
+        Size window;
+        Vec2 bar;  // a window pixel beside the design area; (-1, -1): the window has no bar
+    };
+    const Case cases[] = {
+        {{1200, 600}, {60, 300}}, {{2000, 600}, {1990, 20}}, {{700, 700}, {350, 40}},
+        {{960, 640}, {-1, -1}},   {{1000, 660}, {-1, -1}},
+    };
+    Director& d = Director::shared();
+    d.setSafeArea({16, 4, 448, 312});
+    const Vec2 spot(100.5f, 170.5f);  // design points
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        d.setWindowSize(c.window);  // as the loop does on a resize
+        recorder_->events.clear();
+        const Vec2 px = d.designToWindow(spot);
+        input_.handle(mouse(T::MouseDown, MouseButton::Left, px));
+        input_.handle(mouse(T::MouseUp, MouseButton::Left, px));
+        input_.handle(finger(T::FingerDown, 7, px));
+        input_.handle(finger(T::FingerUp, 7, px));
+        EXPECT_EQ(recorder_->events, (std::vector<std::string>{"began 0@100,170", "ended 0@100,170",
+                                                               "began 0@100,170", "ended 0@100,170"}));
+        if (c.bar.x < 0) continue;
+        recorder_->events.clear();
+        input_.handle(mouse(T::MouseDown, MouseButton::Left, c.bar));
+        input_.handle(mouse(T::MouseMove, MouseButton::Left, px));
+        input_.handle(mouse(T::MouseUp, MouseButton::Left, px));
+        input_.handle(finger(T::FingerDown, 8, c.bar));
+        input_.handle(finger(T::FingerMove, 8, px));
+        input_.handle(finger(T::FingerUp, 8, px));
+        EXPECT_TRUE(recorder_->events.empty()) << recorder_->events.front();
+    }
+}
+
 TEST_F(DesktopInputTest, KeysWheelAndWindowChanges) {
     EXPECT_EQ(input_.handle(key(DesktopKey::Escape)), DesktopAction::None);
     EXPECT_EQ(input_.handle(key(DesktopKey::Back)), DesktopAction::None);

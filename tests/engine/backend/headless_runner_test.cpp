@@ -5,6 +5,7 @@
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/scene.h"
+#include "render/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,35 @@ struct TapLayer : Layer {
     }
     void onBackKey() override { ++backs; }
 };
+
+// Beside a design area that does not cover the window the bars keep the clear colour, however far
+// the scene's content reaches (a level's map is larger than the screen).
+TEST(HeadlessRunnerBars, NothingIsDrawnInTheBars) {
+    HeadlessOptions o;
+    o.width = 1000;
+    o.height = 300;
+    o.quiet = true;
+    HeadlessRunner runner(o);
+    ASSERT_TRUE(runner.hasDevice()) << runner.error();
+    Director& d = Director::shared();
+    d.setSafeArea({16, 4, 448, 312});
+    Scene* s = Scene::create();
+    Sprite* big = Sprite::create(Rect(0, 0, 1480, 1320), Color3B{255, 255, 255});
+    big->setPosition(240, 160);
+    s->addChild(big);
+    d.runWithScene(s);
+    runner.runFrames(1);
+    Image frame = runner.capture();
+    const Rect area = d.getDesignRectInWindow();
+    ASSERT_GT(area.minX(), 10);
+    auto white = [](Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255; };
+    EXPECT_FALSE(white(frame.at(static_cast<int>(area.minX()) - 3, 150)));
+    EXPECT_FALSE(white(frame.at(static_cast<int>(area.maxX()) + 3, 150)));
+    EXPECT_TRUE(white(frame.at(static_cast<int>(area.minX()) + 3, 150)));
+    EXPECT_TRUE(white(frame.at(500, 150)));
+    EXPECT_TRUE(white(frame.at(static_cast<int>(area.maxX()) - 3, 150)));
+    d.setSafeArea({});
+}
 
 struct StubApp : Application {
     TapLayer* layer = nullptr;

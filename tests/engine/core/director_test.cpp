@@ -129,6 +129,62 @@ TEST_F(DirectorTest, NoBorderScalesUniformlyToCoverTheWindow) {
     }
 }
 
+TEST_F(DirectorTest, ASafeAreaHoldsTheCropBackAndLeavesBarsBesideTheDesignArea) {
+    struct Case {
+        Size window;
+        float scale;
+        Rect visible;  // design points on screen
+        bool sideBars, topBars;
+    };
+    const Rect safe(16, 4, 448, 312);
+    const Case cases[] = {
+        {{960, 640}, 2.0f, {0, 0, 480, 320}, false, false},
+        {{1000, 660}, 2.0833333f, {0, 1.6f, 480, 316.8f}, false, false},  // cropped within the margin
+        {{1200, 600}, 1.9230769f, {0, 4, 480, 312}, true, false},
+        {{2000, 600}, 1.9230769f, {0, 4, 480, 312}, true, false},
+        {{700, 700}, 1.5625f, {16, 0, 448, 320}, false, true},
+        {{640, 960}, 1.4285715f, {16, 0, 448, 320}, false, true},
+        {{1280, 720}, 2.3076923f, {0, 4, 480, 312}, true, false},
+    };
+    auto& d = Director::shared();
+    d.setSafeArea(safe);
+    for (const auto& c : cases) {
+        d.setWindowSize(c.window);
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        EXPECT_NEAR(d.getViewScale(), c.scale, 1e-4);
+        Rect v = d.getVisibleRect();
+        EXPECT_NEAR(v.minX(), c.visible.minX(), 1e-3);
+        EXPECT_NEAR(v.minY(), c.visible.minY(), 1e-3);
+        EXPECT_NEAR(v.size.width, c.visible.size.width, 1e-3);
+        EXPECT_NEAR(v.size.height, c.visible.size.height, 1e-3);
+        // The safe area's corners are inside the window.
+        for (Vec2 corner : {Vec2(safe.minX(), safe.minY()), Vec2(safe.maxX(), safe.maxY())}) {
+            Vec2 px = d.designToWindow(corner);
+            EXPECT_GE(px.x, -1e-3f);
+            EXPECT_LE(px.x, c.window.width + 1e-3f);
+            EXPECT_GE(px.y, -1e-3f);
+            EXPECT_LE(px.y, c.window.height + 1e-3f);
+            EXPECT_TRUE(d.showsDesignPoint(corner));
+        }
+        Rect area = d.getDesignRectInWindow();
+        EXPECT_EQ(area.minX() > 0.5f, c.sideBars);
+        EXPECT_EQ(area.minY() > 0.5f, c.topBars);
+        // Still centred, and a pixel in a bar is no design point on screen.
+        Vec2 centre = d.windowToDesign({c.window.width / 2, c.window.height / 2});
+        EXPECT_NEAR(centre.x, 240, 1e-3);
+        EXPECT_NEAR(centre.y, 160, 1e-3);
+        if (c.sideBars) {
+            EXPECT_FALSE(d.showsDesignPoint(d.windowToDesign({area.minX() / 2, c.window.height / 2})));
+        }
+        if (c.topBars) {
+            EXPECT_FALSE(d.showsDesignPoint(d.windowToDesign({c.window.width / 2, area.minY() / 2})));
+        }
+    }
+    d.setSafeArea({});
+    d.setWindowSize({1200, 600});
+    EXPECT_NEAR(d.getViewScale(), 2.5f, 1e-4) << "without a safe area no border is left";
+}
+
 struct TouchLog : Layer {
     std::vector<std::string> events;
     bool want = true;
@@ -190,6 +246,27 @@ TEST_F(DirectorTest, TouchesReachLayersFrontFirstWithIdsAndSwallowing) {
     d.dispatchBackKey();
     EXPECT_EQ(back->events.back(), "back");
     EXPECT_EQ(front->events.back(), "ended 2");  // keypad off
+}
+
+// Whatever a host hands over, the game sees finite points within range, and no finger stays
+// down for want of a readable end.
+TEST_F(DirectorTest, TouchesOutOfRangeAreClampedAndUnreadableOnesDropped) {
+    auto& d = Director::shared();
+    TouchLog* layer = TouchLog::make(TouchMode::AllAtOnce);
+    scene()->addChild(layer, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float most = Director::kMaxTouchPoints;
+    d.dispatchTouches(TouchPhase::Began, {{0, {nan, 10}}, {1, {3e38f, -3e38f}}});
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"all-began 1"})) << "a NaN finger went down";
+    d.dispatchTouches(TouchPhase::Moved, {{1, {inf, 5}}});  // dropped: it stays where it was
+    d.dispatchTouches(TouchPhase::Began, {{2, {40, 50}}});
+    d.dispatchTouches(TouchPhase::Moved, {{2, {41, 51}}});
+    d.dispatchTouches(TouchPhase::Ended, {{2, {nan, nan}}});
+    EXPECT_EQ(layer->lastEnd, Vec2(41, 51)) << "an unreadable end lifts where the finger last was";
+    d.dispatchTouches(TouchPhase::Ended, {{1, {-inf, 7}}});
+    EXPECT_EQ(layer->lastEnd, Vec2(most, -most));
+    EXPECT_EQ(layer->lastStart, Vec2(most, -most));
+    EXPECT_EQ(d.touchDispatcher().touchesInFlight(), 0u);
 }
 
 TEST_F(DirectorTest, EndTearsTheSceneDownAtTheNextFrame) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using wisp::AssetLocator;
 
@@ -55,6 +58,48 @@ TEST_F(LocatorTest, CommandLineOptionSetsTheRoot) {
     const char* argv2[] = {"game", "--assets", "/tmp/x"};
     locator.configureFromArgs(3, argv2);
     EXPECT_EQ(locator.root(), "/tmp/x");
+}
+
+// Where the game looks when no --assets is given: an installed program finds its assets from its
+// own folder, so a moved prefix still works, and the build tree comes last.
+TEST(DefaultRoot, PrefersTheEnvironmentThenBesideThenTheInstalledFolder) {
+    ASSERT_FALSE(AssetLocator::installedAssetDir().empty());
+    TempDir dir;
+    const std::string installed = std::string(AssetLocator::installedAssetDir());
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made under the temporary folder
+        const char* env;                   // WOBBET_ASSETS, or null
+        std::string expect;                // relative to prefix/games, "" for the build tree's
+    } cases[] = {
+        {"installed", {"prefix/games", "prefix/games/" + installed}, nullptr, installed},
+        {"beside wins", {"prefix/games/assets", "prefix/games/" + installed}, nullptr, "assets"},
+        {"environment wins", {"prefix/games/assets"}, "/elsewhere", "/elsewhere"},
+        {"nothing installed", {"prefix/games"}, nullptr, ""},
+    };
+    const char* saved = std::getenv("WOBBET_ASSETS");
+    const std::string savedValue = saved ? saved : "";
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.file("prefix"));
+        for (const auto& f : c.folders) std::filesystem::create_directories(dir.file(f));
+        if (c.env)
+            setenv("WOBBET_ASSETS", c.env, 1);
+        else
+            unsetenv("WOBBET_ASSETS");
+        const std::filesystem::path exeDir = dir.file("prefix/games");
+        std::string got = AssetLocator::defaultRoot(exeDir.string());
+        std::string want = c.expect.empty() || c.expect.front() == '/'
+                               ? c.expect
+                               : (exeDir / c.expect).lexically_normal().string();
+        if (c.expect.empty())
+            EXPECT_EQ(got.find(dir.path()), std::string::npos) << c.what << ": " << got;
+        else
+            EXPECT_EQ(got, want) << c.what;
+    }
+    if (saved)
+        setenv("WOBBET_ASSETS", savedValue.c_str(), 1);
+    else
+        unsetenv("WOBBET_ASSETS");
 }
 
 struct OverlayCase {

@@ -111,6 +111,21 @@ TEST(SpriteSheet, BadSheetsGiveOneLineErrors) {
         {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>7</integer>"
          "</dict></dict></plist>",
          "unsupported sheet format 7"},
+        // Numbers that would overflow pixels once turned into integers.
+        {"<plist><dict><key>frames</key><dict><key>a</key><dict><key>textureRect</key>"
+         "<string>{{0,0},{1e30,4}}</string><key>spriteOffset</key><string>{0,0}</string>"
+         "<key>spriteSourceSize</key><string>{4,4}</string></dict></dict></dict></plist>",
+         "frame 'a' has a number beyond 1048576 points"},
+        {"<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{-3e9,0},{4,4}}</"
+         "string>"
+         "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>"
+         "</dict></dict></dict></plist>",
+         "frame 'a' has a number beyond"},
+        {"<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{0,0},{4,4}}</"
+         "string>"
+         "<key>offset</key><string>{0,nan}</string><key>sourceSize</key><string>{4,4}</string>"
+         "</dict></dict></dict></plist>",
+         "frame 'a'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -312,6 +312,40 @@ TEST(TmxLoad, SizesOutOfRangeAreRefusedBeforeUse) {
     EXPECT_EQ(map->tilesets[0].columns, 1);
 }
 
+// An object of absurd size or place would make the level build millions of sprites or
+// overflow its numbers: it is skipped with a line naming it; one half outside the map is kept.
+TEST(TmxLoad, ObjectsFarBeyondTheMapAreSkipped) {
+    // 21 x 13 tiles of 32: 672 x 416 map pixels.
+    const std::string header =
+        R"(<map width="21" height="13" tilewidth="32" tileheight="32"><objectgroup name="Jump">)";
+    struct Case {
+        const char* object;
+        bool kept;
+    } cases[] = {
+        {R"(<object name="area" x="64" y="64" width="96" height="32"/>)", true},
+        {R"(<object name="area" x="-300" y="200" width="400" height="32"/>)", true},  // half outside
+        {R"(<object name="area" x="0" y="0" width="2e9" height="32"/>)", false},
+        {R"(<object name="area" x="0" y="0" width="1e7" height="32"/>)", false},
+        {R"(<object name="area" x="3e9" y="0" width="32" height="32"/>)", false},
+        {R"(<object name="area" x="-1e30" y="0" width="32" height="32"/>)", false},
+        {R"(<object name="area" x="0" y="0" width="32" height="-50"/>)", false},
+        {R"(<object name="area" x="0" y="-5e8" width="32" height="32"/>)", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        wisp::LogCapture log;
+        auto map = parseTmx(header + c.object + "</objectgroup></map>", "objects.tmx", nullptr, &error);
+        ASSERT_TRUE(map) << c.object << ": " << error;
+        const ObjectGroup* group = map->objectGroup("Jump");
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->objects.size(), c.kept ? 1u : 0u) << c.object;
+        EXPECT_EQ(
+            log.contains("object 'area' in 'Jump'") && log.contains("reaches far beyond the map; skipped"),
+            !c.kept)
+            << c.object;
+    }
+}
+
 TEST(TmxLoad, InfiniteMapIsRefusedClearly) {
     std::string error;
     EXPECT_FALSE(loadTmxFile(kMaps + "infinite.tmx", &error));

@@ -2,15 +2,22 @@
 #include "test_screens.h"
 
 #include "app/game_application.h"
+#include "backend/app_lifecycle.h"
+#include "backend/desktop_input.h"
 #include "core/director.h"
 #include "core/transition.h"
 #include "desktop/desktop_host.h"
 #include "desktop/movie_card.h"
 #include "io/asset_locator.h"
+#include "objects/game_star.h"
 #include "progress/keys.h"
 #include "progress/store.h"
+#include "scenes/catalogue/level_catalogue.h"
 #include "scenes/language.h"
+#include "scenes/level/game_area_2d.h"
 #include "scenes/menu/menu_scene.h"
+
+#include <box2d/box2d.h>
 
 #include <gmock/gmock.h>
 
@@ -170,8 +177,7 @@ TEST_F(Lifecycle, AVideoEndingDuringATransitionIsIgnoredButTheAudioStillPauses) 
 }
 
 TEST_F(Lifecycle, TheDesktopHostsVideoEndComesBackThroughTheFrameHook) {
-    platform::DesktopHost desktop(dir_.path(), dir_.path(),
-                                  [](const std::vector<std::string>&) { return true; });
+    platform::DesktopHost desktop(dir_.path(), [](const std::vector<std::string>&) { return true; });
     platform::ScopedHost installed(&desktop);
     app_.setFrameHook([&desktop](float dt) { desktop.update(dt); });
     launchWithCountingScreen();
@@ -205,8 +211,7 @@ protected:
         return int(!progress::getBool(key::VideoIsPlayingByButtons)) +
                int(!progress::getBool(key::IsFromBonusComplete));
     }
-    platform::DesktopHost desktop_{dir_.path(), dir_.path(),
-                                   [](const std::vector<std::string>&) { return true; }};
+    platform::DesktopHost desktop_{dir_.path(), [](const std::vector<std::string>&) { return true; }};
     platform::ScopedHost installed_{&desktop_};
     platform::MovieCard card_{desktop_};
 };
@@ -252,6 +257,74 @@ TEST(MovieCardText, EveryVideoTheGameAsksForHasATitleAndAStill) {
         EXPECT_EQ(platform::MovieCard::titleFor(video).rfind("Movie ", 0), std::string::npos) << video;
         EXPECT_EQ(platform::MovieCard::stillFor(video).rfind("Images/ConceptArts/", 0), 0u) << video;
     }
+}
+
+// Whatever shape the window takes, the level's buttons, its hero and its stars stay inside it,
+// and a click lands on the point drawn under the pointer, also right after a resize.
+TEST_F(Lifecycle, EveryWindowShapeKeepsTheLevelsControlsAndPlayOnScreen) {
+    progress::LevelRecordKeys record(1);
+    progress::setBool(record.base, true);
+    progress::setBool(record.showInstruction, false);
+    app_.setFirstScene([] { return levelSceneFor(6); });
+    ASSERT_TRUE(runner_->launch(app_));
+    GameArea2D* level = nullptr;
+    ASSERT_TRUE(runner_->runUntil(
+        [&] {
+            level = dynamic_cast<GameArea2D*>(runningRecipeScene());
+            return level && level->isTouchEnabled() && level->pauseButton &&
+                   level->pauseButton->getOpacity() == 255 && level->pauseButton->getScale() == 1.0f;
+        },
+        600));
+    ASSERT_FALSE(level->stars.empty());
+    wisp::AppLifecycle lifecycle(app_);
+    wisp::DesktopInput input(lifecycle);
+    auto& d = wisp::Director::shared();
+    auto click = [&](wisp::Vec2 pixel) {
+        wisp::DesktopEvent e;
+        e.type = wisp::DesktopEvent::Type::MouseDown;
+        e.pixel = pixel;
+        input.handle(e);
+        e.type = wisp::DesktopEvent::Type::MouseUp;
+        input.handle(e);
+    };
+
+    const wisp::Size windows[] = {{1200, 600}, {700, 700}, {960, 640},  {2000, 600},
+                                  {1280, 720}, {640, 960}, {1000, 660}, {480, 320}};
+    for (const wisp::Size& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height);
+        d.setWindowSize(w);  // as the desktop loop does when the window changes
+        auto expectInWindow = [&](wisp::Rect r, const char* what) {
+            const wisp::Vec2 a = d.designToWindow({r.minX(), r.minY()});
+            const wisp::Vec2 b = d.designToWindow({r.maxX(), r.maxY()});
+            EXPECT_GE(std::min(a.x, b.x), -0.01f) << what;
+            EXPECT_LE(std::max(a.x, b.x), w.width + 0.01f) << what;
+            EXPECT_GE(std::min(a.y, b.y), -0.01f) << what;
+            EXPECT_LE(std::max(a.y, b.y), w.height + 0.01f) << what;
+        };
+        expectInWindow(level->pauseButton->getBoundingBox(), "the pause button");
+        expectInWindow(level->zoomButton->getBoundingBox(), "the zoom button");
+        expectInWindow(GameApplication::safeArea(), "the play area");
+        auto pointsOf = [](const b2Body* body) {
+            return wisp::Vec2(body->GetPosition().x, body->GetPosition().y) * kPointsPerMetre;
+        };
+        const wisp::Vec2 hero = level->convertGameCoord(pointsOf(level->hero->body));
+        expectInWindow({hero.x - 8, hero.y - 8, 16, 16}, "the hero");
+        for (GameStar* star : level->stars) {
+            if (!star->body) continue;
+            const wisp::Vec2 s = level->convertGameCoord(pointsOf(star->body));
+            expectInWindow({s.x - 8, s.y - 8, 16, 16}, "a star");
+        }
+
+        // A click lands where it was made.
+        const wisp::Vec2 spot(300.5f, 120.5f);
+        click(d.designToWindow(spot));
+        EXPECT_NEAR(level->lastTouchLocation.x, spot.x, 0.01f);
+        EXPECT_NEAR(level->lastTouchLocation.y, spot.y, 0.01f);
+        EXPECT_FALSE(level->hero->waypoints.empty()) << "the click walks the hero";
+        runner_->runFrames(1);
+    }
+    wisp::Director::shared().replaceScene(wisp::Scene::create());
+    runner_->runFrames(2);
 }
 
 TEST_F(Lifecycle, FinishingTheHostActivityEndsTheMainLoop) {

@@ -171,14 +171,15 @@ TEST(GestureScript, ReadsTheStageMapAndSolutionSteps) {
     EXPECT_EQ(c[2].stand, -1);
     EXPECT_EQ(c[3].condition, Condition::Idle);
     EXPECT_FLOAT_EQ(c[3].limit, 5);
-    EXPECT_EQ(c[4].kind, Kind::PlaySolution);
+    EXPECT_EQ(c[4].kind, Kind::Play);
+    EXPECT_TRUE(c[4].solution);
     EXPECT_EQ(c[4].name, "z1_01");
     EXPECT_EQ(c[5].name, "z4_11");  // the boss closes stage 4
     EXPECT_EQ(c[6].name, "z5_01");
     EXPECT_EQ(c[7].name, "z1_01_trapped");
 }
 
-TEST(GestureScript, PlayingASolutionSplicesItsStepsInItsPlace) {
+TEST(GestureScript, APlayStepReadsItsScriptWithTheFileAndKeepsItsHeaderItsOwn) {
     TempDir dir;
     std::ofstream(dir.path() + "/z1_02.script") << "wobbet-script 1\n"
                                                    "start level 2\n"
@@ -187,23 +188,47 @@ TEST(GestureScript, PlayingASolutionSplicesItsStepsInItsPlace) {
                                                    "wait until ready\n"
                                                    "tap 10 20\n";
     std::ofstream(dir.path() + "/z1_03.script") << "wobbet-script 1\nplay solution 2\n";
+    std::ofstream(dir.path() + "/walk.script") << "wobbet-script 1\ntap 1\n";
+    std::ofstream(dir.path() + "/far.script") << "wobbet-script 1\nstart level 99\n";
     GestureScript s;
     wisp::JournalError error;
     ASSERT_TRUE(parseGestureScript("wobbet-script 1\ntap screen 1 1\nplay solution 2\nwait 1\n", &s, &error));
     std::string why;
-    ASSERT_TRUE(expandSolutions(&s, dir.path(), &why)) << why;
-    ASSERT_EQ(s.commands.size(), 4u);
-    EXPECT_EQ(s.commands[1].condition, Condition::Ready);
-    EXPECT_EQ(s.commands[2].kind, Kind::Tap);
-    EXPECT_EQ(s.commands[2].line, 3);  // faults point at the step that played it
-    EXPECT_EQ(s.commands[2].text, "z1_02 line 6: tap 10 20");
-    EXPECT_EQ(s.commands[3].kind, Kind::Wait);
+    ASSERT_TRUE(readPlayedScripts(&s, dir.path(), "/nowhere", &why)) << why;
+    ASSERT_EQ(s.commands.size(), 3u);
+    ASSERT_EQ(s.commands[1].kind, Kind::Play);
+    ASSERT_TRUE(s.commands[1].played);
+    const GestureScript& played = *s.commands[1].played;
+    EXPECT_EQ(played.name, "z1_02");  // faults in it name it and its own line
+    ASSERT_EQ(played.commands.size(), 2u);
+    EXPECT_EQ(played.commands[0].condition, Condition::Ready);
+    EXPECT_EQ(played.commands[1].kind, Kind::Tap);
+    EXPECT_EQ(played.commands[1].line, 6);
+    EXPECT_EQ(played.header.start, "level 2");
+    EXPECT_EQ(played.header.settings.at("MuteSound").text, "1");
+    EXPECT_EQ(startScreenName(played.header.start), "level-2");
     EXPECT_TRUE(s.header.settings.empty());  // the solution's header is its own
+    EXPECT_EQ(s.commands[2].kind, Kind::Wait);
 
-    for (const char* bad : {"wobbet-script 1\nplay solution 3\n", "wobbet-script 1\nplay solution 9\n"}) {
+    // `play FILE` names its file from the playing script's folder.
+    ASSERT_TRUE(parseGestureScript("wobbet-script 1\nplay z1_02.script\n", &s, &error));
+    ASSERT_TRUE(readPlayedScripts(&s, "/nowhere", dir.path(), &why)) << why;
+    EXPECT_FALSE(s.commands[0].solution);
+    ASSERT_TRUE(s.commands[0].played);
+    EXPECT_EQ(s.commands[0].played->name, "z1_02.script");
+
+    const char* faults[][2] = {
+        {"play solution 3", "plays another script itself"},
+        {"play solution 9", "no solution "},
+        {"play missing.script", "no script "},
+        {"play walk.script", "walk.script: line 2: tap needs a point"},
+        {"play far.script", "far.script: level takes a level from 1 to 51"},
+    };
+    for (const auto& [line, message] : faults) {
         GestureScript t;
-        ASSERT_TRUE(parseGestureScript(bad, &t, &error));
-        EXPECT_FALSE(expandSolutions(&t, dir.path(), &why)) << bad;
+        ASSERT_TRUE(parseGestureScript(std::string("wobbet-script 1\n") + line + "\n", &t, &error)) << line;
+        EXPECT_FALSE(readPlayedScripts(&t, dir.path(), dir.path(), &why)) << line;
         EXPECT_EQ(why.rfind("line 2: ", 0), 0u) << why;
+        EXPECT_NE(why.find(message), std::string::npos) << line << " -> " << why;
     }
 }

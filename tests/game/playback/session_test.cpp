@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -182,7 +183,8 @@ TEST_F(LevelSession, AConditionThatNeverComesTrueEndsWithATimeout) {
     EXPECT_EQ(ran, 30u + 90u);
     EXPECT_EQ(session.failure(), "timed out waiting for won (line 4, after 1.5 s)");
     std::string line = session.closingLine(wisp::Director::shared().getFrameCount(), false);
-    EXPECT_NE(line.find("frames=120 screen=level-1 outcome=none stopped=timeout hash="), std::string::npos)
+    EXPECT_NE(line.find("frames=120 screen=level-1 outcome=none record-stars=0 stopped=timeout hash="),
+              std::string::npos)
         << line;
 }
 
@@ -197,8 +199,69 @@ TEST_F(LevelSession, ALevelPointWithNoLevelRunningStopsTheScript) {
     EXPECT_NE(session.failure().find("line 2: \"tap 100 100\" uses level points but no level is running"),
               std::string::npos)
         << session.failure();
-    EXPECT_NE(session.closingLine(0, false).find("screen=menu outcome=none stopped=error"),
+    EXPECT_NE(session.closingLine(0, false).find("screen=menu outcome=none record-stars=0 stopped=error"),
               std::string::npos);
+}
+
+TEST_F(LevelSession, APlayedScriptRunsHereWithItsSettingsAndMustMeetItsExpectLine) {
+    TempDir scripts;
+    std::ofstream(scripts.file("walk.script")) << "wobbet-script 1\n"
+                                                  "start level 1\n"
+                                                  "setting b level_01_AuthData_ 1\n"
+                                                  "setting b level_01_AuthData__showInstruction 0\n"
+                                                  "expect outcome=won hash=0123456789abcdef\n"
+                                                  "wait until ready\n"
+                                                  "tap 300 330\n"
+                                                  "wait until near 300 330 10 max 10\n";
+    ReplayFile file;
+    std::string error;
+    ASSERT_TRUE(
+        parseReplayText("wobbet-script 1\n"
+                        "wait 0.1\n"
+                        "play walk.script\n"
+                        "tap 1 1\n",
+                        "test.script", &file, &error, scripts.path()))
+        << error;
+    start();
+    Session session(&file);
+    runner_->play(session, 100000);
+    // Its settings are written as it starts, before the level reads them: no instruction stops the
+    // walk, which runs; then its expect line (less the hash, which belongs to the file played alone)
+    // does not hold, and nothing after the play line runs.
+    const std::string failure = session.failure();
+    EXPECT_EQ(failure.rfind("line 3: play walk.script: expected outcome=won, but frames=", 0), 0u) << failure;
+    EXPECT_NE(failure.find("screen=level-1 outcome=none record-stars=0 stopped=end"), std::string::npos)
+        << failure;
+    GameArea2D* level = runningLevel();
+    ASSERT_TRUE(level && level->hero);
+    EXPECT_NEAR(level->hero->sprite->getPosition().x, 300, 10);
+}
+
+TEST_F(LevelSession, APlayedScriptsWaitsNameTheirFileAndItsStartIsWaitedFor) {
+    struct Case {
+        const char* played;
+        const char* failure;
+    } cases[] = {
+        {"wobbet-script 1\nlimit 0.5\nwait until won\n",
+         "timed out waiting for won (line 3 of p.script, after 0.5 s)"},
+        // The start it names never comes: the wait is the play line's, with the playing file's limit.
+        {"wobbet-script 1\nstart level 2\nwait until won\n",
+         "timed out waiting for screen level-2 (line 3, after 1 s)"},
+    };
+    for (const Case& c : cases) {
+        TempDir scripts;
+        std::ofstream(scripts.file("p.script")) << c.played;
+        ReplayFile file;
+        std::string error;
+        ASSERT_TRUE(parseReplayText("wobbet-script 1\nlimit 1\nplay p.script\n", "test.script", &file, &error,
+                                    scripts.path()))
+            << error;
+        start();
+        Session session(&file);
+        runner_->play(session, 100000);
+        EXPECT_EQ(session.failure(), c.failure);
+        stop();
+    }
 }
 
 TEST(Expectations, EveryTokenMustAppearExactly) {

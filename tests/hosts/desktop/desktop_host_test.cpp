@@ -50,25 +50,78 @@ struct Launches {
     }
 };
 
-TEST(DesktopLinks, OnlyTheSixTableNumbersOpenAPage) {
+TEST(DesktopLinks, EachTableNumberOpensItsWebAddressOncePerRequest) {
     TempDir data;
     Launches launches;
-    DesktopHost host(data.path(), "/opt/wobbet/docs", launches.launcher());
+    DesktopHost host(data.path(), launches.launcher());
     wisp::LogCapture log;
-    for (int link = 0; link < DesktopHost::kLinkCount; ++link) host.browseWeb(link);
-    ASSERT_EQ(launches.argvs.size(), 6u);
-    for (const auto& argv : launches.argvs)
-        EXPECT_THAT(argv, ElementsAre("xdg-open", "/opt/wobbet/docs/README.md"));
+    for (int link = 0; link < DesktopHost::kLinkCount; ++link) {
+        SCOPED_TRACE(link);
+        const std::string url = DesktopHost::links()[static_cast<size_t>(link)].url;
+        EXPECT_TRUE(DesktopHost::isWebAddress(url)) << url;
+        host.browseWeb(link);
+        host.browseWeb(link);  // a second tap opens it a second time, not more
+        ASSERT_EQ(launches.argvs.size(), 2u);
+        for (const auto& argv : launches.argvs) EXPECT_THAT(argv, ElementsAre("xdg-open", url));
+        launches.argvs.clear();
+    }
 
-    launches.argvs.clear();
     for (int link : {-1, 6, 7, 1000, -2147483647 - 1}) host.browseWeb(link);
     EXPECT_THAT(launches.argvs, IsEmpty());
     EXPECT_EQ(log.count("no web link"), 5);
 }
 
+// The README tells players where the about page's buttons lead.
+TEST(DesktopLinks, TheReadmeListsEveryAddress) {
+    std::ifstream in(std::string(WOBBET_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    for (const auto& link : DesktopHost::links())
+        EXPECT_NE(readme.find(link.url), std::string::npos) << link.url;
+}
+
+TEST(DesktopLinks, OnlyAbsoluteHttpAndHttpsAddressesPass) {
+    struct Case {
+        std::string url;
+        bool web;
+    };
+    const Case cases[] = {
+        {"https://wobbet.example.org/", true},
+        {"http://wobbet.example.org/rate?from=menu#top", true},
+        {"HTTPS://Wobbet.Example.org/games", true},
+        {"https://wobbet.example.org:8443/a/b", true},
+        {"https://wobbet.example.org/$(touch%20x)", true},  // no shell ever reads it
+        {"", false},
+        {"README.md", false},
+        {"/work/main/README.md", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://wobbet.example.org/", false},
+        {"mailto:someone@wobbet.example.org", false},
+        {"https://", false},
+        {"https:/wobbet.example.org/", false},
+        {"https:wobbet.example.org", false},
+        {"//wobbet.example.org/", false},
+        {"https://player@wobbet.example.org/", false},
+        {"https://wobbet.example.org/a b", false},
+        {"https://wobbet.example.org/\n", false},
+        {std::string("https://wobbet.example.org/\0x", 29), false},
+        {"https://wobbet.example.org/caf\xc3\xa9", false},
+        {" https://wobbet.example.org/", false},
+        {"-https://wobbet.example.org/", false},
+        {"https://-wobbet.example.org/", false},
+        {"https://wobbet..example.org/", false},
+        {"https://wobbet.example.org:/", false},
+        {"https://wobbet.example.org:99999999/", false},
+        {"https://wobbet.example.org/%zz", false},
+        {"https://wobbet.example.org/" + std::string(2100, 'a'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopHost::isWebAddress(c.url), c.web) << c.url;
+}
+
 TEST(DesktopLinks, MissingOpenerIsLoggedNotFatal) {
     TempDir data;
-    DesktopHost host(data.path(), data.path(), [](const std::vector<std::string>&) { return false; });
+    DesktopHost host(data.path(), [](const std::vector<std::string>&) { return false; });
     wisp::LogCapture log;
     host.browseWeb(0);
     EXPECT_TRUE(log.contains("could not start xdg-open"));
@@ -76,7 +129,7 @@ TEST(DesktopLinks, MissingOpenerIsLoggedNotFatal) {
 
 TEST(DesktopLogIn, ReportsNoSuccess) {
     TempDir data;
-    DesktopHost host(data.path(), "");
+    DesktopHost host(data.path());
     RecordingHostCallbacks callbacks;
     ScopedHostCallbacks installed(&callbacks);
     wisp::LogCapture log;
@@ -93,7 +146,7 @@ TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
     TempDir data;
     const std::string dir = data.path() + "/nested/settings";  // created on first save
     {
-        DesktopHost host(dir, "");
+        DesktopHost host(dir);
         host.enteredScore(1200, 0);
         host.enteredScore(900, 0);  // lower: the best stays
         host.enteredScore(3400, 6);
@@ -104,7 +157,7 @@ TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
-    DesktopHost reloaded(dir, "");
+    DesktopHost reloaded(dir);
     EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1200}, {6, 3400}}));
     EXPECT_EQ(reloaded.achievements(), (std::set<int>{0, 9}));
 
@@ -120,7 +173,7 @@ TEST(DesktopRecords, SurviveAReloadAndKeepTheBestScore) {
 // (the better score of a board, every achievement).
 TEST(DesktopRecords, CopiesSavingInTurnKeepEachOthersRecords) {
     TempDir data;
-    DesktopHost first(data.path(), ""), second(data.path(), "");
+    DesktopHost first(data.path()), second(data.path());
     first.enteredScore(1200, 0);
     first.submitAchievement(3);
     ASSERT_TRUE(first.flush());
@@ -131,7 +184,7 @@ TEST(DesktopRecords, CopiesSavingInTurnKeepEachOthersRecords) {
     first.enteredScore(100, 9);
     ASSERT_TRUE(first.flush());
     EXPECT_EQ(first.achievements(), (std::set<int>{3, 7})) << "the other copy's, found on saving";
-    DesktopHost reloaded(data.path(), "");
+    DesktopHost reloaded(data.path());
     EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1200}, {4, 500}, {9, 100}}));
     EXPECT_EQ(reloaded.achievements(), (std::set<int>{3, 7}));
 }
@@ -155,7 +208,7 @@ TEST(DesktopRecords, NoSaveWaitsForTheDisk) {
         if (fd >= 0) close(fd);
     });
     {
-        DesktopHost host(data.path(), "");
+        DesktopHost host(data.path());
         host.enteredScore(1200, 0);
         host.submitAchievement(4);
         returned = true;
@@ -163,7 +216,7 @@ TEST(DesktopRecords, NoSaveWaitsForTheDisk) {
         EXPECT_FALSE(rescued) << "the save waited for the disk";
         host.enteredScore(1300, 0);
     }
-    DesktopHost reloaded(data.path(), "");
+    DesktopHost reloaded(data.path());
     EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1300}}));
     EXPECT_EQ(reloaded.achievements(), (std::set<int>{4}));
 }
@@ -206,7 +259,7 @@ TEST(DesktopRecords, DamagedFileIsReportedOnceSetAsideAndStartedFresh) {
         std::ofstream(path, std::ios::binary) << c.text;
         {
             wisp::LogCapture log;
-            DesktopHost host(data.path(), "");
+            DesktopHost host(data.path());
             EXPECT_EQ(host.bestScores(), c.scores);
             EXPECT_EQ(host.achievements(), c.achievements);
             ASSERT_EQ(log.lines().size(), 1u);
@@ -214,7 +267,7 @@ TEST(DesktopRecords, DamagedFileIsReportedOnceSetAsideAndStartedFresh) {
         }
         EXPECT_EQ(readAll(path + ".damaged"), c.text) << "the original is kept for a look";
         wisp::LogCapture log;
-        DesktopHost again(data.path(), "");
+        DesktopHost again(data.path());
         EXPECT_TRUE(log.lines().empty()) << "the fresh file reads cleanly: " << log.lines()[0];
         EXPECT_EQ(again.bestScores(), c.scores);
         EXPECT_EQ(again.achievements(), c.achievements);
@@ -223,7 +276,7 @@ TEST(DesktopRecords, DamagedFileIsReportedOnceSetAsideAndStartedFresh) {
 
 TEST(DesktopRecords, EmptyListsSaySo) {
     TempDir data;
-    DesktopHost host(data.path(), "");
+    DesktopHost host(data.path());
     wisp::LogCapture log;
     host.showLeaderboards();
     host.showAchievements();
@@ -233,7 +286,7 @@ TEST(DesktopRecords, EmptyListsSaySo) {
 
 TEST(DesktopVideo, EndIsDeliveredOnceAfterTheCard) {
     TempDir data;
-    DesktopHost host(data.path(), "");
+    DesktopHost host(data.path());
     RecordingHostCallbacks callbacks;
     ScopedHostCallbacks installed(&callbacks);
 
@@ -252,7 +305,7 @@ TEST(DesktopVideo, EndIsDeliveredOnceAfterTheCard) {
 
 TEST(DesktopVideo, SkipEndsAtOnceAndEachVideoGetsItsOwnEnd) {
     TempDir data;
-    DesktopHost host(data.path(), "");
+    DesktopHost host(data.path());
     RecordingHostCallbacks callbacks;
     ScopedHostCallbacks installed(&callbacks);
 
@@ -280,7 +333,7 @@ struct ChainingCallbacks : RecordingHostCallbacks {
 
 TEST(DesktopVideo, AVideoStartedFromTheEndHandlerPlaysInFull) {
     TempDir data;
-    DesktopHost host(data.path(), "");
+    DesktopHost host(data.path());
     ChainingCallbacks callbacks;
     callbacks.host = &host;
     ScopedHostCallbacks installed(&callbacks);
@@ -312,29 +365,26 @@ protected:
 TEST_F(SpawnTest, MissingOpenerFailsCleanly) {
     wisp::LogCapture log;
     {
-        DesktopHost host(data_.path(), data_.path());
+        DesktopHost host(data_.path());
         host.browseWeb(0);
     }
     EXPECT_TRUE(log.contains("could not start xdg-open"));
 }
 
-TEST_F(SpawnTest, OpenerGetsThePageAsOneArgumentUninterpreted) {
+TEST_F(SpawnTest, OneOpenerGetsTheAddressAsItsOnlyArgument) {
     const std::string out = data_.path() + "/opened";
     {
         std::ofstream script(bin_.path() + "/xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out << "'\n";
+        script << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << out << "'\n";
     }
     fs::permissions(bin_.path() + "/xdg-open", fs::perms::owner_all);
-    const std::string docs = data_.path() + "/my docs $(touch pwned); x";
     {
-        DesktopHost host(data_.path(), docs);
+        DesktopHost host(data_.path());
         host.browseWeb(4);
     }  // the destructor waits for the opener
     std::ifstream in(out);
     std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(seen, "1|" + docs + "/README.md");
-    EXPECT_FALSE(fs::exists("pwned"));
-    EXPECT_FALSE(fs::exists(data_.path() + "/pwned"));
+    EXPECT_EQ(seen, "1|" + std::string(DesktopHost::links()[4].url) + "\n");
 }
 
 }  // namespace

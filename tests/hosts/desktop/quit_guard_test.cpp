@@ -35,7 +35,7 @@ class QuitGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         runner_ = startScreenRunner(dir_);
-        host_ = std::make_unique<platform::DesktopHost>(dir_.path(), dir_.path(), [](auto&) { return true; });
+        host_ = std::make_unique<platform::DesktopHost>(dir_.path(), [](auto&) { return true; });
         installed_ = std::make_unique<platform::ScopedHost>(host_.get());
         host_->setBackKeyHandler([this] { guard_.backPressed(); });
         wisp::Director::shared().runWithScene(RecipeScene::sceneWith(Screen::create()));

@@ -464,7 +464,9 @@ TEST(LevelFairness, AJumpAreaCellWhoseLongestPullComesDownOffTheGroundIsNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> found = fairness(c.grid, c.areas, "jump area");
-        if (c.cells.empty()) EXPECT_TRUE(found.empty()) << (found.empty() ? "" : found.front());
+        if (c.cells.empty()) {
+            EXPECT_TRUE(found.empty()) << (found.empty() ? "" : found.front());
+        }
         for (const std::string& cell : c.cells) {
             EXPECT_TRUE(anyMentions(found, cell)) << cell;
             EXPECT_TRUE(anyMentions(found, c.where));
@@ -491,7 +493,9 @@ TEST(LevelFairness, APenWhoseWayOutAvoidsItsTrapIsNamed) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> found = fairness(c.grid, gate, "leaves its pen");
         EXPECT_EQ(!found.empty(), c.leaks) << (found.empty() ? "" : found.front());
-        if (c.leaks) EXPECT_TRUE(anyMentions(found, "at cell 9,2"));
+        if (c.leaks) {
+            EXPECT_TRUE(anyMentions(found, "at cell 9,2"));
+        }
     }
 }
 

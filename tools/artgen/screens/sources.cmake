@@ -6,6 +6,7 @@ set(ARTGEN_SCREENS_SOURCES
   screens/menu.cpp
   screens/extras.cpp
   screens/map_frames.cpp
+  screens/desktop_icon.cpp
 )
 # The about page's slideshow pictures are JPEG files.
 find_package(JPEG REQUIRED)

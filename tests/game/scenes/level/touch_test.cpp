@@ -923,6 +923,14 @@ TEST_F(LevelTouch, WalkingTapsAdvanceTheTutorialSteps) {
     }
 }
 
+// Level 1's second instruction says "press": its pointer (900, 360 map pixels, halved) stands on
+// the plate, not on the hedge beside it.
+TEST_F(LevelTouch, LevelOnesPointerStandsOnItsPlate) {
+    GameArea2D* level = levelOne();
+    ASSERT_EQ(level->gatePlates.size(), 1u);
+    EXPECT_LT(distance(pointsOf(level->gatePlates[0]->body), {450, 180}), 21.0f);
+}
+
 // --- a hero that is gone -------------------------------------------------------------------
 
 TEST_F(LevelTouch, AHeroWhoseBodyWasDestroyedIgnoresEveryGesture) {

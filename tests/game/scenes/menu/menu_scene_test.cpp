@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 namespace menu_test {
 namespace {
 
@@ -305,6 +307,57 @@ TEST_F(MenuScreen, TheCornerMenusExtrasItemOpensTheExtrasPage) {
     EXPECT_EQ(menu->getTitleFront()->getPosition(), wisp::Vec2(240, 142));
     EXPECT_EQ(menu->itemByTag(MenuScene::kTagExtrasFirst)->getOpacity(), 0);
 }
+
+struct QuickCloseCase {
+    const char* name;
+    wisp::Vec2 opener;  // corner menu item, expanded
+    int firstTag, lastTag;
+    float closeAfter;  // seconds after the opening tap; its fades and moves last 0.3 s
+};
+
+void PrintTo(const QuickCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class QuickClose : public MenuScreen, public ::testing::WithParamInterface<QuickCloseCase> {};
+
+TEST_P(QuickClose, APageClosedWhileItStillFadesInLeavesNothingOverTheTitle) {
+    const QuickCloseCase& c = GetParam();
+    initialisedStore(true);
+    progress::setBool(key::VideoIntro, true);  // the first extras item is open
+    MenuScene* menu = showBuiltMenu();
+    tap(kCorner);
+    runSeconds(0.6f);
+    tap(c.opener);
+    runSeconds(c.closeAfter);
+    tap(kCorner);  // the close button
+    runSeconds(1.0f);
+    for (int tag = c.firstTag; tag <= c.lastTag; ++tag) {
+        wisp::Sprite* item = menu->itemByTag(tag);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isVisible() && item->getOpacity() > 0) << tag;
+    }
+    EXPECT_EQ(menu->getTitleFront()->getPosition(), wisp::Vec2(240, 142));
+    EXPECT_EQ(menu->itemByTag(MenuScene::kTagPlay)->getPosition(), kPlay);
+
+    // Where the page's buttons were, a tap does nothing; the play button takes its own.
+    for (int tag = c.firstTag; tag <= c.lastTag; ++tag) tap(menu->itemByTag(tag)->getPosition());
+    EXPECT_THAT(host_.callStrings(), ::testing::IsEmpty());
+    EXPECT_EQ(runningRecipeScene(), menu);
+    tap(kPlay);
+    EXPECT_EQ(starts(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, QuickClose,
+    ::testing::Values(
+        QuickCloseCase{"AboutAtOnce", kAbout, MenuScene::kTagOrderBanner, MenuScene::kTagWebsite, 0.0f},
+        QuickCloseCase{"AboutHalfFaded", kAbout, MenuScene::kTagOrderBanner, MenuScene::kTagWebsite, 0.15f},
+        QuickCloseCase{"AboutJustBeforeItSettles", kAbout, MenuScene::kTagOrderBanner, MenuScene::kTagWebsite,
+                       0.25f},
+        QuickCloseCase{"ExtrasAtOnce", kExtraItem, MenuScene::kTagExtrasFirst, MenuScene::kTagExtrasFirst + 5,
+                       0.0f},
+        QuickCloseCase{"ExtrasHalfFaded", kExtraItem, MenuScene::kTagExtrasFirst,
+                       MenuScene::kTagExtrasFirst + 5, 0.2f}),
+    caseName<::testing::TestParamInfo<QuickCloseCase>>);
 
 TEST_F(MenuScreen, OpenMovieItemsReplayTheirMovieAndLockedOnesDoNothing) {
     initialisedStore(true);
