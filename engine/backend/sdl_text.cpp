@@ -38,6 +38,12 @@ int sequenceLength(unsigned char lead, char32_t& bits) {
     return 0;
 }
 
+// Whether a face is a bold one, by its own style name ("Bold", "Bold Oblique").
+bool isBold(TTF_Font* font) {
+    const char* style = font ? TTF_FontFaceStyleName(font) : nullptr;
+    return style && std::strstr(style, "Bold") != nullptr;
+}
+
 }  // namespace
 
 std::u32string decodeUtf8(const std::string& utf8) {
@@ -103,11 +109,18 @@ bool SdlTextRenderer::render(const std::string& utf8, const std::string& fontFil
     int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
     std::string file = fontFile;
     if (file.empty() || !open(file, px, nullptr)) file = fallback_;
+    bool embolden = false;
     if (!glyphFallback_.empty() && file != glyphFallback_ && !fontCovers(file, utf8) &&
-        open(glyphFallback_, px, nullptr))
+        open(glyphFallback_, px, nullptr)) {
+        // The fallback stands in for the asked-for face; in place of a bold one it is drawn
+        // bold too, or those lines come out thin and pale beside their bold neighbours.
+        embolden = isBold(open(file, px, nullptr));
         file = glyphFallback_;
+    }
     TTF_Font* font = open(file, px, error);
     if (!font) return false;
+    // Fonts are shared per file and size: each line sets the style it needs.
+    TTF_SetFontStyle(font, embolden ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);

@@ -6,7 +6,8 @@
 // by the default font, the bundled "fonts/DejaVuSans-Bold.ttf". Text holding
 // a character the chosen font has no glyph for (Chinese, Japanese or Korean
 // titles in a Latin font) is drawn whole with the glyph fallback font,
-// "fonts/wqy-microhei.ttc", so a line never mixes two faces or shows boxes.
+// "fonts/wqy-microhei.ttc", so a line never mixes two faces or shows boxes;
+// standing in for a bold face, the fallback is drawn emboldened.
 // Opened fonts, and files that failed to open, are kept per file and pixel
 // size for the renderer's lifetime.
 #pragma once

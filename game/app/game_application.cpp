@@ -6,6 +6,7 @@
 #include "core/node.h"
 #include "core/scene.h"
 #include "io/settings_store.h"
+#include "platform/video_platform.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "scenes/catalogue/level_catalogue.h"
@@ -85,6 +86,7 @@ void GameApplication::willEnterForeground() {
 }
 
 void GameApplication::videoFinished() {
+    VideoPlatform::videoEnded();
     if (RecipeScene* layer = runningRecipeScene()) layer->moviePlaybackFinished();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include "platform/video_platform.h"
+
 namespace platform {
 namespace {
 Host* gHost = nullptr;
@@ -11,6 +13,8 @@ Host* currentHost() { return gHost; }
 Host* installHost(Host* host) {
     Host* previous = gHost;
     gHost = host;
+    // Another host answers nothing the last one was asked.
+    VideoPlatform::forgetPending();
     return previous;
 }
 

@@ -30,9 +30,21 @@ bool HTTPPlatform::isFacebookLogined() {
     return h && h->isFacebookLogined();
 }
 
-void VideoPlatform::playVideo(int video, int mode, RecipeScene* /*layer*/) {
-    if (auto* h = currentHost()) h->playVideo(video, mode);
+namespace {
+int gVideosPending = 0;
 }
+
+void VideoPlatform::playVideo(int video, int mode, RecipeScene* /*layer*/) {
+    auto* h = currentHost();
+    if (!h) return;
+    ++gVideosPending;
+    h->playVideo(video, mode);
+}
+void VideoPlatform::videoEnded() {
+    if (gVideosPending > 0) --gVideosPending;
+}
+bool VideoPlatform::playing() { return gVideosPending > 0; }
+void VideoPlatform::forgetPending() { gVideosPending = 0; }
 
 void GameCenterPlatform::onGameCenterSignIn() {
     if (auto* h = currentHost()) h->gameCenterSignIn();

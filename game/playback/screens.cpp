@@ -4,6 +4,7 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "objects/game_actor.h"
+#include "platform/video_platform.h"
 #include "progress/keys.h"
 #include "progress/store.h"
 #include "replay/input_journal.h"
@@ -154,6 +155,8 @@ bool stageMapStand(int level, wisp::Vec2* out) {
 }
 
 bool runningScreenReady() {
+    // A movie covers the screen and takes the touches itself.
+    if (VideoPlatform::playing()) return false;
     auto* layer = dynamic_cast<wisp::Layer*>(runningScreen());
     if (!layer || !layer->isTouchEnabled()) return false;
     if (auto* level = dynamic_cast<GameArea2D*>(layer)) return !level->playHalted && level->hero;

@@ -34,7 +34,8 @@ wisp::Scene* startScene(const StartPoint& start);
 GameArea2D* runningLevel();
 /// "menu", "map-N", "level-N", "transition" (a fade, no screen yet), "none", or the screen's class name.
 std::string runningScreenName();
-/// Whether the running screen takes touches now (a level also: while play is not halted).
+/// Whether the running screen takes touches now (a level also: while play is not halted), with no
+/// movie over it.
 bool runningScreenReady();
 /// The stage map in the running scene, or null.
 LevelScene* runningStageMap();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -491,6 +492,102 @@ TileSet readTileSet(int stage) {
             ts.kinds.insert(kind);
     }
     return ts;
+}
+
+// ---------------------------------------------------------------- words on screen buttons and pages
+
+const char* const kCaptionFolders[] = {"", "lang/tc/", "lang/sc/", "lang/kr/", "lang/jp/"};
+
+// The concept pages are drawn at 0.85 in the middle of the screen, with the page dots laid over
+// their bottom left corner at (20, 35): the words of the page stay out from under the dots.
+TEST(ConceptArt, ThePageDotsCoverNoWordsOfAnyPage) {
+    constexpr double kPageScale = 0.85, kContentScale = 2;
+    const Image& dot = image("Images/ConceptArts/concept_art_indicator.png");
+    ASSERT_TRUE(dot.ok());
+    const double dotSide = dot.w / kContentScale * 0.85;
+    const double left = 20, bottom = 35, right = 20 + 10 * 5 + dotSide, top = 35 + dotSide;
+    for (const char* folder : kCaptionFolders) {
+        for (int page = 1; page <= 6; ++page) {
+            char name[96];
+            std::snprintf(name, sizeof name, "%sImages/ConceptArts/concept_art_%03d.png", folder, page);
+            SCOPED_TRACE(name);
+            const Image& art = image(name);
+            ASSERT_TRUE(art.ok());
+            const double perPoint = kContentScale / kPageScale;  // image pixels per screen point
+            auto px = [&](double sx) { return static_cast<int>(art.w / 2 + (sx - 240) * perPoint); };
+            auto py = [&](double sy) { return static_cast<int>(art.h / 2 - (sy - 160) * perPoint); };
+            // Ink: the notes' dark blue and red, far from the paper's cream.
+            int ink = 0;
+            for (int y = py(top) - 2; y <= py(bottom) + 2; ++y)
+                for (int x = px(left) - 2; x <= px(right) + 2; ++x)
+                    if (colourDistance(art.at(x, y), 0xf4ead6) > 260) ++ink;
+            EXPECT_EQ(ink, 0);
+        }
+    }
+}
+
+// The play button: its triangle, then air, then the word, in every language.
+TEST(MenuArt, ThePlayButtonsTriangleStandsClearOfItsWord) {
+    for (const char* folder : kCaptionFolders) {
+        const std::string plist = std::string(folder) + "SpriteSheet/game_menu_menuTitle.plist";
+        for (int f = 1; f <= 4; ++f) {
+            char frame[32];
+            std::snprintf(frame, sizeof frame, "menuPlayBtn%04d.png", f);
+            SCOPED_TRACE(plist + " " + frame);
+            const Frame& fr = sheet(plist).frames.at(frame);
+            const int y = fr.srcH / 2;  // the row of the triangle's tip
+            auto white = [&](int x) {
+                uint32_t c = frameColour(plist, frame, x, y);
+                return ((c >> 16) & 255) > 200 && ((c >> 8) & 255) > 200 && (c & 255) > 200;
+            };
+            auto outline = [&](int x) {
+                return colourDistance(frameColour(plist, frame, x, y), 0x1f6a1a) < 90;
+            };
+            int x = 0;
+            while (x < fr.srcW && !white(x)) ++x;  // the triangle's base
+            ASSERT_LT(x, fr.srcW);
+            while (x < fr.srcW && white(x)) ++x;  // past its tip
+            int air = 0;
+            while (x < fr.srcW && !white(x) && !outline(x)) ++x, ++air;
+            EXPECT_GE(air, 6) << "pill pixels between the triangle and the word's outline";
+        }
+    }
+}
+
+// A caption too long for its button at a readable size goes on two lines instead of shrinking
+// (the Japanese "concept art"); every line of every caption stays tall enough to read.
+TEST(MenuArt, ExtrasCaptionsStayReadable) {
+    const char* const suffixes[] = {"", "_tc", "_sc", "_kr", "_jp"};
+    for (const char* suffix : suffixes) {
+        for (int i = 0; i < 5; ++i) {
+            char name[96];
+            std::snprintf(name, sizeof name, "Images/MenuScene/extraBtn%02d%s.png", i, suffix);
+            SCOPED_TRACE(name);
+            const Image& item = image(name);
+            ASSERT_TRUE(item.ok());
+            // Rows of the caption's ink on the cream plate right of the icon, as bands of lines.
+            std::vector<int> bands;
+            int run = 0;
+            for (int y = 16; y <= 100; ++y) {
+                bool ink = false;
+                for (int x = 116; x < 316 && !ink; ++x) {
+                    uint32_t c = item.at(x, y);
+                    const unsigned hi = std::max({(c >> 16) & 255u, (c >> 8) & 255u, c & 255u});
+                    ink = (c >> 24) > 200 && hi < 190;
+                }
+                if (ink) {
+                    ++run;
+                } else if (run > 0) {
+                    bands.push_back(run);
+                    run = 0;
+                }
+            }
+            if (run > 0) bands.push_back(run);
+            const bool twoLines = i == 2 && std::string(suffix) == "_jp";
+            ASSERT_EQ(bands.size(), twoLines ? 2u : 1u);
+            for (int band : bands) EXPECT_GE(band, 20) << "rows of a caption line";
+        }
+    }
 }
 
 TEST(TileSets, DescribeTheirImageAndNameEveryTile) {

@@ -88,7 +88,10 @@ TEST_F(BossFromTheStageMap, TheBossStandsMovieTheWinAndTheStageOneMapThatTakesTh
 
     namespace key = progress::key;
     EXPECT_TRUE(progress::getBool(key::VideoBoss));
-    EXPECT_TRUE(progress::getBool(key::IsFromBossComplete));
+    // The script ends once the map takes touches, after its movie: that movie's end was handled as
+    // the beaten boss's (the flag the win set is used up, the credits are marked due).
+    EXPECT_FALSE(progress::getBool(key::IsFromBossComplete));
+    EXPECT_TRUE(progress::getBool(key::VideoCredit));
     EXPECT_TRUE(progress::getBool(key::UnlockBoss));
     const progress::LevelRecordKeys boss(41);
     EXPECT_EQ(progress::getInt(boss.stars), 3);

@@ -13,6 +13,7 @@
 #include "render/animation.h"
 #include "render/sprite_frame.h"
 #include "scenes/language.h"
+#include "scenes/map/stage_titles.h"
 #include "scenes/navigation.h"
 
 #include <box2d/box2d.h>
@@ -399,7 +400,7 @@ std::string LevelScene::bossTitle(bool firstDisplay) const {
     const int code = language::currentCode();
     const bool chinese =
         code == language::kTraditionalChinese || (!firstDisplay && code == language::kSimplifiedChinese);
-    if (chinese) return "Boss: 終極戰士";
+    if (chinese) return code == language::kSimplifiedChinese ? "Boss: 终极战士" : "Boss: 終極戰士";
     if (code == language::kKorean) return "Boss: 궁극의 전사";
     if (code == language::kJapanese) return "Boss: 究極の戦士";
     return kBossTitle;
@@ -416,13 +417,18 @@ wisp::Node* LevelScene::panelNodes(int i) const {
 // measured end instead of covering its last letters.
 float LevelScene::firstStarX() {
     constexpr float kLayoutX = 112.0f, kLabelX = 20.0f, kScale = 0.85f, kStarScale = 0.7f, kGap = 3.0f;
-    wisp::Label* probe = wisp::Label::create("Strawberry:", kFont, 16, wisp::TextAlign::Left);
-    if (!probe) return kLayoutX;
+    // A line is drawn in one face: the CJK one when the score word is written in it. "Strawberry:"
+    // is measured in the face of its line, as the line less its score word.
+    const std::string word = scorePrefix(language::currentCode());
+    wisp::Label* probe = wisp::Label::create("Strawberry:" + word, kFont, 16, wisp::TextAlign::Left);
+    wisp::Label* wordAlone = wisp::Label::create(word, kFont, 16, wisp::TextAlign::Left);
+    if (!probe || !wordAlone) return kLayoutX;
+    const float labelWidth = probe->getContentSize().width - wordAlone->getContentSize().width;
     float halfStar = 14.0f;
     if (wisp::SpriteFrame* f = wisp::SpriteFrameCache::shared().getSpriteFrame(kFullStar))
         halfStar =
             f->getOriginalSize().width / wisp::Director::shared().getContentScaleFactor() * kStarScale / 2;
-    return std::max(kLayoutX, kLabelX + probe->getContentSize().width * kScale + halfStar + kGap);
+    return std::max(kLayoutX, kLabelX + labelWidth * kScale + halfStar + kGap);
 }
 
 void LevelScene::addMenu_Stars() {
@@ -443,7 +449,8 @@ void LevelScene::addMenu_Stars() {
     titleShadow = makeLabel(text, 22, {0, 0, 0});
     titleShadow->setPosition(titleLabel->getPosition() + wisp::Vec2(1, -1));
 
-    const std::string blankScore = "Strawberry:" + std::string(27, ' ') + "Score: 0";
+    const std::string blankScore =
+        "Strawberry:" + std::string(27, ' ') + scorePrefix(language::currentCode()) + "0";
     scoreLabel = makeLabel(blankScore, 16, {255, 255, 255});
     scoreLabel->setPosition(20, 265 - titleLabel->getContentSize().height);
     scoreShadow = makeLabel(blankScore, 16, {0, 0, 0});
@@ -471,7 +478,7 @@ void LevelScene::addMenu_Stars() {
         readRecord(levelOfStand(currentStand), score, stars);
         applyStars(stars);
         const std::string s = score == 0 ? "-" : std::to_string(score);
-        const std::string line = "Strawberry:" + std::string(30, ' ') + "Score: " + s;
+        const std::string line = scoreLine(s);
         scoreLabel->setString(line);
         scoreShadow->setString(line);
         for (int i = 4; i < 10; ++i) panelNodes(i)->setOpacity(255);
@@ -494,6 +501,34 @@ void LevelScene::addMenu_Stars() {
     addRecordsLine();
 }
 
+std::string LevelScene::scoreLine(const std::string& score) {
+    return "Strawberry:" + std::string(scoreBlanks(), ' ') + scorePrefix(language::currentCode()) + score;
+}
+
+// Thirty blanks leave room for the three stars in the Latin face; the CJK face's blanks are
+// narrower, so a line in it takes as many more as keep its score word clear of the last star.
+int LevelScene::scoreBlanks() {
+    constexpr int kBlanks = 30, kMostBlanks = 60;
+    constexpr float kLabelX = 20.0f, kScale = 0.85f, kStarScale = 0.7f, kStarStep = 30.0f, kGap = 6.0f;
+    float halfStar = 14.0f;
+    if (wisp::SpriteFrame* f = wisp::SpriteFrameCache::shared().getSpriteFrame(kEmptyStar))
+        halfStar =
+            f->getOriginalSize().width / wisp::Director::shared().getContentScaleFactor() * kStarScale / 2;
+    const float starsEnd = firstStarX() + 2 * kStarStep + halfStar + kGap;
+    const std::string word = scorePrefix(language::currentCode());
+    wisp::Label* wordAlone = wisp::Label::create(word, kFont, 16, wisp::TextAlign::Left);
+    if (!wordAlone) return kBlanks;
+    for (int n = kBlanks; n < kMostBlanks; n += 2) {
+        wisp::Label* probe =
+            wisp::Label::create("Strawberry:" + std::string(n, ' ') + word, kFont, 16, wisp::TextAlign::Left);
+        if (!probe) return kBlanks;
+        const float wordStart =
+            kLabelX + (probe->getContentSize().width - wordAlone->getContentSize().width) * kScale;
+        if (wordStart >= starsEnd) return n;
+    }
+    return kMostBlanks;
+}
+
 std::string LevelScene::recordsLine() {
     int earned = 0;
     for (int n = 1; n <= progress::kAchievementKeys; ++n)
@@ -501,7 +536,7 @@ std::string LevelScene::recordsLine() {
     const int total = progress::getInt(progress::key::TotalScore);
     if (total == 0 && earned == 0) return "";
     char line[96];
-    std::snprintf(line, sizeof line, "Total score: %d    Achievements: %d of %d", total, earned,
+    std::snprintf(line, sizeof line, recordsLinePattern(language::currentCode()), total, earned,
                   progress::kAchievementKeys);
     return line;
 }
@@ -597,7 +632,7 @@ void LevelScene::refreshPanel() {
     readRecord(levelOfStand(currentStand), score, stars);
     applyStars(stars);
     const std::string s = score == 0 ? "-" : std::to_string(score);
-    const std::string line = "Strawberry:" + std::string(30, ' ') + "Score: " + s;
+    const std::string line = scoreLine(s);
     scoreLabel->setString(line);
     scoreShadow->setString(line);
     for (int i = 0; i < 10; ++i)

@@ -125,8 +125,11 @@ public:
     wisp::Label* recordsLabel = nullptr;
     wisp::Label* recordsShadow = nullptr;
 
-    /// "Total score: %d    Achievements: %d of 14" from the stored keys; empty before anything is earned.
+    /// "Total score: %d    Achievements: %d of 14" (in the current language) from the stored keys; empty
+    /// before anything is earned.
     static std::string recordsLine();
+    /// The panel's score line for a score text ("-" for none), in the current language.
+    static std::string scoreLine(const std::string& score);
 
 protected:
     LevelScene() = default;
@@ -152,6 +155,9 @@ private:
     void showLockedEntry();
     /// Where the panel's first star goes: the layout's place, or right of the measured "Strawberry:".
     static float firstStarX();
+    /// The blanks between "Strawberry:" and the score word: 30, or more where the line's face
+    /// would bring the word under the third star.
+    static int scoreBlanks();
     void scaleButtons(float scale, float seconds);
     void playEffect(const char* file);
     wisp::Node* panelNodes(int i) const;

@@ -75,7 +75,21 @@ const std::array<std::array<Titles, 5>, 5> kTitles{{
 }};
 // clang-format on
 
+// By language, as the titles.
+constexpr const char* kScorePrefix[5] = {"Score: ", "分數：", "分数：", "점수: ", "スコア: "};
+constexpr const char* kRecordsLine[5] = {
+    "Total score: %d    Achievements: %d of %d",
+    "總分：%d    成就：%d / %d",
+    "总分：%d    成就：%d / %d",
+    "총점: %d    업적: %d / %d",
+    "合計スコア: %d    実績: %d / %d",
+};
+
 }  // namespace
+
+const char* scorePrefix(int languageCode) { return kScorePrefix[language::textSetOf(languageCode)]; }
+
+const char* recordsLinePattern(int languageCode) { return kRecordsLine[language::textSetOf(languageCode)]; }
 
 const std::vector<const char*>& stageTitles(int stage, int languageCode) {
     if (stage < 1 || stage > 5) stage = 1;

@@ -168,12 +168,24 @@ TEST_F(LabelTest, TextTheFontLacksIsDrawnWithTheCjkFallback) {
     ASSERT_NE(cjk->getTexture(), nullptr);
     EXPECT_GT(cjk->getContentSize().width, 50);
 
-    Image automatic, explicitFallback;
+    Image automatic, explicitFallback, again;
     ASSERT_TRUE(text.render(kCjk, fontFileFor(kGameFont), 44, TextAlign::Left, 0, automatic, nullptr));
     ASSERT_TRUE(
         text.render(kCjk, "fonts/wqy-microhei.ttc", 44, TextAlign::Left, 0, explicitFallback, nullptr));
-    EXPECT_EQ(automatic.width, explicitFallback.width);
-    EXPECT_EQ(automatic.rgba, explicitFallback.rgba) << "the whole line comes from the fallback face";
+    // The whole line comes from the fallback face, emboldened in place of the bold game font:
+    // the same line height, a pixel or two wider, and clearly more ink.
+    EXPECT_EQ(automatic.height, explicitFallback.height);
+    EXPECT_GE(automatic.width, explicitFallback.width);
+    EXPECT_LE(automatic.width, explicitFallback.width + 4);
+    auto ink = [](const Image& image) {
+        long sum = 0;
+        for (std::size_t i = 3; i < image.rgba.size(); i += 4) sum += image.rgba[i];
+        return sum;
+    };
+    EXPECT_GT(ink(automatic), ink(explicitFallback) * 12 / 10);
+    // The shared face keeps no style from the last line it drew.
+    ASSERT_TRUE(text.render(kCjk, "fonts/wqy-microhei.ttc", 44, TextAlign::Left, 0, again, nullptr));
+    EXPECT_EQ(again.rgba, explicitFallback.rgba);
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -425,7 +425,8 @@ void pageBoss(Canvas& c) {
     sketchEllipse(c, rng, 880, 380, 74, 60);
     for (int k = 0; k < 4; ++k) sketchEllipse(c, rng, 830 + k * 34, 330, 16, 20);
     note(c, "his hand strikes!", 790, 490, 26, kInk, 0.03);
-    note(c, "land powered balls in his sea!", 140, 660, 30, Rgba::hex(0xb8302a));
+    // Right of the page dots, which the game lays over the bottom left corner.
+    note(c, "land powered balls in his sea!", 200, 660, 30, Rgba::hex(0xb8302a));
 }
 
 void pageMaps(Canvas& c) {

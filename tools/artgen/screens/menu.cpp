@@ -150,14 +150,20 @@ void paintTitleSheet(art::Output& out, const std::string& folder, const char* pl
         cairo_translate(cr, 100, 65);
         cairo_scale(cr, s, s);
         pillButton(c, -80, -44, 160, 88, Rgba::hex(0x4cc83a));
-        cairo_move_to(cr, -48, -18);
-        cairo_line_to(cr, -48, 18);
-        cairo_line_to(cr, -20, 0);
+        // The triangle and the word side by side, centred together, with air between them
+        // (the word's outline included) in every language.
+        constexpr double kTriangle = 22, kGap = 10;
+        const double size = fitSize(c, playWord, 34, 100);
+        const double wordWidth = captionWidth(c, playWord, size);
+        const double left = -(kTriangle + kGap + wordWidth) / 2;
+        cairo_move_to(cr, left, -16);
+        cairo_line_to(cr, left, 16);
+        cairo_line_to(cr, left + kTriangle, 0);
         cairo_close_path(cr);
         c.setColor(Rgba::hex(0xffffff));
         cairo_fill(cr);
-        caption(c, playWord, 18, -2, fitSize(c, playWord, 34, 100), Rgba::hex(0xffffff), Rgba::hex(0x1f6a1a),
-                3);
+        caption(c, playWord, left + kTriangle + kGap + wordWidth / 2, -2, size, Rgba::hex(0xffffff),
+                Rgba::hex(0x1f6a1a), 3);
         std::snprintf(name, sizeof name, "menuPlayBtn%04d.png", f);
         sheet.add(name, c);
     }
@@ -303,7 +309,7 @@ struct ExtraText {
 const ExtraText kExtraCaptions[5] = {
     {{"Intro Movie", "開場動畫", "开场动画", "오프닝 영상", "オープニング"}},
     {{"Theme Song", "主題曲", "主题曲", "주제곡", "テーマソング"}},
-    {{"Concept Art", "概念設計", "概念设计", "콘셉트 아트", "コンセプトアート"}},
+    {{"Concept Art", "概念設計", "概念设计", "콘셉트 아트", "コンセプト\nアート"}},
     {{"Boss Battle", "魔王之戰", "魔王之战", "보스 전투", "ボス戦"}},
     {{"The Ending", "結局動畫", "结局动画", "엔딩 영상", "エンディング"}},
 };
@@ -393,8 +399,17 @@ void paintExtraItem(art::Output& out, int i, const std::string& suffix, const st
     c.fillRoundRect(20, 16, 300, 18, 9, Rgba{1, 1, 1, 0.5});
     roundButton(c, 66, 58, 40, body);
     extraIcon(c, i, 66, 56, 40);
-    double size = fitSize(c, text, 34, 200);
-    caption(c, text, 216, 58, size, locked ? Rgba::hex(0x8a847e) : body.darker(0.35), Rgba::hex(0xffffff), 3);
+    const Rgba ink = locked ? Rgba::hex(0x8a847e) : body.darker(0.35);
+    const std::size_t split = text.find('\n');
+    if (split == std::string::npos) {
+        caption(c, text, 216, 58, fitSize(c, text, 34, 200), ink, Rgba::hex(0xffffff), 3);
+    } else {
+        // A word too long for one line at a readable size goes on two.
+        const std::string first = text.substr(0, split), second = text.substr(split + 1);
+        const double size = std::min(fitSize(c, first, 30, 200), fitSize(c, second, 30, 200));
+        caption(c, first, 216, 58 - size * 0.6, size, ink, Rgba::hex(0xffffff), 3);
+        caption(c, second, 216, 58 + size * 0.6, size, ink, Rgba::hex(0xffffff), 3);
+    }
     if (locked) {
         c.fillRoundRect(12, 10, 316, 96, 23, Rgba{0.3, 0.28, 0.26, 0.18});
         drawPadlock(c, 66, 60, 50);

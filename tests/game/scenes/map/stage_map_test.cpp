@@ -4,6 +4,7 @@
 #include "stagemap_fixture.h"
 
 #include "render/sprite_frame.h"
+#include "scenes/language.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -606,6 +607,58 @@ TEST_F(StageMapTest, TheFootOfTheMapShowsTheTotalScoreAndAchievementsOnceEarned)
     ASSERT_NE(map->recordsLabel, nullptr);
     EXPECT_EQ(map->recordsLabel->getString(), "Total score: 41700    Achievements: 2 of 14");
     EXPECT_EQ(map->recordsShadow->getString(), map->recordsLabel->getString());
+}
+
+}  // namespace
+}  // namespace stagemap_test
+
+namespace stagemap_test {
+namespace {
+
+// The panel's and the foot's words come in the player's language, as the titles do.
+TEST_F(StageMapTest, ThePanelAndTheFootSpeakThePlayersLanguage) {
+    struct Case {
+        const char* locale;
+        const char* score;    // the panel's word before the score
+        const char* records;  // the foot line
+        const char* bossTitle;
+    };
+    const Case cases[] = {
+        {"en", "Score: 4321", "Total score: 41700    Achievements: 2 of 14", "Boss: Ultimate warrior"},
+        {"zh_TW", "分數：4321", "總分：41700    成就：2 / 14", "Boss: 終極戰士"},
+        {"zh_CN", "分数：4321", "总分：41700    成就：2 / 14", "Boss: 终极战士"},
+        {"ko", "점수: 4321", "총점: 41700    업적: 2 / 14", "Boss: 궁극의 전사"},
+        {"ja", "スコア: 4321", "合計スコア: 41700    実績: 2 / 14", "Boss: 究極の戦士"},
+    };
+    progress::setInt(key::TotalScore, 41700);
+    progress::setInt(progress::achievementKey(1), 1);
+    progress::setInt(progress::achievementKey(9), 1);
+    unlock(2, 2, 4321);
+    unlock(41, 1, 4321);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        language::setLocale(c.locale);
+        progress::setInt(key::CurrentLevel, 2);
+        LevelScene* map = open(1);
+        // Thirty blanks in the Latin face; the narrower CJK blanks take more to clear the stars.
+        const std::string line = map->scoreLabel->getString();
+        const std::size_t blanks = line.find_first_not_of(' ', 11) - 11;
+        EXPECT_EQ(line.substr(0, 11), "Strawberry:");
+        EXPECT_EQ(line.substr(11 + blanks), c.score);
+        if (std::string(c.locale) == "en") EXPECT_EQ(blanks, 30u);
+        EXPECT_GE(blanks, 30u);
+        EXPECT_EQ(map->scoreShadow->getString(), map->scoreLabel->getString());
+        ASSERT_NE(map->recordsLabel, nullptr);
+        EXPECT_EQ(map->recordsLabel->getString(), c.records);
+        EXPECT_EQ(map->recordsShadow->getString(), c.records);
+
+        // The boss stand's panel, once refreshed.
+        progress::setInt(key::CurrentLevel, 12);
+        LevelScene* boss = open(4);
+        runner_->runFrames(2);
+        EXPECT_EQ(boss->titleLabel->getString(), c.bossTitle);
+    }
+    language::setLocale("en");
 }
 
 }  // namespace
