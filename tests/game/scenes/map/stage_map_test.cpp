@@ -645,7 +645,9 @@ TEST_F(StageMapTest, ThePanelAndTheFootSpeakThePlayersLanguage) {
         const std::size_t blanks = line.find_first_not_of(' ', 11) - 11;
         EXPECT_EQ(line.substr(0, 11), "Strawberry:");
         EXPECT_EQ(line.substr(11 + blanks), c.score);
-        if (std::string(c.locale) == "en") EXPECT_EQ(blanks, 30u);
+        if (std::string(c.locale) == "en") {
+            EXPECT_EQ(blanks, 30u);
+        }
         EXPECT_GE(blanks, 30u);
         EXPECT_EQ(map->scoreShadow->getString(), map->scoreLabel->getString());
         ASSERT_NE(map->recordsLabel, nullptr);
