@@ -25,7 +25,9 @@ for name in "${wanted[@]}"; do
 done
 while read -r _ _ name; do
     [ -z "$name" ] && continue
-    if ! printf '%s\n' "${wanted[@]}" | grep -qxF "$name"; then
+    # Not a pipe: grep -q stops at the first match, and under pipefail printf's broken pipe
+    # would read as "not wanted".
+    if ! grep -qxF "$name" <<<"$(printf '%s\n' "${wanted[@]}")"; then
         echo "FAIL $lib also exports $name"
         status=1
     fi

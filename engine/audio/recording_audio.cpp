@@ -12,6 +12,15 @@ std::string volumeText(float v) {
 }
 }  // namespace
 
+void RecordingAudio::record(std::string line) {
+    if (calls_.size() >= kMaxCalls) {
+        size_t half = calls_.size() / 2;
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));
+        dropped_ += half;
+    }
+    calls_.push_back(std::move(line));
+}
+
 void RecordingAudio::preloadEffect(std::string_view name) { record("preloadEffect " + std::string(name)); }
 
 SoundId RecordingAudio::playEffect(std::string_view name, bool loop) {

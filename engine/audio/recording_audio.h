@@ -7,6 +7,7 @@
 
 #include "audio/audio_service.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,9 +16,13 @@ namespace wisp {
 
 class RecordingAudio : public AudioService {
 public:
-    /// Every call so far, one line each.
+    /// The most recent calls, one line each: past kMaxCalls the older half is dropped, so a long
+    /// headless replay's list stays bounded.
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
+    /// How many calls were dropped from the front of the list.
+    uint64_t droppedCalls() const { return dropped_; }
+    static constexpr size_t kMaxCalls = 100000;
     /// Name of the current music track ("" when none).
     const std::string& musicName() const { return musicName_; }
     bool isMusicPaused() const { return musicPaused_; }
@@ -46,9 +51,10 @@ public:
     void end() override;
 
 private:
-    void record(std::string line) { calls_.push_back(std::move(line)); }
+    void record(std::string line);
 
     std::vector<std::string> calls_;
+    uint64_t dropped_ = 0;
     std::map<SoundId, std::string> effects_;
     std::string musicName_;
     bool musicPaused_ = false;

@@ -153,7 +153,7 @@ std::optional<std::string> AssetLocator::resolve(std::string_view name) { return
 
 std::optional<std::string> AssetLocator::find(std::string_view name) { return lookUp(name, false); }
 
-std::optional<std::string> readFile(const std::string& path, std::string* error) {
+std::optional<std::string> readFile(const std::string& path, std::string* error, uint64_t maxBytes) {
     // Non-blocking, so that a FIFO swapped in after the locator looked cannot stall the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -166,6 +166,13 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
         if (error) *error = "cannot read " + path + ": not a regular file";
         return std::nullopt;
     }
+    const std::string tooLarge =
+        "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        if (error) *error = tooLarge;
+        return std::nullopt;
+    }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);
@@ -175,9 +182,16 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
     std::string text;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, n);
+        if (text.size() > maxBytes) break;  // grown since it was measured
+    }
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (text.size() > maxBytes) {
+        if (error) *error = tooLarge;
+        return std::nullopt;
+    }
     if (failed) {
         if (error) *error = "cannot read " + path;
         return std::nullopt;

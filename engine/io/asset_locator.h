@@ -17,6 +17,7 @@
 // only the files that differ.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +66,10 @@ private:
     std::string realRoot_;  // the root with links resolved, ending in '/'; found on first look-up
 };
 
-/// Whole contents of a file by filesystem path; on failure nothing, and `error` (if given) gets one line.
-std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+/// Whole contents of a regular file by filesystem path (a FIFO or device is refused without blocking); on
+/// failure, or past `maxBytes`, nothing, and `error` (if given) gets one line.
+std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr,
+                                    uint64_t maxBytes = UINT64_MAX);
 /// Whole contents of an asset; a missing or unsafe name logs one line and gives nothing.
 std::optional<std::string> readAsset(std::string_view name);
 /// Asset name of `relative` taken from the folder of the asset `base` ("a/b.tmx" + "t.tsx" = "a/t.tsx").

@@ -3,6 +3,8 @@
 #include "base/random.h"
 #include "core/director.h"
 #include "core/scene.h"
+#include "io/asset_locator.h"
+#include "io/number_text.h"
 #include "io/settings_store.h"
 #include "playback/screens.h"
 #include "progress/keys.h"
@@ -63,16 +65,15 @@ bool parseReplayText(const std::string& text, const std::string& name, ReplayFil
 }
 
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string why;
+    auto text = wisp::readFile(path, &why, kMaxReplayFileBytes);
+    if (!text) {
+        *error = why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     // A played script file is named from the folder of the script that plays it.
     std::string folder = std::filesystem::path(path).parent_path().string();
-    return parseReplayText(text.str(), path, out, error, folder.empty() ? "." : folder);
+    return parseReplayText(*text, path, out, error, folder.empty() ? "." : folder);
 }
 
 int recordStars() {
@@ -129,6 +130,20 @@ void Session::noteOutcome() {
 }
 
 bool Session::feed(uint64_t frame, wisp::LifecycleSink& lifecycle) {
+    if (!clockStarted_) started_ = std::chrono::steady_clock::now(), clockStarted_ = true;
+    // --frames N asks for exactly that many: it is the bound then.
+    if (file_ && !frameCount_ && frame >= maxFrames_) {
+        limitHit_ = "stopped at the frame limit, " + std::to_string(maxFrames_) +
+                    " frames (--max-frames N raises it)";
+        return false;
+    }
+    // The clock is read now and then: a frame can take a few microseconds.
+    if (file_ && maxSeconds_ > 0 && frame % 64 == 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= maxSeconds_) {
+        limitHit_ = "stopped at the time limit, " + wisp::formatDouble(maxSeconds_) +
+                    " s of wall time (--max-seconds S raises it)";
+        return false;
+    }
     relay_.attach();
     relay_.flush();
     noteOutcome();
@@ -138,7 +153,10 @@ bool Session::feed(uint64_t frame, wisp::LifecycleSink& lifecycle) {
     return player_ ? !sourceOver_ : true;
 }
 
-std::string Session::failure() const { return script_ ? script_->failure() : std::string(); }
+std::string Session::failure() const {
+    if (!limitHit_.empty()) return limitHit_;
+    return script_ ? script_->failure() : std::string();
+}
 
 std::string Session::closingLine(uint64_t frames, bool quit, const std::string& prefix) const {
     const_cast<Session*>(this)->noteOutcome();
@@ -156,10 +174,11 @@ std::string Session::closingLine(uint64_t frames, bool quit, const std::string& 
             break;
     }
     line += " record-stars=" + std::to_string(recordStars());
-    const char* stopped = script_ && script_->timedOut() ? "timeout"
-                          : script_ && script_->failed() ? "error"
-                          : quit                         ? "quit"
-                                                         : "end";
+    const char* stopped = !limitHit_.empty()               ? "limit"
+                          : script_ && script_->timedOut() ? "timeout"
+                          : script_ && script_->failed()   ? "error"
+                          : quit                           ? "quit"
+                                                           : "end";
     line += std::string(" stopped=") + stopped + " hash=" + wisp::StateHash::hex(playStateHash());
     return line;
 }

@@ -11,8 +11,10 @@
 // and score, lost with `reason=`, or none); `record-stars` adds up the best stars
 // of all 51 level records (153: every level won with three); `stopped` says why the session
 // ended: end (the file ran out, or the frames asked for ran), timeout (a
-// wait-until gave up), error (a gesture could not be carried out) or quit (the
-// game ended itself). A file's `expect` tokens must all appear in this line.
+// wait-until gave up), error (a gesture could not be carried out), quit (the
+// game ended itself) or limit (the run's frame or wall-time bound: a file whose
+// end lies at frame 2^63 or that waits for ever must not run for ever). A file's `expect` tokens must all
+// appear in this line.
 #pragma once
 
 #include "playback/gesture_script.h"
@@ -21,6 +23,7 @@
 #include "replay/input_journal.h"
 #include "scenes/level/level_outcome.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,8 +42,16 @@ struct ReplayFile {
 /// Where `play solution` finds the level solutions: $WOBBET_SOLUTIONS, else the source tree's folder.
 std::string solutionDir();
 
+/// The largest replay file read (a long recorded session is a few MB).
+constexpr uint64_t kMaxReplayFileBytes = 64u << 20;
+/// A run's default bounds: far past any solution (the whole campaign runs some 150,000 frames, a few
+/// seconds headless), so only a runaway file meets them.
+constexpr uint64_t kDefaultMaxFrames = 2'000'000;
+constexpr double kDefaultMaxSeconds = 3600;
+
 /// Reads a journal or a gesture script (its play steps' scripts read in, a `play FILE` from the
-/// script's own folder); false with "PATH: line N: what" in `error`.
+/// script's own folder); false with "PATH: line N: what" in `error`. Only a regular file up to
+/// kMaxReplayFileBytes is read (a FIFO or a device is refused).
 bool loadReplayFile(const std::string& path, ReplayFile* out, std::string* error);
 /// The same from text (`name` prefixes the error; `play FILE` reads from `folder`).
 bool parseReplayText(const std::string& text, const std::string& name, ReplayFile* out, std::string* error,
@@ -69,6 +80,12 @@ public:
     /// Runs until this many frames in all, whatever the file says (the file's events still come
     /// at their frames; after its end the game runs on with no input).
     void setFrameCount(uint64_t frames) { frameCount_ = frames; }
+    /// Stops the run once it has run `frames` frames or `seconds` of wall time (0: no wall-time
+    /// bound), closing with stopped=limit; the wall time counts from the first frame.
+    void setBounds(uint64_t frames, double seconds) {
+        maxFrames_ = frames;
+        maxSeconds_ = seconds;
+    }
 
     bool feed(uint64_t frame, wisp::LifecycleSink& lifecycle) override;
 
@@ -76,7 +93,7 @@ public:
     void noteOutcome();
     /// The closing line for the state now, after `frames` frames; `prefix` starts it ("replay").
     std::string closingLine(uint64_t frames, bool quit, const std::string& prefix = "replay") const;
-    /// A timeout or failed gesture, said in full; empty when none.
+    /// A timeout, failed gesture or bound met, said in full; empty when none.
     std::string failure() const;
     bool failed() const { return !failure().empty(); }
 
@@ -90,6 +107,11 @@ private:
     std::unique_ptr<wisp::InputFeed> player_;
     ScriptPlayer* script_ = nullptr;
     std::optional<uint64_t> frameCount_;
+    uint64_t maxFrames_ = kDefaultMaxFrames;
+    double maxSeconds_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    bool clockStarted_ = false;
+    std::string limitHit_;
     bool sourceOver_ = false;
     LevelOutcome lastOutcome_;
 };

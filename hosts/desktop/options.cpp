@@ -6,7 +6,7 @@ namespace desktop {
 
 namespace {
 
-constexpr std::array<OptionDoc, 16> kOptions = {{
+constexpr std::array<OptionDoc, 18> kOptions = {{
     {"--help", "", "Print this help and exit."},
     {"--version", "", "Print the game's version and exit."},
     {"--fullscreen", "", "Start in fullscreen (F11 toggles it)."},
@@ -32,13 +32,18 @@ constexpr std::array<OptionDoc, 16> kOptions = {{
      "speed), ending with one line giving the outcome and a hash of the game state."},
     {"--record", "FILE", "Write the journal of the session played."},
     {"--check", "", "The replay file must state an expected outcome (for tests)."},
+    {"--max-frames", "N",
+     "Stop a replay after N frames (2000000 by default), closing with stopped=limit; a journal "
+     "ending later is refused."},
+    {"--max-seconds", "S", "Stop a headless replay after S seconds of wall time (3600 by default)."},
     {"--sample", "", "Show the engine's sample screen instead of the game."},
 }};
 
-constexpr std::array<const char*, 4> kSynopsis = {{
+constexpr std::array<const char*, 5> kSynopsis = {{
     "[--level N] [--fullscreen] [--assets DIR] [--settings FILE] [--language LOCALE]",
     "--headless [--screenshot PATH] [--frames N] [--start WHERE | --level N]",
     "[--headless] [--start WHERE] [--replay FILE] [--record FILE] [--no-render] [--check]",
+    "[--headless] --replay FILE [--max-frames N] [--max-seconds S]",
     "--sample [--headless ...]",
 }};
 

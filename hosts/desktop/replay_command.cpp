@@ -7,6 +7,9 @@
 #include "playback/screens.h"
 #include "replay/journal_recorder.h"
 
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +19,34 @@ namespace desktop {
 
 namespace {
 constexpr uint64_t kStartOnlyFrames = 120;
+constexpr const char* kPrivatePrefix = "wobbet-replay-";
+
+// A replay killed before its end leaves its folder behind; the folder's name holds the owner's
+// process id, so the next run removes those whose process is gone.
+void removeStalePrivateFolders(const std::filesystem::path& tmp) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(kPrivatePrefix, 0) != 0) continue;
+        std::string rest = name.substr(std::string(kPrivatePrefix).size());
+        size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
+        long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+        std::error_code rec;
+        if (entry.is_directory(rec) && !entry.is_symlink(rec)) std::filesystem::remove_all(entry.path(), rec);
+    }
 }
+
+bool readCount(const char* text, uint64_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end || *text == '-') return false;
+    *out = v;
+    return true;
+}
+}  // namespace
 
 ReplayCommand::ReplayCommand() = default;
 
@@ -40,6 +70,12 @@ bool ReplayCommand::parse(int argc, char** argv, std::string* error) {
         } else if (a == "--replay" || a == "--record") {
             if (!hasValue) return *error = a + " needs a file", false;
             (a == "--replay" ? replayPath_ : recordPath_) = argv[++i];
+        } else if (a == "--max-frames" || a == "--max-seconds") {
+            uint64_t v = 0;
+            if (!hasValue || !readCount(argv[i + 1], &v) || v == 0)
+                return *error = a + " needs a whole number above 0", false;
+            ++i;
+            (a == "--max-frames" ? maxFrames_ : maxSeconds_) = v;
         } else if (a == "--settings" || a.rfind("--settings=", 0) == 0) {
             settingsGiven_ = a.size() > 10 ? a.substr(11) : (hasValue ? argv[i + 1] : "");
         } else if (a == "--no-render") {
@@ -66,6 +102,11 @@ bool ReplayCommand::prepare(bool headless, std::string* error) {
     if (check_ && replayPath_.empty()) return *error = "--check needs --replay FILE", false;
     if (!replayPath_.empty()) {
         if (!playback::loadReplayFile(replayPath_, &file_, error)) return false;
+        if (!file_.isScript && file_.journal.endFrame > maxFrames_)
+            return *error = replayPath_ + ": ends at frame " + std::to_string(file_.journal.endFrame) +
+                            ", past the frame limit of " + std::to_string(maxFrames_) +
+                            " (--max-frames N raises it)",
+                   false;
         if (check_ && file_.header().expect.empty())
             return *error = replayPath_ + ": states no outcome to check (add an \"expect ...\" line)", false;
         // The command line's start wins over the file's.
@@ -79,8 +120,9 @@ bool ReplayCommand::prepare(bool headless, std::string* error) {
                      "wobbet: --settings %s is not used: replays and headless starts keep to a private "
                      "settings file (docs/replays.md)\n",
                      settingsGiven_->c_str());
-    char pattern[] = "/tmp/wobbet-replay-XXXXXX";
-    if (!mkdtemp(pattern)) return *error = "cannot make a private settings folder", false;
+    removeStalePrivateFolders("/tmp");
+    std::string pattern = "/tmp/" + std::string(kPrivatePrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) return *error = "cannot make a private settings folder", false;
     privateDir_ = pattern;
     std::string path = privateDir_ + "/settings.txt";
     const wisp::SettingsMap& seedValues = file_.header().settings;
@@ -156,6 +198,7 @@ int ReplayCommand::runHeadless(wisp::Application& app, const std::string& screen
     options.render = render_ || !screenshot.empty();
     wisp::HeadlessRunner runner(options);
     session_ = std::make_unique<playback::Session>(replaying ? &file_ : nullptr);
+    session_->setBounds(maxFrames_, static_cast<double>(maxSeconds_));
     if (frames > 0)
         session_->setFrameCount(static_cast<uint64_t>(frames));
     else if (!replaying)

@@ -6,6 +6,9 @@
 //   --record FILE                     write the journal of the session (in a window: what is played)
 //   --no-render                       headless without drawing (faster; no screenshot)
 //   --check                           the replay file must state an expected outcome (tests)
+//   --max-frames N, --max-seconds S   a replay's bounds (default: playback::kDefaultMaxFrames and,
+//                                     headless, kDefaultMaxSeconds of wall time); met, it stops with
+//                                     stopped=limit
 //
 // Replays and headless starts run on a private settings file (seeded from the journal's header), so
 // they never touch the player's progress; a --settings given with them is said to be unused. Every replay
@@ -61,6 +64,8 @@ private:
     std::optional<std::string> settingsGiven_;  ///< the --settings file, which a private run leaves alone
     bool render_ = true;
     bool check_ = false;
+    uint64_t maxFrames_ = playback::kDefaultMaxFrames;
+    uint64_t maxSeconds_ = static_cast<uint64_t>(playback::kDefaultMaxSeconds);
     playback::ReplayFile file_;
     playback::StartPoint start_;
     std::string privateDir_;

@@ -9,6 +9,7 @@ namespace desktop {
 int ReplayCommand::runWindow(wisp::Application& app, wisp::DesktopOptions window) {
     const bool replaying = !replayPath_.empty();
     session_ = std::make_unique<playback::Session>(replaying ? &file_ : nullptr);
+    session_->setBounds(maxFrames_, 0);  // watched: the viewer closes the window
     std::unique_ptr<wisp::JournalRecorder> recorder;
     if (!recordPath_.empty()) {
         recorded_.header = recordingHeader(replaying ? &file_ : nullptr, playback::startText(start_),

@@ -44,6 +44,17 @@ TEST(RecordingAudio, RecordsEveryCallInOrder) {
     EXPECT_EQ(a.calls(), expected);
 }
 
+// A headless replay of hours plays millions of effects: the list keeps the recent ones only.
+TEST(RecordingAudio, CallListStaysBoundedAndKeepsTheLatest) {
+    RecordingAudio a;
+    const size_t calls = RecordingAudio::kMaxCalls * 2 + 17;
+    for (size_t i = 0; i < calls; ++i) a.setEffectsVolume(i % 2 ? 0.5f : 0.25f);
+    a.end();
+    EXPECT_LE(a.calls().size(), RecordingAudio::kMaxCalls);
+    EXPECT_EQ(a.calls().back(), "end");
+    EXPECT_EQ(a.droppedCalls() + a.calls().size(), calls + 1);
+}
+
 TEST(RecordingAudio, IdsAreNeverReusedEvenAcrossServices) {
     RecordingAudio a, b;
     std::set<SoundId> seen;
