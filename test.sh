@@ -3,6 +3,7 @@
 #   ./test.sh          the default (optimised) build
 #   ./test.sh asan     the address + undefined-behaviour sanitizer build
 #   ./test.sh tsan     the thread sanitizer build
+#   ./test.sh ubsan    clang's undefined-behaviour sanitizer build (float-to-int overflow included)
 # Warnings are errors when WOBBET_WERROR=ON (as .ci/run sets it) or CI=true.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -10,6 +10,19 @@ if(WOBBET_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(WOBBET_UBSAN)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "WOBBET_UBSAN needs clang (its checks include float-to-int overflow)")
+  endif()
+  add_compile_options(-fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The runtime as a shared library, as gcc links its own: the phone library is a shared object
+  # (loaded by the JVM test), and clang's static runtime goes into programs only.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.ubsan_standalone-x86_64.so
+    OUTPUT_VARIABLE ubsan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(ubsan_runtime_dir ${ubsan_runtime} DIRECTORY)
+  add_link_options(-fsanitize=undefined -shared-libsan -Wl,-rpath,${ubsan_runtime_dir})
+endif()
+
 if(WOBBET_TSAN)
   if(WOBBET_SANITIZE OR WOBBET_FUZZ)
     message(FATAL_ERROR "WOBBET_TSAN cannot be combined with WOBBET_SANITIZE or WOBBET_FUZZ")

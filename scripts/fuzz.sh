@@ -11,9 +11,16 @@ cd "$(dirname "$0")/.."
 seconds=${1:-150}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_tmx fuzz_plist fuzz_settings fuzz_levelsource fuzz_levelcheck fuzz_records fuzz_journal)
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target "${targets[@]}"
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build --preset fuzz --target "${targets[@]}"
+else
+  # All of them: the whole preset builds (the game and its tools instrumented as well), so a
+  # library that stops building under the fuzzer's flags is seen here.
+  targets=(fuzz_tmx fuzz_plist fuzz_settings fuzz_levelsource fuzz_levelcheck fuzz_records fuzz_journal
+    fuzz_script fuzz_settings_store fuzz_tmx_placement)
+  cmake --build --preset fuzz
+fi
 for target in "${targets[@]}"; do
   seeds=fuzz/corpus/${target#fuzz_}
   work=build-fuzz/corpus/${target#fuzz_}

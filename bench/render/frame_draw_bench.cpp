@@ -3,7 +3,7 @@
 // the same frame (the director is paused once the level is built, so every
 // iteration draws the same picture), 960 x 640. The ES 2 time includes
 // waiting for the GPU to finish (glFinish), the SDL time its flush. The
-// second benchmark reports its time as a ratio to the first.
+// second benchmark reports its time as a ratio to the first; a third draws the boss level.
 // Run by hand:
 //   build/bench/render/bench_frame_draw
 #include "app/game_application.h"
@@ -27,7 +27,9 @@ namespace {
 
 constexpr int kWidth = 960, kHeight = 640;
 constexpr int kLevelOne = 6;          // the game numbers its levels from 6
+constexpr int kBossLevel = 46;        // level 41 as the stage maps count them
 constexpr int kFramesToSettle = 240;  // past the level's black cover and its start
+constexpr int kBossFramesToSettle = 600;
 double sdlSeconds = 0;
 
 wisp::HeadlessOptions options() {
@@ -48,10 +50,11 @@ void freshSettings() {
 }
 
 // Starts level 1, lets it settle, pauses it: mainLoop then only draws.
-void settle(wisp::HeadlessRunner& runner, GameApplication& app) {
-    app.setFirstScene([] { return levelSceneFor(kLevelOne); });
+void settle(wisp::HeadlessRunner& runner, GameApplication& app, int level = kLevelOne) {
+    app.setFirstScene([level] { return levelSceneFor(level); });
     runner.launch(app);
-    runner.runFrames(kFramesToSettle);
+    // The boss level first shows its movie.
+    runner.runFrames(level == kBossLevel ? kBossFramesToSettle : kFramesToSettle);
     wisp::Director::shared().pause();
 }
 
@@ -70,7 +73,7 @@ void BM_Level1Frame_SdlSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Frame_SdlSoftware)->Unit(benchmark::kMillisecond);
 
-void BM_Level1Frame_Es2Mesa(benchmark::State& state) {
+void levelFrameEs2Mesa(benchmark::State& state, int level) {
     std::string why;
     auto gl = wisp::OffscreenGl::create(kWidth, kHeight, &why);
     if (!gl) {
@@ -87,7 +90,7 @@ void BM_Level1Frame_Es2Mesa(benchmark::State& state) {
         wisp::HeadlessRunner runner(options());
         wisp::Director::shared().setDevice(device.get());  // every texture is made on the ES 2 device
         GameApplication app;
-        settle(runner, app);
+        settle(runner, app, level);
         auto start = std::chrono::steady_clock::now();
         int64_t n = 0;
         for (auto _ : state) {
@@ -101,6 +104,11 @@ void BM_Level1Frame_Es2Mesa(benchmark::State& state) {
         state.SetLabel(gl->renderer());
     }  // the runner empties the caches while the ES 2 device is still the director's
 }
+void BM_Level1Frame_Es2Mesa(benchmark::State& state) { levelFrameEs2Mesa(state, kLevelOne); }
 BENCHMARK(BM_Level1Frame_Es2Mesa)->Unit(benchmark::kMillisecond);
+
+// The boss level, the busiest screen, on the same device (beside the web build's page benchmark).
+void BM_BossFrame_Es2Mesa(benchmark::State& state) { levelFrameEs2Mesa(state, kBossLevel); }
+BENCHMARK(BM_BossFrame_Es2Mesa)->Unit(benchmark::kMillisecond);
 
 }  // namespace

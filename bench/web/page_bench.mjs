@@ -2,7 +2,8 @@
 //   node bench/web/page_bench.mjs [SITE]      (SITE: build-web/hosts/web/site)
 // Prints: the page's load to its first logo frame and to the title, the bytes sent before the
 // first frame, the wasm's size, and the mean frame time (update and drawing on the main thread,
-// and the browser's frame interval) of level 1 and of the boss level, 600 frames each.
+// and the browser's frame interval) of level 1 and of the boss level, 600 frames each, against the native ES 2 device on Mesa
+// (build/bench/render/bench_frame_draw, run here too when it is built).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -48,18 +49,25 @@ for (const [name, level] of [["level 1", 1], ["the boss level", 41]]) {
   const ms = await page.evaluate(async (n) => {
     const frame = () => Module.ccall("wobbet_frame", "number", [], []);
     const wait = (f) => new Promise((ok) => { const go = () => (frame() >= f ? ok() : requestAnimationFrame(go)); go(); });
-    Module.ccall("wobbet_start_journal", "number", ["string"], [`wobbet-journal 1\nstart level ${n}\nend 900\n`]);
+    Module.ccall("wobbet_start_journal", "number", ["string"], [`wobbet-journal 1\nstart level ${n}\nend 1200\n`]);
     const from = frame();
-    Module.ccall("wobbet_hold", null, ["number", "number"], [from + 900, 8]);
-    await wait(from + 300);  // past the cover and the start
+    Module.ccall("wobbet_hold", null, ["number", "number"], [from + 1200, 8]);
+    await wait(from + 600);  // past the cover, the start and the boss's movie
     Module.ccall("wobbet_frame_ms", "number", [], []);
     const t0 = performance.now();
-    await wait(from + 900);
-    const each = (performance.now() - t0) / (frame() - from - 300);
+    await wait(from + 1200);
+    const each = (performance.now() - t0) / (frame() - from - 600);
     return [Module.ccall("wobbet_frame_ms", "number", [], []), each];
   }, level);
   console.log(`${name}: ${ms[0].toFixed(2)} ms a frame on the main thread, ${ms[1].toFixed(2)} ms a frame in all`);
 }
 await browser.close();
 await server.close();
+const nativeBench = path.join(top, "build/bench/render/bench_frame_draw");
+if (fs.existsSync(nativeBench)) {
+  const { execFileSync } = await import("node:child_process");
+  const out = execFileSync(nativeBench, ["--benchmark_filter=Es2"], {
+    env: { ...process.env, WOBBET_ASSETS: path.join(top, "build/assets"), SDL_VIDEODRIVER: "dummy" } }).toString();
+  for (const line of out.split("\n")) if (/^BM_/.test(line)) console.log(`native: ${line.replace(/\s+/g, " ")}`);
+}
 fs.rmSync(work, { recursive: true, force: true });

@@ -1,5 +1,7 @@
 #include "io/settings_file.h"
 
+#include <map>
+
 #include <charconv>
 
 namespace wisp {
@@ -99,6 +101,7 @@ SettingsRead readSettingsText(std::string_view text) {
     int lineNumber = 0;
     bool ended = false, reportedAfterEnd = false;
     std::string key, value;
+    std::map<std::string, int, std::less<>> firstLine;
     auto drop = [&](std::string why) {
         ++read.droppedLines;
         read.problems.push_back("line " + std::to_string(lineNumber) + " " + std::move(why));
@@ -150,6 +153,13 @@ SettingsRead readSettingsText(std::string_view text) {
         }
         if (!settingsEntryFits(key, value)) {
             drop("is too long");
+            continue;
+        }
+        // Our own writer never repeats a key, so a repeat is an edit or two files run together.
+        // The first stays: the store knows no meaning of a value (a score, a volume, a flag),
+        // so it cannot pick the better one; the line is reported and the original kept aside.
+        if (auto [at, fresh] = firstLine.try_emplace(key, lineNumber); !fresh) {
+            drop("repeats the key of line " + std::to_string(at->second) + ", which is kept");
             continue;
         }
         read.entries[key] = SettingsEntry{type, value};

@@ -126,8 +126,12 @@ bool writeText(const std::string& path, const std::string& text, bool keepPrevio
         *failure = std::string(step) + " failed: " + std::strerror(saved);
         return false;
     };
+    // The new file keeps the mode of the one it replaces (a save the player made read-only stays so).
+    struct stat old {};
+    mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0600;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return fail("open");
+    if (mode != 0600 && ::fchmod(fd, mode) != 0) return fail("chmod");
     if (!writeAll(fd, text)) return fail("write");
     if (::fsync(fd) != 0) return fail("sync");
     int closed = ::close(fd);

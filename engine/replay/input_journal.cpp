@@ -38,7 +38,8 @@ bool isTouch(InputKind k) {
 }
 
 // Settings keys and values may hold any byte; in a journal line spaces, backslashes and control
-// bytes are escaped so that a line stays one line and the words stay apart.
+// bytes are escaped so that a line stays one line and the words stay apart, and '#' so that the
+// same header reads in a gesture script.
 std::string escape(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
@@ -46,7 +47,7 @@ std::string escape(std::string_view text) {
             out += "\\\\";
         else if (c == ' ')
             out += "\\s";
-        else if (c < 0x20 || c == 0x7f) {
+        else if (c < 0x20 || c == 0x7f || c == '#') {  // '#' opens a comment in a gesture script
             char buf[5];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
@@ -180,7 +181,27 @@ int parseHeaderLine(const std::vector<std::string_view>& words, std::string_view
             *error = words[1][0] == 'b' ? "setting b needs 0 or 1" : "setting i needs a whole number";
             return -1;
         }
-        header->settings[key] = SettingsEntry{words[1][0], value};
+        // The store refuses these (a long key alone, a file past its size whole): every setting of
+        // the run would be lost, so the line is refused here.
+        if (key.size() > kMaxSettingsKeyBytes || value.size() > kMaxSettingsValueBytes) {
+            *error = key.size() > kMaxSettingsKeyBytes
+                         ? "setting key is longer than the " + std::to_string(kMaxSettingsKeyBytes) +
+                               " bytes the settings store keeps"
+                         : "setting value is longer than the " + std::to_string(kMaxSettingsValueBytes) +
+                               " bytes the settings store keeps";
+            return -1;
+        }
+        SettingsEntry entry{words[1][0], value};
+        auto old = header->settings.find(key);
+        if (header->settingsBytes == 0) header->settingsBytes = settingsFrameBytes();
+        header->settingsBytes += settingsLineBytes(key, entry);
+        if (old != header->settings.end()) header->settingsBytes -= settingsLineBytes(key, old->second);
+        if (header->settingsBytes > kMaxSettingsFileBytes) {
+            *error = "the settings lines so far take more than the " + std::to_string(kMaxSettingsFileBytes) +
+                     " bytes a settings file may hold";
+            return -1;
+        }
+        header->settings[key] = std::move(entry);
         return 1;
     }
     if (w == "expect") {

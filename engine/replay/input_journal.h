@@ -94,6 +94,7 @@ struct JournalHeader {
     Size windowSize{960, 640};        ///< pixels
     SettingsMap settings;             ///< the settings store at the start
     std::vector<std::string> expect;  ///< tokens the closing line must hold
+    std::size_t settingsBytes = 0;    ///< the reader's count of what `settings` takes in a settings file
 };
 
 struct Journal {

@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "core/director.h"
+#include "io/number_text.h"
 #include "io/settings_store.h"
 #include "objects/game_actor.h"
 #include "playback/host_relay.h"
@@ -205,6 +206,13 @@ bool parseCommand(const std::vector<std::string_view>& w, ScriptCommand* c, std:
 
 }  // namespace
 
+std::string formatGestureScript(const GestureScript& script) {
+    std::string out = std::string(kScriptMagic) + "\n" + wisp::formatHeader(script.header);
+    out += "limit " + wisp::formatFloat(script.limit) + "\n";
+    for (const ScriptCommand& c : script.commands) out += c.text + "\n";
+    return out;
+}
+
 bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error) {
     GestureScript script;
     int lineNo = 0;
@@ -218,6 +226,10 @@ bool parseGestureScript(std::string_view text, GestureScript* out, wisp::Journal
     for (std::string_view line; lines.next(line);) {
         lineNo = lines.number();
         if (line.find('\0') != std::string_view::npos) return fail("holds a NUL byte: not a text file");
+        // As in a journal: a raw CR in a word would be taken as a line ending once written back.
+        for (char c : line)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
+                return fail("holds a control byte: not a text file");
         // A comment may also close a line.
         std::string_view body = line.substr(0, line.find('#'));
         auto words = wisp::splitWords(body);

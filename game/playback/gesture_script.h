@@ -85,6 +85,9 @@ struct GestureScript {
 
 /// Reads a whole script; false with the first fault (and its line) in `error`.
 bool parseGestureScript(std::string_view text, GestureScript* out, wisp::JournalError* error);
+/// The script as text that reads back as the same script: its header, its limit, then each command as
+/// written (comments left out); played scripts are named, not written in.
+std::string formatGestureScript(const GestureScript& script);
 
 /// The stem of level `level`'s solution file (1 to 51 as the maps count them): "z1_01" .. "z5_10".
 std::string solutionStem(int level);

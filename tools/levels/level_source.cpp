@@ -2,6 +2,8 @@
 
 #include "map_groups.h"
 
+#include "io/asset_locator.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -154,6 +156,10 @@ std::optional<LevelSource> parseLevelSource(const std::string& text, const std::
         if (!(words >> word)) continue;
         if (word == "map") {
             if (!(words >> level.mapName)) return fail("map needs an asset name");
+            // levelc writes the map there: the game's own rule keeps it inside the asset folder.
+            if (!wisp::AssetLocator::isSafeName(level.mapName))
+                return fail("map " + level.mapName +
+                            " is not an asset name (relative, inside the asset folder, no '..')");
         } else if (word == "stage") {
             if (!(words >> level.stage) || level.stage < 1 || level.stage > 5) return fail("stage is 1 to 5");
         } else if (word == "seed") {

@@ -7,6 +7,8 @@
 // source (a thin region, an unknown tile) fails the run with a plain line.
 #include "level_source.h"
 
+#include "io/asset_locator.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,13 @@ int main(int argc, char** argv) {
             std::istringstream lines(warnings);
             for (std::string l; std::getline(lines, l);)
                 std::fprintf(stderr, "levelc: %s: %s\n", src.c_str(), l.c_str());
+            status = 1;
+            continue;
+        }
+        // The source's reader refuses such names already; a write never leaves the folder.
+        if (!wisp::AssetLocator::isSafeName(level->mapName)) {
+            std::fprintf(stderr, "levelc: %s: map %s lies outside %s\n", src.c_str(), level->mapName.c_str(),
+                         out.c_str());
             status = 1;
             continue;
         }

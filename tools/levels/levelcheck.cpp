@@ -7,10 +7,34 @@
 #include "level_check.h"
 #include "level_fairness.h"
 
+#include "io/asset_locator.h"
 #include "tmx/tmx_loader.h"
+
+#include <filesystem>
+#include <optional>
 
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// The map is read as the game reads it: by its asset name under the asset folder (the one
+// holding its Tilemaps folder, else its own folder), so a tile set named outside is refused.
+std::optional<wisp::tmx::TileMap> loadAsTheGame(const std::string& file, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path = fs::absolute(file, ec).lexically_normal();
+    fs::path root = path.parent_path();
+    for (fs::path p = root; p.has_relative_path(); p = p.parent_path())
+        if (p.filename() == "Tilemaps") {
+            root = p.parent_path();
+            break;
+        }
+    wisp::AssetLocator::shared().setRoot(root.string());
+    return wisp::tmx::loadTmxAsset(path.lexically_relative(root).generic_string(), error);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     bool strict = false;
@@ -23,7 +47,7 @@ int main(int argc, char** argv) {
         }
         ++files;
         std::string error;
-        auto map = wisp::tmx::loadTmxFile(a, &error);
+        auto map = loadAsTheGame(a, &error);
         if (!map) {
             std::printf("%s: cannot be read: %s\n", a.c_str(), error.c_str());
             status = 1;

@@ -134,6 +134,9 @@ TEST(Settings, DamagedFileKeepsItsGoodLinesAndACopyOfTheOriginal) {
          "wobbet-settings 1\nhello\ni\tCurrentScene\t3\nb\tMuteSound\t2\ns\tk\\q\tv\nend\n", 3,
          "dropped 3 lines", false},
         {"lost first line", "i\tCurrentScene\t3\nend\n", 3, "bad first line", false},
+        // A later, lower score must not replace the first: the first stays and the repeat is said.
+        {"a key twice", "wobbet-settings 1\ni\tCurrentScene\t4\ni\tCurrentScene\t3\nend\n", 4,
+         "line 3 repeats the key of line 2, which is kept", false},
         {"after end", "wobbet-settings 1\nend\ni\tCurrentScene\t3\n", 3, "after the end", false},
         {"garbage", "\x89PNG\r\n", 0, "bad first line", true},
         {"empty", "", 0, "empty", true},
@@ -427,6 +430,23 @@ TEST(Settings, ALinkedSaveIsWrittenThrough) {
             EXPECT_EQ(SettingsStore(SettingsStore::previousPath(target)).getInt("Round"), 0) << c.what;
             EXPECT_FALSE(fs::exists(fs::symlink_status(SettingsStore::previousPath(link)))) << c.what;
         }
+    }
+}
+
+// A save replaced by a write keeps its mode: one the player made read-only does not become 0600.
+TEST(Settings, ASaveKeepsItsModeOverWrites) {
+    for (mode_t mode : {mode_t(0444), mode_t(0640), mode_t(0600)}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        std::string path = dir.write("settings.txt", "wobbet-settings 1\ni\tCurrentScene\t3\nend\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        SettingsStore store(path);
+        store.setInt("CurrentScene", 4);
+        ASSERT_TRUE(store.flush());
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(SettingsStore(path).getInt("CurrentScene"), 4);
     }
 }
 

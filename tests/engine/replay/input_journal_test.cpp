@@ -149,6 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A bad value would otherwise reach the settings file and be dropped there, unseen.
         Damaged{"bool setting not 0 or 1", "wobbet-journal 1\nsetting b Key true\nend 0\n", 2, "0 or 1"},
         Damaged{"int setting not a number", "wobbet-journal 1\nsetting i Key 4x\nend 0\n", 2, "whole number"},
+        // The settings store would drop the key, or refuse the whole private file.
+        Damaged{"setting key too long",
+                "wobbet-journal 1\nsetting b " + std::string(300, 'k') + " 1\nend 0\n", 2,
+                "setting key is longer than the 256 bytes"},
+        Damaged{"setting value too long",
+                "wobbet-journal 1\nseed 2\nsetting s Name " + std::string(1 << 20, 'v') + "\nend 0\n", 3,
+                "setting value is longer than the 16384 bytes"},
+        Damaged{"settings past the file size",
+                [] {
+                    std::string text = "wobbet-journal 1\n";
+                    for (int i = 0; i < 70; ++i)
+                        text += "setting s Key" + std::to_string(i) + " " + std::string(16000, 'v') + "\n";
+                    return text + "end 0\n";
+                }(),
+                67, "more than the 1048576 bytes a settings file may hold"},
         Damaged{"end before last event", kHead + "30 back\nend 12\n", 4, "comes before"},
         Damaged{"events after end", kHead + "3 back\nend 3\n4 back\n", 5, "nothing may follow"}),
     [](const ::testing::TestParamInfo<Damaged>& p) {

@@ -96,7 +96,7 @@ TEST(GestureScript, ASettingsValueIsTheWordAfterItsKeyWhateverTheLineAroundItHol
 }
 
 struct BadScript {
-    const char* text;
+    std::string text;
     int line;
     const char* message;
 };
@@ -122,6 +122,11 @@ TEST(GestureScript, FaultsAreRefusedWithTheirLine) {
         {"wobbet-script 1\ntap 1 2\nstart level 2\n", 3, "belongs in the header"},
         {"wobbet-script 1\nsetting b Seen yes\n", 2, "setting b needs 0 or 1"},
         {"wobbet-script 1\nsetting i Count 1.5\n", 2, "setting i needs a whole number"},
+        // Found by fuzzing: a raw CR inside an expect token was lost when the script was written back.
+        {"wobbet-script 1\nexpect outcome=won\r\r\nwait 1\n", 2, "control byte"},
+        {"wobbet-script 1\nstart level 1\nsetting s Big " + std::string(1 << 20, 'x') + "\n", 3,
+         "setting value is longer than the 16384 bytes the settings store keeps"},
+        {"wobbet-script 1\nsetting b " + std::string(300, 'k') + " 1\n", 2, "setting key is longer"},
         {"wobbet-script 1\ntap stand\n", 2, "tap stand needs a level"},
         {"wobbet-script 1\ntap stand 52\n", 2, "tap stand needs a level"},
         {"wobbet-script 1\ntap stand boss\n", 2, "tap stand needs a level"},

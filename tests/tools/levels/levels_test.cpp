@@ -269,6 +269,9 @@ TEST(LevelSource, BadSourcesSayWhereAndWhy) {
         {source("...\n...\n", "crown at 2,0\n"), "a crown lies outside the grid"},
         {source("...\n...\n", "crown at 0,0 type 2\n"), "a crown's type is 0 or 1"},
         {source("...\n...\n", "crown type 1\n"), "crown needs 'at COL,ROW'"},
+        // levelc writes the map where its name points: never outside the asset folder.
+        {"map /tmp/escape.tmx\nstage 1\ngrid\n...\nend\n", "map /tmp/escape.tmx is not an asset name"},
+        {"map Tilemaps/../../escape.tmx\nstage 1\ngrid\n...\nend\n", "is not an asset name"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -522,6 +525,40 @@ TEST(LevelFairness, APlateOnTheNaturalWayIsNamedUnlessMarked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> found = fairness(grid, c.plate + "gate 0 at 0,2\n", "plate ");
+        if (!c.named)
+            EXPECT_TRUE(found.empty()) << (found.empty() ? "" : found.front());
+        else
+            EXPECT_TRUE(anyMentions(found, c.named)) << (found.empty() ? "nothing named" : found.front());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A star or plate in a top corner of a map that fits the view sits under the pause or zoom button
+// at the start; one step further in, or lower, it is clear.
+TEST(LevelFairness, AStarOrPlateUnderAButtonIsNamed) {
+    const std::string grid =
+        "##########\n"
+        "#........#\n"
+        "#........#\n"
+        "#...H....#\n"
+        "##########\n";
+    const struct {
+        const char* what;
+        std::string objects;
+        const char* named;  // null: silent
+    } cases[] = {
+        {"a star under the pause button", "star at 1,1\n", "cell 1,1 starts under the pause button"},
+        {"a plate under the zoom button", "gateplate 0 at 8,2\ngate 0 at 0,3\n",
+         "cell 8,2 starts under the zoom button"},
+        {"a star beside the buttons", "star at 3,1\n", nullptr},
+        {"a star below them", "star at 1,3\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> found = fairness(grid, c.objects, "button");
         if (!c.named)
             EXPECT_TRUE(found.empty()) << (found.empty() ? "" : found.front());
         else

@@ -69,7 +69,7 @@ TEST_F(Extras, ThemeSongOpensFromTheExtrasPageAndClosesBackToIt) {
     EXPECT_FLOAT_EQ(close->getScale(), 1.0f);
     auto* shadow = dynamic_cast<wisp::Sprite*>(song->getChildByTag(ThemeSong::kTagCloseShadow));
     ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->getColor(), wisp::Color3B(0, 0, 0));
+    EXPECT_EQ(shadow->getColor(), (wisp::Color3B{0, 0, 0}));
     EXPECT_EQ(shadow->getPosition(), wisp::Vec2(439, 267));
     EXPECT_TRUE(showsFrame(close, "levelCloseBtn0001.png") || close->getSpriteFrame() != nullptr);
 
