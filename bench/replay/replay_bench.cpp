@@ -1,5 +1,8 @@
 // Replay speed: the recorded level-1 session (tests/replays/level1_recorded.journal)
-// played headless, with drawing off and on. Reported: frames per second, how many times
+// played headless, with drawing off and on, as the desktop program replays it: from the
+// journal's start, seed and window size, its setting lines written into a fresh private
+// settings file for every iteration, and its closing line checked against its "expect" line
+// (the label says what was replayed). Reported: frames per second, how many times
 // faster than real time (60 frames a second) that is, the same with the level's start-up
 // counted in, and the start-up itself. The goal is at
 // least 50 times real time with drawing off, so that every level's solution replays
@@ -7,6 +10,7 @@
 #include "app/game_application.h"
 #include "backend/headless_runner.h"
 #include "core/director.h"
+#include "io/settings_file.h"
 #include "io/settings_store.h"
 #include "playback/screens.h"
 #include "playback/session.h"
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -36,40 +41,63 @@ void BM_ReplayLevelOne(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    char dir[] = "/tmp/wobbet-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary folder");
+    playback::StartPoint start;
+    if (!playback::parseStart(file.header().start, &start, &error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     uint64_t frames = 0;
     uint64_t allFrames = 0;
     double seconds = 0, loading = 0;
+    std::string closing;
     for (auto _ : state) {
-        std::filesystem::remove(std::string(dir) + "/settings.txt");
-        wisp::SettingsStore::shared().setPath(std::string(dir) + "/settings.txt");
-        wisp::HeadlessOptions options;
-        options.quiet = true;
-        options.render = draw;
-        wisp::HeadlessRunner runner(options);
-        GameApplication app;
-        app.setFirstScene([] { return playback::startScene({playback::StartPoint::Kind::Level, 1}); });
-        auto t0 = std::chrono::steady_clock::now();
-        runner.launch(app);
-        playback::Session session(&file);
-        // Start-up: the level builds its map, objects and textures in its first frames.
-        uint64_t startFrames = 0;
-        while (!levelBuilt() && startFrames < 600) startFrames += runner.play(session, 1);
-        auto t1 = std::chrono::steady_clock::now();
-        uint64_t played = runner.play(session, UINT64_MAX);
-        auto t2 = std::chrono::steady_clock::now();
-        frames += played;
-        allFrames += played + startFrames;
-        loading += std::chrono::duration<double>(t1 - t0).count();
-        seconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-        benchmark::DoNotOptimize(playback::playStateHash());
+        // A fresh store every time: what one iteration saved must not change the next one's play.
+        char dir[] = "/tmp/wobbet-bench-XXXXXX";
+        if (!mkdtemp(dir)) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
+        const std::string settings = std::string(dir) + "/settings.txt";
+        std::ofstream(settings, std::ios::binary) << wisp::formatSettingsText(file.header().settings);
+        wisp::SettingsStore::shared().setPath(settings);
+        {
+            wisp::HeadlessOptions options;
+            options.quiet = true;
+            options.render = draw;
+            options.width = static_cast<int>(file.header().windowSize.width);
+            options.height = static_cast<int>(file.header().windowSize.height);
+            options.seed = file.header().seed;
+            wisp::HeadlessRunner runner(options);
+            GameApplication app;
+            app.setFirstScene([start] { return playback::startScene(start); });
+            auto t0 = std::chrono::steady_clock::now();
+            runner.launch(app);
+            playback::Session session(&file);
+            // Start-up: the level builds its map, objects and textures in its first frames.
+            uint64_t startFrames = 0;
+            while (!levelBuilt() && startFrames < 600) startFrames += runner.play(session, 1);
+            auto t1 = std::chrono::steady_clock::now();
+            uint64_t played = runner.play(session, UINT64_MAX);
+            auto t2 = std::chrono::steady_clock::now();
+            frames += played;
+            allFrames += played + startFrames;
+            loading += std::chrono::duration<double>(t1 - t0).count();
+            seconds += std::chrono::duration<double>(t2 - t1).count();
+            state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+            closing = session.closingLine(wisp::Director::shared().getFrameCount(), false);
+            benchmark::DoNotOptimize(playback::playStateHash());
+        }
+        wisp::SettingsStore::shared().setPath(std::string(dir) + "/done.txt");
+        std::filesystem::remove_all(dir);
     }
-    std::filesystem::remove_all(dir);
+    std::string why;
+    if (!playback::meetsExpectations(file.header().expect, closing, &why)) {
+        state.SkipWithError(("the replay did not play as recorded: " + why).c_str());
+        return;
+    }
+    state.SetLabel("replayed " + std::filesystem::path(kJournal).filename().string() + " from " +
+                   file.header().start + " with its " + std::to_string(file.header().settings.size()) +
+                   " setting line(s); closing line as expected");
     // Play after the level is built, and everything with the start-up counted in, as a fresh
     // process replaying one file pays it.
     state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;

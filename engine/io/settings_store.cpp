@@ -232,15 +232,8 @@ SettingsStore& SettingsStore::shared() {
 SettingsStore::SettingsStore(std::string path) : path_(path.empty() ? defaultPath() : std::move(path)) {}
 
 SettingsStore::~SettingsStore() {
-    if (dirty_ || writer_.joinable()) flush();
-    if (writer_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        writer_.join();
-    }
+    if (dirty_ || writer_) flush();
+    stopWriter();
     if (locked_) SaveLocks::shared().give(path_);
 }
 
@@ -268,7 +261,7 @@ void SettingsStore::configureFromArgs(int argc, const char* const* argv) {
 
 void SettingsStore::setPath(std::string path) {
     if (path.empty() || path == path_) return;
-    if (dirty_ || writer_.joinable()) flush();
+    if (dirty_ || writer_) flush();
     if (locked_) SaveLocks::shared().give(path_);
     locked_ = false;
     path_ = std::move(path);
@@ -467,7 +460,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 
 SettingsStore::Job SettingsStore::makeJob(bool inBackground) {
     Job job;
-    // A copy costs the frame far less than escaping a large store's text.
+    // A copy costs the frame far less than escaping the text.
     if (inBackground)
         job.entries = entries_;
     else
@@ -480,39 +473,71 @@ SettingsStore::Job SettingsStore::makeJob(bool inBackground) {
 
 bool SettingsStore::flush() {
     bool ok = collectBackground(true);
-    if (!dirty_) return ok;
+    if (!dirty_) return ok && !lastWriteFailed_;
     if (readOnly_) return false;
     Job job = makeJob(false);
     return writeNow(job);
 }
 
 bool SettingsStore::endFrame() {
-    bool ok = collectBackground(false);
-    if (!dirty_) return ok;
+    collectBackground(false);
+    if (!dirty_) return !lastWriteFailed_;
     if (readOnly_) return false;
-    if (bytes_ <= kFrameWriteBytes) {
-        Job job = makeJob(false);
-        return writeNow(job);
-    }
-    // Large: the newest values replace any still queued, and the frame goes on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads: the page's file system is memory, copied out after the frame.
+    Job now = makeJob(false);
+    return writeNow(now);
+#else
+    // The newest values replace any still queued, and the frame goes on.
     Job job = makeJob(true);
+    Writer* w = writer();
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queuedJob_ = std::move(job);
-        queued_ = true;
-        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+        std::lock_guard<std::mutex> lock(w->mutex);
+        w->job = std::move(job);
+        w->queued = true;
     }
-    wake_.notify_all();
-    return ok;
+    w->wake.notify_all();
+    return !lastWriteFailed_;
+#endif
+}
+
+SettingsStore::Writer* SettingsStore::writer() {
+    if (writer_ && writerPid_ != ::getpid()) {
+        // Forked: the thread stayed in the parent, and its locks may be held for ever here.
+        (void)writer_.release();
+    }
+    if (!writer_) {
+        writer_ = std::make_unique<Writer>();
+        writerPid_ = ::getpid();
+        Writer* w = writer_.get();
+        w->thread = std::thread([this, w] { writerLoop(w); });
+    }
+    return writer_.get();
+}
+
+void SettingsStore::stopWriter() {
+    if (!writer_) return;
+    if (writerPid_ != ::getpid()) {
+        (void)writer_.release();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    writer_->thread.join();
+    writer_.reset();
 }
 
 bool SettingsStore::writeNow(const Job& job) {
     std::string failure;
     bool ok;
     {
-        std::lock_guard<std::mutex> disk(diskMutex_);
+        std::unique_lock<std::mutex> disk;
+        if (writer_ && writerPid_ == ::getpid()) disk = std::unique_lock<std::mutex>(writer_->disk);
         ok = writeText(path_, job.text, job.keepPrevious, &failure);
-        if (ok) writtenSerial_ = std::max(writtenSerial_, job.serial);
+        if (ok && job.serial > writtenSerial_) writtenSerial_ = job.serial;
     }
     if (!ok) dirty_ = true;
     report(ok, failure);
@@ -533,17 +558,18 @@ void SettingsStore::report(bool ok, const std::string& failure) {
 }
 
 bool SettingsStore::collectBackground(bool wait) {
-    if (!writer_.joinable()) return true;
+    if (!writer_ || writerPid_ != ::getpid()) return true;
+    Writer* w = writer_.get();
     bool ok = true, have = false;
     std::string failure;
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wait) done_.wait(lock, [this] { return !queued_ && !busy_; });
-        if (resultReady_) {
+        std::unique_lock<std::mutex> lock(w->mutex);
+        if (wait) w->done.wait(lock, [w] { return !w->queued && !w->busy; });
+        if (w->resultReady) {
             have = true;
-            ok = resultOk_;
-            failure = resultFailure_;
-            resultReady_ = false;
+            ok = w->resultOk;
+            failure = w->failure;
+            w->resultReady = false;
         }
     }
     if (!have) return true;
@@ -552,19 +578,19 @@ bool SettingsStore::collectBackground(bool wait) {
     return ok;
 }
 
-void SettingsStore::writerLoop() {
-    std::unique_lock<std::mutex> lock(mutex_);
+void SettingsStore::writerLoop(Writer* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || queued_; });
-        if (!queued_) return;  // stopping, with nothing left to write
-        Job job = std::move(queuedJob_);
-        queued_ = false;
-        busy_ = true;
+        w->wake.wait(lock, [w] { return w->stop || w->queued; });
+        if (!w->queued) return;  // stopping, with nothing left to write
+        Job job = std::move(w->job);
+        w->queued = false;
+        w->busy = true;
         lock.unlock();
         std::string failure;
         bool ok = true;
         {
-            std::lock_guard<std::mutex> disk(diskMutex_);
+            std::lock_guard<std::mutex> disk(w->disk);
             // A later write from the frame thread already holds newer values.
             if (job.serial > writtenSerial_) {
                 if (job.text.empty()) job.text = formatSettingsText(job.entries);
@@ -573,11 +599,11 @@ void SettingsStore::writerLoop() {
             }
         }
         lock.lock();
-        busy_ = false;
-        resultReady_ = true;
-        resultOk_ = ok;
-        resultFailure_ = failure;
-        done_.notify_all();
+        w->busy = false;
+        w->resultOk = ok;
+        w->failure = failure;
+        w->resultReady = true;
+        w->done.notify_all();
     }
 }
 

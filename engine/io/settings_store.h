@@ -4,17 +4,18 @@
 // go to one file per user ($XDG_DATA_HOME/wobbet/settings.txt, else
 // ~/.local/share/wobbet/settings.txt; WOBBET_SETTINGS or "--settings FILE"
 // name another file). Setting a value only marks the store changed; the frame
-// loop calls `endFrame()` once per frame, which writes the file if anything
-// changed, so a burst of sets costs one write. `flush()` writes at once (the
-// game calls it on entering the background and on exit).
+// loop calls `endFrame()` once per frame, which hands a copy of the values to a
+// background writer if anything changed, so a burst of sets costs one write and
+// no frame waits for the disk. `flush()` writes at once and waits for the
+// writer (the game calls it on entering the background and on exit).
 //
 // A write never damages what is on disk: the new text goes to a temporary file
 // in the same folder, is synced, renamed over the old file, and the folder is
 // synced; the file it replaces stays as the previous generation
-// ("settings.txt.previous"). Once `flush()` returns, or `endFrame()` returns
-// for a store of normal size, its values survive the process being killed at
-// any moment. A store grown large is written by a background thread instead, so
-// no frame waits for the disk; `flush()` waits for it.
+// ("settings.txt.previous"). Once `flush()` returns, or `savedWrite()` reaches
+// the write `endFrame()` handed out, its values survive the process being
+// killed at any moment. A forked child does not inherit the writer: it starts
+// its own.
 //
 // Reading keeps what it can. A damaged file keeps every well-formed entry, a
 // copy of the original is kept beside it (".damaged-..." suffix) and the lines
@@ -27,13 +28,17 @@
 
 #include "io/settings_file.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include <sys/types.h>
 
 namespace wisp {
 
@@ -70,17 +75,19 @@ public:
     /// Writes the changes made since the last write, if any, and waits for a write in the
     /// background; true when the file holds every value.
     bool flush();
-    /// Once per frame from the frame loop: the coalesced write of that frame's changes (handed to
-    /// the background writer when the store is large). False when it could not be written.
+    /// Once per frame from the frame loop: hands that frame's changes, coalesced, to the background
+    /// writer and returns at once. False while the last write that finished could not be made.
     bool endFrame();
-    /// Whether values are waiting to be written.
+    /// Whether values changed since the last write was handed out.
     bool pending() const { return dirty_; }
+    /// The number of the newest write handed out, and of the newest known to be on disk; a
+    /// write on disk holds every value set before it was handed out.
+    std::uint64_t handedWrite() const { return serial_; }
+    std::uint64_t savedWrite() const { return writtenSerial_.load(); }
     /// Whether the file is left alone this run (it may not be read, is a folder or other
     /// non-regular file, or another copy of the game is saving to it).
     bool readOnly() const { return readOnly_; }
 
-    /// Text beyond this goes to the background writer instead of being written in the frame.
-    static constexpr std::size_t kFrameWriteBytes = 64 * 1024;
     /// The previous generation of the file at `path`.
     static std::string previousPath(const std::string& path) { return path + ".previous"; }
     /// Every key and value held now (read from the file on first use).
@@ -96,6 +103,18 @@ private:
         bool keepPrevious = false;
         std::uint64_t serial = 0;
     };
+    // The background writer's thread and what it shares with the frame thread; it never logs
+    // (the log is the frame thread's), it leaves a result.
+    struct Writer {
+        std::mutex mutex;
+        std::mutex disk;  // one write at a time, in order
+        std::condition_variable wake, done;
+        std::thread thread;
+        bool stop = false;
+        bool queued = false, busy = false, resultReady = false, resultOk = true;
+        Job job;
+        std::string failure;
+    };
     void ensureLoaded();
     bool loadPrevious(std::string* said);
     void countBytes();
@@ -106,7 +125,9 @@ private:
     bool writeNow(const Job& job);
     void report(bool ok, const std::string& failure);
     bool collectBackground(bool wait);
-    void writerLoop();
+    Writer* writer();
+    void stopWriter();
+    void writerLoop(Writer* w);
 
     std::string path_;
     SettingsMap entries_;
@@ -119,17 +140,10 @@ private:
     bool locked_ = false;    // holds this process's share of the file's save lock
     std::set<std::string, std::less<>> refused_;
     std::uint64_t serial_ = 0;
+    std::atomic<std::uint64_t> writtenSerial_{0};
 
-    // The background writer; it never logs (the log is the frame thread's), it leaves a result.
-    std::mutex mutex_;
-    std::mutex diskMutex_;  // one write at a time, in order
-    std::condition_variable wake_, done_;
-    std::thread writer_;
-    bool stop_ = false;
-    bool queued_ = false, busy_ = false, resultReady_ = false, resultOk_ = true;
-    Job queuedJob_;
-    std::string resultFailure_;
-    std::uint64_t writtenSerial_ = 0;
+    std::unique_ptr<Writer> writer_;
+    pid_t writerPid_ = 0;  // the process whose thread it is
 };
 
 }  // namespace wisp

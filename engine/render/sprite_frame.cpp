@@ -128,6 +128,11 @@ SpriteFrame* SpriteFrameCache::getSpriteFrame(const std::string& name) const {
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.frame.get();
+}
+
 std::string SpriteFrameCache::nameOf(const SpriteFrame* frame) const {
     std::string aliasName;
     for (const auto& [name, entry] : frames_) {

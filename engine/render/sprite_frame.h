@@ -79,6 +79,8 @@ public:
     SpriteFrame* getSpriteFrame(const std::string& name) const;
     /// Whether `name` is known, without logging.
     bool hasSpriteFrame(const std::string& name) const;
+    /// The frame named `name`, or null without logging (one lookup where has-then-get takes two).
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
     /// The name `frame` is cached under (its sheet's own name rather than an alias); empty when
     /// the cache does not hold it. Looks through the whole cache: for tests and tools.
     std::string nameOf(const SpriteFrame* frame) const;

@@ -19,6 +19,7 @@ void AStarGrid::lay(int width, int height, wisp::Vec2 cellSize) {
     if (width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
+    partsFresh_ = false;
     for (int k = 0; k < 8; ++k) steps_[k] = kSteps[k][0] * height + kSteps[k][1];
     const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     positions_.resize(n);
@@ -49,8 +50,42 @@ int AStarGrid::clampedCell(int x, int y) const {
     return cellAt(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
 }
 
-float AStarGrid::costToNode(int from, int to) const {
-    return GameHelper::distanceP1ToP2(position(from), position(to)) * costFactor(to);
+void AStarGrid::labelParts() const {
+    // Union-find over the links between active cells, either way round: a search follows a link
+    // only into an active cell, so two cells of different parts never reach each other.
+    const int n = size();
+    parts_.assign(static_cast<std::size_t>(n), -1);
+    std::vector<int32_t> up(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) up[static_cast<std::size_t>(c)] = c;
+    auto root = [&up](int32_t c) {
+        while (up[static_cast<std::size_t>(c)] != c) {
+            up[static_cast<std::size_t>(c)] = up[static_cast<std::size_t>(up[static_cast<std::size_t>(c)])];
+            c = up[static_cast<std::size_t>(c)];
+        }
+        return c;
+    };
+    for (int c = 0; c < n; ++c) {
+        if (!isActive(c)) continue;
+        forEachNeighbour(c, [&](int m) {
+            if (!isActive(m)) return;
+            const int32_t a = root(c), b = root(m);
+            if (a != b) up[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+        });
+    }
+    for (int c = 0; c < n; ++c)
+        if (isActive(c)) parts_[static_cast<std::size_t>(c)] = root(c);
+    partsFresh_ = true;
+}
+
+bool AStarGrid::mayReach(int start, int goal) const {
+    if (!contains(start) || !contains(goal) || !isActive(goal)) return false;
+    if (!partsFresh_) labelParts();
+    const int32_t part = parts_[static_cast<std::size_t>(goal)];
+    if (isActive(start)) return parts_[static_cast<std::size_t>(start)] == part;
+    // An inactive start is left through its links into active cells.
+    bool reach = false;
+    forEachNeighbour(start, [&](int m) { reach = reach || parts_[static_cast<std::size_t>(m)] == part; });
+    return reach;
 }
 
 std::vector<int> AStarGrid::neighbours(int cell) const {
@@ -65,6 +100,7 @@ bool AStarGrid::link(int cell, int x, int y) {
     for (int k = 0; k < 8; ++k)
         if (kSteps[k][0] == dx && kSteps[k][1] == dy) {
             links_[static_cast<std::size_t>(cell)] |= static_cast<uint8_t>(1u << k);
+            partsFresh_ = false;
             return true;
         }
     return false;
@@ -76,9 +112,11 @@ void AStarGrid::unlinkAll(int cell) {
         links_[static_cast<std::size_t>(cell + steps_[k])] &= static_cast<uint8_t>(~(1u << (7 - k)));
     }
     links_[static_cast<std::size_t>(cell)] = 0;
+    partsFresh_ = false;
 }
 
 void AStarGrid::cutSqueezes() {
+    partsFresh_ = false;
     for (int x = 0; x < width_; ++x)
         for (int y = 0; y < height_; ++y) {
             const int c = cellAt(x, y);

@@ -11,7 +11,9 @@
 // `active`, so opening the gate has nothing else to restore.
 //
 // The grid is plain data: laying one is a few passes over arrays, with no
-// object per cell. `toNodes` gives the same grid as `AStarNode` objects for
+// object per cell. It labels its connected parts (active cells joined by
+// links) on the first search after a change, so a search between two parts
+// is answered at once. `toNodes` gives the same grid as `AStarNode` objects for
 // code written against nodes (the literal search).
 #pragma once
 
@@ -19,6 +21,7 @@
 #include "library/astar_node.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,12 +56,23 @@ public:
     /// Centre of `cell` in game points.
     wisp::Vec2 position(int cell) const { return positions_[static_cast<std::size_t>(cell)]; }
     bool isActive(int cell) const { return active_[static_cast<std::size_t>(cell)] != 0; }
-    void setActive(int cell, bool active) { active_[static_cast<std::size_t>(cell)] = active ? 1 : 0; }
+    void setActive(int cell, bool active) {
+        active_[static_cast<std::size_t>(cell)] = active ? 1 : 0;
+        partsFresh_ = false;
+    }
     /// Multiplies every step cost into `cell`.
     float costFactor(int cell) const { return costFactors_[static_cast<std::size_t>(cell)]; }
     void setCostFactor(int cell, float factor) { costFactors_[static_cast<std::size_t>(cell)] = factor; }
-    /// Cost of one step from `from` into `to`: their distance times `to`'s cost factor (as AStarNode's).
-    float costToNode(int from, int to) const;
+    /// Cost of one step from `from` into `to`: their distance times `to`'s cost factor (as AStarNode's,
+    /// with GameHelper::distanceP1ToP2's arithmetic; inline, as searches call it twice a step).
+    float costToNode(int from, int to) const {
+        const wisp::Vec2 a = position(from), b = position(to);
+        const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+        return static_cast<float>(std::sqrt(dx * dx + dy * dy)) * costFactor(to);
+    }
+    /// False when no search from `start` can reach `goal`: the goal is not active, or no active cell
+    /// a search from `start` may enter is in the goal's connected part.
+    bool mayReach(int start, int goal) const;
 
     /// The link bits of `cell` (bit k: linked to the cell one step kSteps[k] away).
     uint8_t links(int cell) const { return links_[static_cast<std::size_t>(cell)]; }
@@ -93,4 +107,8 @@ private:
     std::vector<uint8_t> active_;
     std::vector<uint8_t> links_;
     std::vector<float> costFactors_;
+    // Connected part of each cell (-1: inactive), labelled again after a change.
+    mutable std::vector<int32_t> parts_;
+    mutable bool partsFresh_ = false;
+    void labelParts() const;
 };

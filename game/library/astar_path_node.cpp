@@ -13,40 +13,42 @@ struct OpenEntry {
     int32_t cell;
 };
 
-// Heap order: the least cost, then the earliest arrival, on top.
-bool laterFirst(const OpenEntry& a, const OpenEntry& b) {
-    if (a.cost != b.cost) return a.cost > b.cost;
-    return a.arrival > b.arrival;
-}
+// Heap order: the least cost, then the earliest arrival, on top. A type, not a function, so
+// the heap's calls inline.
+struct LaterFirst {
+    bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+        if (a.cost != b.cost) return a.cost > b.cost;
+        return a.arrival > b.arrival;
+    }
+};
+constexpr LaterFirst laterFirst{};
 
-// Search state per grid cell, kept between searches. A cell counts as reached
-// when `reached` holds the current search's generation, so nothing is cleared.
+// Search state per grid cell, kept between searches, one record a cell so that a step touches
+// one cache line. A cell counts as reached when `reached` holds the current search's
+// generation, so nothing is cleared.
+struct CellState {
+    uint32_t reached;
+    int32_t previous;
+    float cost;
+};
+
 struct SearchArrays {
-    std::vector<uint32_t> reached;
-    std::vector<int32_t> previous;
-    std::vector<float> cost;
+    std::vector<CellState> cells;
     std::vector<OpenEntry> open;
     uint32_t generation = 0;
 
-    void begin(std::size_t cells) {
-        if (reached.size() < cells) {
-            reached.resize(cells, 0u);
-            previous.resize(cells);
-            cost.resize(cells);
-        }
+    void begin(std::size_t count) {
+        if (cells.size() < count) cells.resize(count, CellState{0u, -1, 0.0f});
         if (++generation == 0) {  // wrapped: old marks could look current
-            std::fill(reached.begin(), reached.end(), 0u);
+            for (CellState& c : cells) c.reached = 0;
             generation = 1;
         }
         open.clear();
     }
     void reach(int32_t cell, int32_t from, float c) {
-        const auto i = static_cast<std::size_t>(cell);
-        reached[i] = generation;
-        previous[i] = from;
-        cost[i] = c;
+        cells[static_cast<std::size_t>(cell)] = {generation, from, c};
     }
-    bool isReached(int32_t cell) const { return reached[static_cast<std::size_t>(cell)] == generation; }
+    bool isReached(int32_t cell) const { return cells[static_cast<std::size_t>(cell)].reached == generation; }
 };
 
 thread_local SearchArrays searchArrays;
@@ -84,6 +86,8 @@ std::vector<wisp::Vec2> AStarPathNode::findPathFromNodeToNode(const AStarGrid& g
     if (!grid.contains(start) || !grid.contains(goal)) return path;
     const wisp::Vec2 goalAt = grid.position(goal);
     if (grid.position(start) == goalAt) return path;
+    // Across connected parts the search would only close its limit and give up.
+    if (!grid.mayReach(start, goal)) return path;
 
     SearchArrays& a = searchArrays;
     a.begin(static_cast<std::size_t>(grid.size()));
@@ -94,8 +98,8 @@ std::vector<wisp::Vec2> AStarPathNode::findPathFromNodeToNode(const AStarGrid& g
     a.open.push_back({0.0f, arrivals++, start});
     while (!a.open.empty()) {
         const int32_t here = a.open.front().cell;
-        if (grid.position(here) == goalAt) {
-            for (int32_t c = here; c >= 0; c = a.previous[static_cast<std::size_t>(c)])
+        if (here == goal) {  // cells are told apart by their centres, one a cell
+            for (int32_t c = here; c >= 0; c = a.cells[static_cast<std::size_t>(c)].previous)
                 path.push_back(grid.position(c));
             return path;
         }
@@ -104,7 +108,7 @@ std::vector<wisp::Vec2> AStarPathNode::findPathFromNodeToNode(const AStarGrid& g
         a.open.pop_back();
         ++closedCount;
 
-        const float hereCost = a.cost[static_cast<std::size_t>(here)];
+        const float hereCost = a.cells[static_cast<std::size_t>(here)].cost;
         grid.forEachNeighbour(here, [&](int n) {
             if (!grid.isActive(n) || a.isReached(n)) return;
             const float cost = hereCost + grid.costToNode(here, n) + grid.costToNode(n, goal);

@@ -234,8 +234,8 @@ wisp::Action* GameActor::frames(const std::vector<std::string>& names, float del
     wisp::Animation* animation = wisp::Animation::create();
     std::size_t missing = 0;
     for (const std::string& name : names) {
-        if (cache.hasSpriteFrame(name))
-            animation->addSpriteFrame(cache.getSpriteFrame(name));
+        if (wisp::SpriteFrame* frame = cache.findSpriteFrame(name))
+            animation->addSpriteFrame(frame);
         else
             ++missing;
     }

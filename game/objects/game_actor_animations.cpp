@@ -16,6 +16,8 @@
 #include "render/animation.h"
 #include "render/sprite.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,8 +109,23 @@ std::string filled(std::string pattern, const std::string& key, const std::strin
     return pattern;
 }
 
-/// The frame names of `clip` for a character of `kind` facing `face`.
-Names namesOf(const Clip& clip, const std::string& face = {}, int kind = 0) {
+/// The frame names of `clip` for a character of `kind` facing `face`, made once per clip, facing
+/// and kind: a crowd starts the same few animations over and over.
+const Names& namesOf(const Clip& clip, const std::string& face = {}, int kind = 0) {
+    struct Key {
+        const Clip* clip;
+        std::string face;
+        int kind;
+        bool operator<(const Key& o) const {
+            if (clip != o.clip) return std::less<const Clip*>()(clip, o.clip);
+            if (kind != o.kind) return kind < o.kind;
+            return face < o.face;
+        }
+    };
+    static std::map<Key, Names> made;
+    Key key{&clip, face, kind};
+    auto it = made.find(key);
+    if (it != made.end()) return it->second;
     Names out;
     for (const Run& run : clip.runs) {
         const std::string pattern =
@@ -117,8 +134,10 @@ Names namesOf(const Clip& clip, const std::string& face = {}, int kind = 0) {
             for (int n = run.first; n <= run.last; ++n)
                 for (int e = 0; e < run.each; ++e) out.push_back(wisp::frameName(pattern, n));
     }
-    return out;
+    return made.emplace(std::move(key), std::move(out)).first->second;
 }
+
+const Names kNoNames;
 
 bool muted() { return progress::getBool(progress::key::MuteSound); }
 
@@ -221,7 +240,7 @@ void GameActor::animateActor() {
     }
     if (wisp::Sprite* b = bodySprite()) b->stopActionByTag(kLoopActionTag);
     // The loop's own delay: the first pass after a reset takes no time.
-    runOnBody({frames(clip ? namesOf(*clip, w, k) : Names{}, delay), call(&GameActor::animateActor)},
+    runOnBody({frames(clip ? namesOf(*clip, w, k) : kNoNames, delay), call(&GameActor::animateActor)},
               kLoopActionTag);
 }
 
@@ -232,7 +251,7 @@ void GameActor::init_animation_set() {
                        : k == kKindFlyEnemy ? &kFlyWarm
                        : isEnemy()          ? &kEnemyWarm
                                             : nullptr;
-    runOnBody({frames(clip ? namesOf(*clip, {}, k) : Names{}, 0.02f), call(&GameActor::animateActor)});
+    runOnBody({frames(clip ? namesOf(*clip, {}, k) : kNoNames, 0.02f), call(&GameActor::animateActor)});
 }
 
 void GameActor::init_animateSteady() {

@@ -48,7 +48,9 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // Closed whatever the sync says: a descriptor left open leaks with every failed save.
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -141,7 +143,16 @@ DesktopHost::DesktopHost(std::string dataDir, Launcher launcher)
     load();
 }
 
-DesktopHost::~DesktopHost() { reapChildren(true); }
+DesktopHost::~DesktopHost() {
+    reapChildren(true);
+    if (!writer_) return;
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    writer_->thread.join();  // it finishes the write it was handed first
+}
 
 DesktopHost::Records DesktopHost::parseRecords(std::string_view text) {
     Records out;
@@ -208,33 +219,114 @@ void DesktopHost::load() {
     }
 }
 
-bool DesktopHost::save() {
-    mergeFromDisk();
+namespace {
+
+std::string recordsText(const DesktopHost::Records& records) {
     std::string text = "# Wobbet Adventure desktop leaderboards and achievements\n";
-    for (const auto& [board, score] : scores_)
+    for (const auto& [board, score] : records.scores)
         text += "score " + std::to_string(board) + " " + std::to_string(score) + "\n";
-    for (int a : achievements_) text += "achievement " + std::to_string(a) + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    const std::string path = recordsPath(dataDir_);
-    if (!writeFileAtomically(path, text)) {
-        logLine("Desktop host: could not write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    return true;
+    for (int a : records.achievements) text += "achievement " + std::to_string(a) + "\n";
+    return text;
 }
 
 // Another copy of the game may have saved since this one read the file: its better scores and
 // its achievements are kept, so no copy's save loses another's.
-void DesktopHost::mergeFromDisk() {
-    std::optional<std::string> text = wisp::readFile(recordsPath(dataDir_));
+void mergeFrom(const std::string& path, DesktopHost::Records* records) {
+    std::optional<std::string> text = wisp::readFile(path);
     if (!text || text->size() > kMaxRecordsBytes) return;
-    Records disk = parseRecords(*text);
+    DesktopHost::Records disk = DesktopHost::parseRecords(*text);
     for (const auto& [board, score] : disk.scores) {
+        auto it = records->scores.find(board);
+        if (it == records->scores.end() || it->second < score) records->scores[board] = score;
+    }
+    records->achievements.insert(disk.achievements.begin(), disk.achievements.end());
+}
+
+// Merges and writes; true when the file holds `records`. May run off the frame thread.
+bool writeRecords(const std::string& dataDir, DesktopHost::Records* records) {
+    const std::string path = DesktopHost::recordsPath(dataDir);
+    mergeFrom(path, records);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    return writeFileAtomically(path, recordsText(*records));
+}
+
+}  // namespace
+
+void DesktopHost::save() {
+    Records snapshot;
+    snapshot.scores = scores_;
+    snapshot.achievements = achievements_;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads: the page's file system is memory, copied out after the frame.
+    if (!writeRecords(dataDir_, &snapshot))
+        logLine("Desktop host: could not write %s: %s", recordsPath(dataDir_).c_str(), std::strerror(errno));
+    scores_ = snapshot.scores;
+    achievements_ = snapshot.achievements;
+#else
+    if (!writer_) {
+        writer_ = std::make_unique<Writer>();
+        Writer* w = writer_.get();
+        w->thread = std::thread([this, w] { writerLoop(w); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->job = std::move(snapshot);  // a newer snapshot holds all an older one did
+        writer_->queued = true;
+    }
+    writer_->wake.notify_all();
+#endif
+}
+
+void DesktopHost::writerLoop(Writer* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    for (;;) {
+        w->wake.wait(lock, [w] { return w->stop || w->queued; });
+        if (!w->queued) return;
+        Records records = std::move(w->job);
+        w->queued = false;
+        w->busy = true;
+        lock.unlock();
+        bool ok = writeRecords(dataDir_, &records);
+        lock.lock();
+        w->busy = false;
+        w->failed = !ok;
+        w->merged = std::move(records);
+        w->mergedReady = true;
+        w->done.notify_all();
+    }
+}
+
+// Other copies' records the writer found on disk join this one's (the log is the frame thread's).
+void DesktopHost::takeMerged() {
+    if (!writer_) return;
+    Records merged;
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        if (!writer_->mergedReady) return;
+        writer_->mergedReady = false;
+        merged = std::move(writer_->merged);
+        failed = writer_->failed;
+    }
+    if (failed) logLine("Desktop host: could not write %s", recordsPath(dataDir_).c_str());
+    for (const auto& [board, score] : merged.scores) {
         auto it = scores_.find(board);
         if (it == scores_.end() || it->second < score) scores_[board] = score;
     }
-    achievements_.insert(disk.achievements.begin(), disk.achievements.end());
+    achievements_.insert(merged.achievements.begin(), merged.achievements.end());
+}
+
+bool DesktopHost::flush() {
+    if (!writer_) return true;
+    bool failed;
+    {
+        std::unique_lock<std::mutex> lock(writer_->mutex);
+        writer_->done.wait(lock, [this] { return !writer_->queued && !writer_->busy; });
+        failed = writer_->failed;
+    }
+    takeMerged();
+    return !failed;
 }
 
 void DesktopHost::browseWeb(int link) {
@@ -304,6 +396,7 @@ void DesktopHost::playVideo(int video, int mode) {
 
 void DesktopHost::update(float dt) {
     reapChildren(false);
+    takeMerged();
     if (videos_.empty()) return;
     videos_.front().remaining -= dt;
     if (videos_.front().remaining <= 0.0f) finishVideo();

@@ -10,7 +10,9 @@
 //   the game never believes it is connected;
 // - posts: logged;
 // - scores and achievements: kept in a small file in the caller's data
-//   directory, written crash-safely, and listed in the log on request;
+//   directory, written crash-safely by a background thread (no frame waits
+//   for the disk; `flush()` and the end wait for the last write), and listed
+//   in the log on request;
 // - videos: queued; each ends a few seconds later (or on `skip()`) and
 //   its end goes through the same notification path as on the phone, from
 //   `update()`, never from inside `playVideo`.
@@ -20,12 +22,16 @@
 
 #include <sys/types.h>
 #include <array>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -56,6 +62,9 @@ public:
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Waits until the records handed to the writer are on disk; true when the last write worked.
+    bool flush();
 
     /// Called once per frame: counts down the video card and reports its end.
     void update(float dt);
@@ -102,9 +111,21 @@ private:
         float remaining;
     };
 
+    // What the background writer shares with the frame thread.
+    struct Writer {
+        std::mutex mutex;
+        std::condition_variable wake, done;
+        std::thread thread;
+        bool stop = false, queued = false, busy = false, failed = false;
+        Records job;     // the newest records handed over
+        Records merged;  // what the last write held, other copies' records merged in
+        bool mergedReady = false;
+    };
+
     void load();
-    bool save();
-    void mergeFromDisk();
+    void save();
+    void writerLoop(Writer* w);
+    void takeMerged();
     void finishVideo();
     bool spawn(const std::vector<std::string>& argv);
     void reapChildren(bool wait);
@@ -116,6 +137,7 @@ private:
     std::map<int, int> scores_;
     std::set<int> achievements_;
     std::vector<pid_t> children_;
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace platform

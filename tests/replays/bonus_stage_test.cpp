@@ -79,6 +79,7 @@ TEST_P(LastBonusLevel, AWinCompletesTheBonusStageOnStageOnesMap) {
     EXPECT_TRUE(progress::getBool(key::CompletedBonus));
     EXPECT_FALSE(progress::getBool(key::IsFromBonusComplete));
     EXPECT_EQ(progress::getBool(progress::LevelRecordKeys(kLastBonusRecord).fansLock), !c.lastSeenBefore);
+    ASSERT_TRUE(host_.flush());  // the records go to disk in the background
     const std::string records = fileText(platform::DesktopHost::recordsPath(dir_.path()));
     EXPECT_EQ(records.find("achievement 13\n") != std::string::npos, c.earnsFans) << records;
     EXPECT_NE(records.find("score 6 "), std::string::npos) << records;

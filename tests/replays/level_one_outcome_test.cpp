@@ -82,6 +82,7 @@ TEST_F(LevelOneFromTheMenu, AWinShowsItsRecordOnTheMapAndOpensLevelTwo) {
               std::string::npos);
     EXPECT_NE(settings.find("i\tlevel_01_AuthData__stars\t3\n"), std::string::npos);
     EXPECT_NE(settings.find("b\tlevel_02_AuthData__lock\t1\n"), std::string::npos);
+    ASSERT_TRUE(host_.flush());  // the records go to disk in the background
     const std::string records = fileText(platform::DesktopHost::recordsPath(dir_.path()));
     EXPECT_NE(records.find("score 1 " + std::to_string(score) + "\n"), std::string::npos) << records;
     EXPECT_NE(records.find("score 0 " + std::to_string(score) + "\n"), std::string::npos) << records;

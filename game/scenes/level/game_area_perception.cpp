@@ -49,7 +49,29 @@ b2Fixture* firstSolidOnLine(b2World* world, b2Vec2 from, b2Vec2 to, bool* clear)
         return nullptr;
     }
     RayCastEnemyCallback callback;
-    world->RayCast(&callback, from, to);
+    // The world's own ray cast, less the shape test of sensors (enemies, stars, areas), which the
+    // callback would ignore anyway: a line of sight across a crowd then costs its tree walk only.
+    struct SolidsOnly {
+        const b2BroadPhase* broadPhase;
+        RayCastEnemyCallback* callback;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (fixture->IsSensor()) return input.maxFraction;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return callback->ReportFixture(fixture, point, output.normal, fraction);
+        }
+    };
+    const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
+    SolidsOnly solids{&broadPhase, &callback};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    broadPhase.RayCast(&solids, input);
     return callback.hit ? callback.fixture : nullptr;
 }
 
@@ -77,6 +99,8 @@ void GameArea2D::worldLineOfSightNSoundListener(float dt) {
         hero && hero->body && hero->sprite && !hero->bodyDestroyed && !bodiesToDestroy.contains(hero.get());
 
     // Enemies that stand together react one after another, half a second apart, in a random order.
+    // Only a discovery that can start uses it (the reactions guard themselves), so only such
+    // asks for it: the scan is over the whole crowd.
     auto crowdDelay = [this](GameActor* e, float crowdDistance) {
         float nearest = kCrowdSearchStart;
         const b2Vec2 at = e->body->GetPosition();
@@ -104,10 +128,11 @@ void GameArea2D::worldLineOfSightNSoundListener(float dt) {
                     candidate = ball;
         if (candidate && candidate->body && sees(world, e->body, candidate->body)) {
             const int mode = flies ? 6 : 3;
-            const int delay = crowdDelay(e, kBallCrowdDistance);
             if (e->canMove && !e->discoveredBall)
                 findPathActions(mode, e, candidate, nullptr, nullptr, {0, 0});
-            e->animateDiscoverBall(vecOf(candidate->body->GetPosition()), delay, candidate->getTag());
+            if (e->canMove && !e->discoveredBall)
+                e->animateDiscoverBall(vecOf(candidate->body->GetPosition()),
+                                       crowdDelay(e, kBallCrowdDistance), candidate->getTag());
             if (e->ballReplanTimer >= kBallReplanPeriod && e->canMove) {
                 findPathActions(mode, e, candidate, nullptr, nullptr, {0, 0});
                 e->ballReplanTimer = 0;
@@ -138,10 +163,10 @@ void GameArea2D::worldLineOfSightNSoundListener(float dt) {
 
         if (sees(world, e->body, hero->body)) {
             const int mode = flies ? 5 : 2;
-            const int delay = crowdDelay(e, kHeroCrowdDistance);
             if (e->canMove && !e->discoveredActor)
                 findPathActions(mode, e, nullptr, hero.get(), nullptr, {0, 0});
-            e->animateDiscoverActor(vecOf(heroAt), delay);
+            if (e->canMove && !e->discoveredActor)
+                e->animateDiscoverActor(vecOf(heroAt), crowdDelay(e, kHeroCrowdDistance));
             if (e->actorReplanTimer >= replanPeriod(e->waypoints.size()) && e->canMove) {
                 findPathActions(mode, e, nullptr, hero.get(), nullptr, {0, 0});
                 e->actorReplanTimer = 0;

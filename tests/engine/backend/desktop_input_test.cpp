@@ -318,8 +318,9 @@ TEST(HeadlessLifecycle, TheRunnerRecordsAudioWritesSettingsEachFrameAndRelaysLik
 
         SettingsStore::shared().setBool("showExtraMenu", true);
         runner.runFrames(1);
-        EXPECT_FALSE(SettingsStore::shared().pending()) << "written by the frame that set it";
+        EXPECT_FALSE(SettingsStore::shared().pending()) << "handed to the writer by the frame that set it";
     }
+    SettingsStore::shared().flush();
     EXPECT_TRUE(SettingsStore(dir.file("settings.txt")).getBool("showExtraMenu"));
     SettingsStore::shared().setPath(SettingsStore::defaultPath());
 }

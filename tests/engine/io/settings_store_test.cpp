@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -100,7 +101,9 @@ TEST(Settings, WritesAreCoalescedToTheEndOfTheFrame) {
     EXPECT_FALSE(fs::exists(path));  // nothing written mid-frame
     EXPECT_TRUE(store.endFrame());
     EXPECT_FALSE(store.pending());
+    ASSERT_TRUE(store.flush());  // the frame's write, in the background
     ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(store.savedWrite(), store.handedWrite());
 
     // A frame that changes nothing, or only rewrites equal values, touches no file.
     fs::remove(path);
@@ -290,34 +293,40 @@ TEST(Settings, SizesBeyondTheLimitsAreRefused) {
 
 // A large store is written off the frame: here the write would block on a FIFO standing where
 // its temporary file goes, and the frame still ends at once.
-TEST(Settings, LargeWriteNeverHoldsUpTheFrame) {
-    TempDir dir;
-    std::string path = dir.file("settings.txt");
-    SettingsStore store(path);
-    for (int i = 0; i < 10; ++i)
-        store.setString("slot" + std::to_string(i), std::string(wisp::kMaxSettingsValueBytes, 'v'));
-    std::string temp = path + ".tmp-" + std::to_string(getpid());
-    ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0);
-    std::atomic<bool> frameEnded{false}, rescued{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 100 && !frameEnded; ++i) usleep(50000);
-        rescued = !frameEnded;
-        // Drain the FIFO so the writer, wherever it runs, gets past it.
-        int fd = open(temp.c_str(), O_RDONLY);
-        char buffer[65536];
-        while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
-        }
-        if (fd >= 0) close(fd);
-    });
-    wisp::LogCapture log;
-    store.endFrame();
-    frameEnded = true;
-    watchdog.join();
-    EXPECT_FALSE(rescued) << "the frame waited for the disk";
-    fs::remove(temp);
-    store.flush();
-    EXPECT_TRUE(store.flush()) << "flush writes it, and waits for it";
-    EXPECT_EQ(SettingsStore(path).getString("slot9").size(), wisp::kMaxSettingsValueBytes);
+// A frame hands its write to the background writer, whatever the store's size: with the
+// temporary file a pipe nobody reads yet, the frame still ends.
+TEST(Settings, NoFrameWaitsForTheDisk) {
+    for (int values : {1, 10}) {
+        SCOPED_TRACE(values);
+        TempDir dir;
+        std::string path = dir.file("settings.txt");
+        SettingsStore store(path);
+        for (int i = 0; i < values; ++i)
+            store.setString("slot" + std::to_string(i), std::string(wisp::kMaxSettingsValueBytes, 'v'));
+        std::string temp = path + ".tmp-" + std::to_string(getpid());
+        ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0);
+        std::atomic<bool> frameEnded{false}, rescued{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !frameEnded; ++i) usleep(50000);
+            rescued = !frameEnded;
+            // Drain the FIFO so the writer, wherever it runs, gets past it.
+            int fd = open(temp.c_str(), O_RDONLY);
+            char buffer[65536];
+            while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+            }
+            if (fd >= 0) close(fd);
+        });
+        wisp::LogCapture log;
+        store.endFrame();
+        frameEnded = true;
+        watchdog.join();
+        EXPECT_FALSE(rescued) << "the frame waited for the disk";
+        fs::remove(temp);
+        store.flush();
+        EXPECT_TRUE(store.flush()) << "flush writes it, and waits for it";
+        EXPECT_EQ(SettingsStore(path).getString("slot" + std::to_string(values - 1)).size(),
+                  wisp::kMaxSettingsValueBytes);
+    }
 }
 
 // A folder or a pipe named as the settings file is nobody's save: it stays where it is, with
@@ -462,11 +471,14 @@ TEST(Settings, FailedWriteIsReportedOnceAndRetried) {
     store.setInt("CurrentScene", 4);
     wisp::LogCapture log;
     EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(store.endFrame());
     EXPECT_TRUE(store.pending());
+    EXPECT_FALSE(store.endFrame());
+    EXPECT_FALSE(store.flush()) << "the frame's retry failed as well";
     EXPECT_EQ(log.count("Settings not saved"), 1);
     fs::remove(dir.file("blocker"));
-    EXPECT_TRUE(store.endFrame());
+    store.endFrame();
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(log.count("Settings saved to"), 1);
     EXPECT_EQ(SettingsStore(dir.file("blocker/settings.txt")).getInt("CurrentScene"), 4);
 }
 
@@ -522,13 +534,22 @@ TEST(SettingsCrash, CommittedValuesSurviveSigkill) {
             close(fds[0]);
             wisp::setLogToStderr(false);
             SettingsStore store(path);
+            // A value counts as committed once the write that holds it is on disk.
+            std::map<std::uint64_t, int> handed;
             for (int i = store.getInt("counter") + 1;; ++i) {
                 store.setInt("counter", i);
                 store.setInt("k" + std::to_string(i % 7), i);
                 store.setString("text", "value " + std::to_string(i) + "\nline two");
                 store.setBool("odd", i % 2 == 1);
                 if (!store.endFrame()) _exit(3);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+                handed[store.handedWrite()] = i;
+                std::uint64_t saved = store.savedWrite();
+                int committed = 0;
+                while (!handed.empty() && handed.begin()->first <= saved) {
+                    committed = handed.begin()->second;
+                    handed.erase(handed.begin());
+                }
+                if (committed && write(fds[1], &committed, sizeof committed) != sizeof committed) _exit(4);
             }
         }
         close(fds[1]);

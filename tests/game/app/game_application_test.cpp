@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -341,8 +343,11 @@ TEST_F(Lifecycle, EveryFrameRunsTheHostHookAndWritesChangedSettings) {
     progress::setInt(key::TotalScore, 4321);
     runner_->runFrames(3);
     EXPECT_EQ(hookCalls, 4);  // the launch frame and three more
-    EXPECT_FALSE(wisp::SettingsStore::shared().pending());
-    std::ifstream file(wisp::SettingsStore::shared().path());
+    wisp::SettingsStore& store = wisp::SettingsStore::shared();
+    EXPECT_FALSE(store.pending());
+    // The frame handed the write to the background writer; no flush asks for it.
+    for (int i = 0; i < 5000 && store.savedWrite() < store.handedWrite(); ++i) usleep(1000);
+    std::ifstream file(store.path());
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_THAT(text.str(), HasSubstr("4321"));

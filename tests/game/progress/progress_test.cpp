@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -138,27 +139,39 @@ TEST_F(Progress, KilledInTheMiddleOfBookkeepingKeepsOldOrNewValues) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            wisp::SettingsStore::shared().setPath(file);
+            wisp::SettingsStore& store = wisp::SettingsStore::shared();
+            store.setPath(file);
+            // Each round reports the round it handed to the writer and the newest one on disk.
+            std::map<std::uint64_t, int> handed;
+            int saved = 0;
             for (int n = getInt("round") + 1;; ++n) {
                 bookkeepingRound(n);
-                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(1);
+                handed[store.handedWrite()] = n;
+                while (!handed.empty() && handed.begin()->first <= store.savedWrite()) {
+                    saved = handed.begin()->second;
+                    handed.erase(handed.begin());
+                }
+                int report[2] = {n, saved};
+                if (write(fds[1], report, sizeof report) != sizeof report) _exit(1);
             }
         }
         close(fds[1]);
         // The kill comes some time after the child's first round, not after its start, so that a
         // slow start (a loaded machine, a sanitizer's fork) still leaves it writing when killed.
-        int committed = lastSeen, n;
-        if (read(fds[0], &n, sizeof n) == sizeof n) committed = n;
+        int committed = lastSeen, newest = lastSeen, n[2];
+        if (read(fds[0], n, sizeof n) == sizeof n) newest = n[0], committed = std::max(committed, n[1]);
         usleep(std::uniform_int_distribution<int>(200, 6000)(rng));
         kill(child, SIGKILL);
-        while (read(fds[0], &n, sizeof n) == sizeof n) committed = n;
+        while (read(fds[0], n, sizeof n) == sizeof n) newest = n[0], committed = std::max(committed, n[1]);
         close(fds[0]);
         waitpid(child, nullptr, 0);
 
         wisp::SettingsStore reader(file);
         int round = reader.getInt("round");
-        // The file holds the last reported round or the one being written when killed.
-        ASSERT_TRUE(round == committed || round == committed + 1) << round << " vs " << committed;
+        // The file holds a whole round: at least the last one on disk, at most the one being
+        // handed over when killed.
+        ASSERT_TRUE(round >= committed && round <= newest + 1)
+            << round << " vs " << committed << ".." << newest;
         if (round > 0) {
             EXPECT_EQ(reader.getInt(key::TotalScore), round);
             EXPECT_EQ(reader.getInt(key::CurrentLevel), round);

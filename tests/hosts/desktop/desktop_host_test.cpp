@@ -5,10 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace platform;
 using ::testing::ElementsAre;
@@ -170,13 +176,49 @@ TEST(DesktopRecords, CopiesSavingInTurnKeepEachOthersRecords) {
     DesktopHost first(data.path()), second(data.path());
     first.enteredScore(1200, 0);
     first.submitAchievement(3);
+    ASSERT_TRUE(first.flush());
     second.enteredScore(800, 0);  // lower than what the first copy saved
     second.enteredScore(500, 4);
     second.submitAchievement(7);
+    ASSERT_TRUE(second.flush());
     first.enteredScore(100, 9);
+    ASSERT_TRUE(first.flush());
+    EXPECT_EQ(first.achievements(), (std::set<int>{3, 7})) << "the other copy's, found on saving";
     DesktopHost reloaded(data.path());
     EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1200}, {4, 500}, {9, 100}}));
     EXPECT_EQ(reloaded.achievements(), (std::set<int>{3, 7}));
+}
+
+// A win's records go to the background writer: with the temporary file a pipe nobody reads
+// yet, the score and the achievement still return; the end waits for the write.
+TEST(DesktopRecords, NoSaveWaitsForTheDisk) {
+    TempDir data;
+    const std::string temp = DesktopHost::recordsPath(data.path()) + ".tmp-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0);
+    std::atomic<bool> returned{false}, rescued{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !returned; ++i) usleep(50000);
+        rescued = !returned;
+        // Drain the pipe so the writer gets past it (a pipe cannot be synced: that write fails,
+        // and the next save writes a real file).
+        int fd = open(temp.c_str(), O_RDONLY);
+        char buffer[4096];
+        while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) close(fd);
+    });
+    {
+        DesktopHost host(data.path());
+        host.enteredScore(1200, 0);
+        host.submitAchievement(4);
+        returned = true;
+        watchdog.join();
+        EXPECT_FALSE(rescued) << "the save waited for the disk";
+        host.enteredScore(1300, 0);
+    }
+    DesktopHost reloaded(data.path());
+    EXPECT_EQ(reloaded.bestScores(), (std::map<int, int>{{0, 1300}}));
+    EXPECT_EQ(reloaded.achievements(), (std::set<int>{4}));
 }
 
 std::string readAll(const std::string& path) {

@@ -94,6 +94,34 @@ TEST_F(NavSearch, FliersCrossTheSeaAndClosedGatesButNotWalls) {
                 IsEmpty());
 }
 
+// The grid's connected parts, which let a search between two of them give up at once: a closed
+// gate splits them until it opens, and a start inside a wall leaves through its links.
+TEST_F(NavSearch, ConnectedPartsTellWhichGoalsMayBeReached) {
+    NavLevel* level = grid({"..#..", "..G..", "..#.."});
+    AStarGrid& walk = level->navigation.walkGrid;
+    struct Case {
+        std::pair<int, int> from, to;
+        bool mayReach;
+    };
+    const Case closed[] = {
+        {{0, 0}, {1, 2}, true},   // the same side
+        {{0, 1}, {4, 1}, false},  // across the closed gate
+        {{0, 1}, {2, 1}, false},  // onto it
+        {{2, 0}, {3, 0}, false},  // from inside the wall: no links to leave by
+    };
+    for (const Case& c : closed)
+        EXPECT_EQ(
+            walk.mayReach(level->cell(c.from.first, c.from.second), level->cell(c.to.first, c.to.second)),
+            c.mayReach)
+            << c.from.first << "," << c.from.second << " -> " << c.to.first << "," << c.to.second;
+    // The closed gate keeps its links: searches from it leave into either side.
+    EXPECT_TRUE(walk.mayReach(level->cell(2, 1), level->cell(0, 1)));
+    EXPECT_TRUE(walk.mayReach(level->cell(2, 1), level->cell(4, 1)));
+    for (int c : level->navigation.gateCells[0]) walk.setActive(c, true);
+    EXPECT_TRUE(walk.mayReach(level->cell(0, 1), level->cell(4, 1))) << "the parts are labelled again";
+    EXPECT_FALSE(walk.mayReach(-1, level->cell(0, 1)));
+}
+
 // A wall across the map at its middle column with one gap in the bottom row.
 std::vector<std::string> longWallMap(int width, int height) {
     std::vector<std::string> rows(std::size_t(height), std::string(std::size_t(width), '.'));
