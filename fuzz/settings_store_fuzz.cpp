@@ -30,8 +30,15 @@ std::string contents(const fs::path& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("wobbet-fuzz-store-" + std::to_string(::getpid()));
+    // Removed at exit.
+    static const struct Scratch {
+        fs::path dir = fs::temp_directory_path() / ("wobbet-fuzz-store-" + std::to_string(::getpid()));
+        ~Scratch() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } scratch;
+    const fs::path& dir = scratch.dir;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t split = input.find('\0');
     std::error_code ec;

@@ -26,16 +26,23 @@ void put(const fs::path& p, std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-// A scratch asset folder, with a tile set beside it (outside) for an escape to find.
+// A scratch asset folder, with a tile set beside it (outside) for an escape to find; removed at exit.
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("wobbet-fuzz-tmx-" + std::to_string(::getpid()));
+    Scratch() {
+        fs::create_directories(dir / "assets/Tilemaps/stage1");
+        fs::create_directories(dir / "assets/Tilemaps/tiles");
+        wisp::AssetLocator::shared().setRoot((dir / "assets").string());
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
 const fs::path& root() {
-    static const fs::path dir = [] {
-        fs::path base = fs::temp_directory_path() / ("wobbet-fuzz-tmx-" + std::to_string(::getpid()));
-        fs::create_directories(base / "assets/Tilemaps/stage1");
-        fs::create_directories(base / "assets/Tilemaps/tiles");
-        wisp::AssetLocator::shared().setRoot((base / "assets").string());
-        return base;
-    }();
-    return dir;
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 }  // namespace
