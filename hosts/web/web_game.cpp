@@ -161,6 +161,8 @@ void WebGame::touches(wisp::TouchPhase phase, const std::vector<WebTouch>& finge
     if (!known.empty()) director.dispatchTouches(phase, known);
 }
 
+const wisp::Node* WebGame::quitLine() const { return quitGuard_ ? quitGuard_->line() : nullptr; }
+
 void WebGame::backKey() {
     if (started()) wisp::Director::shared().dispatchBackKey();  // a showing movie card takes it
 }

@@ -39,6 +39,7 @@ class ScopedHost;
 
 namespace wisp {
 class AppLifecycle;
+class Node;
 class GlesDevice;
 class SdlTextRenderer;
 }  // namespace wisp
@@ -69,6 +70,8 @@ public:
     void visibility(bool visible);
     void contextLost();
     void contextRestored();
+    /// The back key's confirm line while it shows, else null.
+    const wisp::Node* quitLine() const;
     /// Frames stepped since the start.
     unsigned long long steps() const { return steps_; }
     /// Milliseconds a frame took on average (update and drawing) since the last call.
