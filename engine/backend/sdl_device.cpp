@@ -67,15 +67,9 @@ bool loadImageFile(const std::string& path, Image& out, std::string* error) {
     }
     // SDL_image believes any size a header states: only pictures within the cap reach it.
     int width = 0, height = 0;
-    switch (readPictureHeader(*bytes, &width, &height)) {
-        case PictureHeader::Read:
-            break;
-        case PictureHeader::TooLarge:
-            if (error) *error = "cannot read " + path + ": " + pictureTooLarge(width, height);
-            return false;
-        case PictureHeader::Unknown:
-            if (error) *error = "cannot read " + path + ": not a PNG or JPEG picture";
-            return false;
+    if (std::string why; !pictureFits(*bytes, &width, &height, &why)) {
+        if (error) *error = "cannot read " + path + ": " + why;
+        return false;
     }
     std::string ext = std::filesystem::path(path).extension().string();
     if (!ext.empty()) ext.erase(0, 1);

@@ -59,9 +59,24 @@ PictureHeader readPictureHeader(std::string_view bytes, int* width, int* height)
     return PictureHeader::Unknown;
 }
 
-std::string pictureTooLarge(int width, int height) {
-    return "it states " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-           std::to_string(kMaxPictureSide) + " a side the game decodes";
+bool pictureFits(std::string_view bytes, int* width, int* height, std::string* why) {
+    int w = 0, h = 0;
+    switch (readPictureHeader(bytes, &w, &h)) {
+        case PictureHeader::Read:
+            *width = w;
+            *height = h;
+            return true;
+        case PictureHeader::TooLarge:
+            if (why)
+                *why = "it states " + std::to_string(w) + " x " + std::to_string(h) +
+                       " pixels, more than the " + std::to_string(kMaxPictureSide) +
+                       " a side the game decodes";
+            return false;
+        case PictureHeader::Unknown:
+            break;
+    }
+    if (why) *why = "not a PNG or JPEG picture whose size its header gives";
+    return false;
 }
 
 bool readPictureSize(const std::string& path, int* width, int* height, std::string* error) {
@@ -71,20 +86,7 @@ bool readPictureSize(const std::string& path, int* width, int* height, std::stri
         if (error) *error = readError;
         return false;
     }
-    int w = 0, h = 0;
-    switch (readPictureHeader(*bytes, &w, &h)) {
-        case PictureHeader::Read:
-            *width = w;
-            *height = h;
-            return true;
-        case PictureHeader::TooLarge:
-            if (error) *error = pictureTooLarge(w, h);
-            return false;
-        case PictureHeader::Unknown:
-            break;
-    }
-    if (error) *error = "not a PNG or JPEG picture whose size its header gives";
-    return false;
+    return pictureFits(*bytes, width, height, error);
 }
 
 }  // namespace wisp

@@ -23,11 +23,12 @@ enum class PictureHeader {
 /// and TooLarge (then clamped to INT_MAX), untouched otherwise.
 PictureHeader readPictureHeader(std::string_view bytes, int* width, int* height);
 
+/// Whether `bytes` are a PNG or JPEG whose header states a size within kMaxPictureSide: then
+/// `width`/`height` get it; otherwise `why` (when given) gets one line saying what is wrong.
+bool pictureFits(std::string_view bytes, int* width, int* height, std::string* why);
+
 /// A picture file's size from its header alone. False, with `error` set, for a file that cannot
 /// be read, is not a PNG or JPEG, or states a side over kMaxPictureSide.
 bool readPictureSize(const std::string& path, int* width, int* height, std::string* error);
-
-/// The line for a picture refused for its size, e.g. "it states 100000 x 100000 pixels, ...".
-std::string pictureTooLarge(int width, int height);
 
 }  // namespace wisp

@@ -94,6 +94,18 @@ TEST_F(DirectorTest, ReplacedScenesAreFreedOnceFramesRun) {
     EXPECT_EQ(Ref::liveCount(), before) << "only the last, empty scene is alive";
 }
 
+// The view scale and visible design rectangle the director gives for the window it has now.
+Rect expectView(float scale, Rect visible) {
+    auto& d = Director::shared();
+    EXPECT_NEAR(d.getViewScale(), scale, 1e-4);
+    Rect v = d.getVisibleRect();
+    EXPECT_NEAR(v.minX(), visible.minX(), 1e-3);
+    EXPECT_NEAR(v.minY(), visible.minY(), 1e-3);
+    EXPECT_NEAR(v.size.width, visible.size.width, 1e-3);
+    EXPECT_NEAR(v.size.height, visible.size.height, 1e-3);
+    return v;
+}
+
 struct NoBorderCase {
     Size window;
     float scale;
@@ -112,12 +124,7 @@ TEST_F(DirectorTest, NoBorderScalesUniformlyToCoverTheWindow) {
     for (const auto& c : cases) {
         d.setWindowSize(c.window);
         SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
-        EXPECT_NEAR(d.getViewScale(), c.scale, 1e-4);
-        Rect v = d.getVisibleRect();
-        EXPECT_NEAR(v.minX(), c.visible.minX(), 1e-3);
-        EXPECT_NEAR(v.minY(), c.visible.minY(), 1e-3);
-        EXPECT_NEAR(v.size.width, c.visible.size.width, 1e-3);
-        EXPECT_NEAR(v.size.height, c.visible.size.height, 1e-3);
+        Rect v = expectView(c.scale, c.visible);
         // The design centre is the window centre; the window's lower-left is the visible origin.
         Vec2 centre = d.windowToDesign({c.window.width / 2, c.window.height / 2});
         EXPECT_NEAR(centre.x, 240, 1e-3);
@@ -151,12 +158,7 @@ TEST_F(DirectorTest, ASafeAreaHoldsTheCropBackAndLeavesBarsBesideTheDesignArea) 
     for (const auto& c : cases) {
         d.setWindowSize(c.window);
         SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
-        EXPECT_NEAR(d.getViewScale(), c.scale, 1e-4);
-        Rect v = d.getVisibleRect();
-        EXPECT_NEAR(v.minX(), c.visible.minX(), 1e-3);
-        EXPECT_NEAR(v.minY(), c.visible.minY(), 1e-3);
-        EXPECT_NEAR(v.size.width, c.visible.size.width, 1e-3);
-        EXPECT_NEAR(v.size.height, c.visible.size.height, 1e-3);
+        expectView(c.scale, c.visible);
         // The safe area's corners are inside the window.
         for (Vec2 corner : {Vec2(safe.minX(), safe.minY()), Vec2(safe.maxX(), safe.maxY())}) {
             Vec2 px = d.designToWindow(corner);
