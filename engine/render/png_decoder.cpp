@@ -30,7 +30,7 @@ bool isPng(std::string_view bytes) {
 }
 
 bool decodePng(std::string_view bytes, Image& out, std::string* error, int maxWidth, int maxHeight,
-               int* fullWidthOut, int* fullHeightOut) {
+               int* fullWidthOut, int* fullHeightOut, const std::atomic<bool>* stop) {
     out = {};
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
     if (!ctx) return fail(out, error, "cannot start the PNG decoder", SPNG_EMEM);
@@ -65,6 +65,11 @@ bool decodePng(std::string_view bytes, Image& out, std::string* error, int maxWi
         out.rgba.resize(row * height);
         std::vector<uint8_t> line(width == fullWidth ? 0 : fullRow);
         for (int y = 0; y < height; ++y) {
+            if (stop && stop->load(std::memory_order_relaxed)) {
+                out = {};
+                if (error) *error = "decoding stopped";
+                return false;
+            }
             uint8_t* dest = width == fullWidth ? &out.rgba[row * y] : line.data();
             r = spng_decode_row(ctx.get(), dest, fullRow);
             // The last row of the image reports the end of the image rather than success.

@@ -466,11 +466,13 @@ void TextureCache::prefetch(const std::string& name, int usedWidth, int usedHeig
     // Looked up here, on the main thread; a missing file is left for addImage to report.
     std::optional<std::string> path = AssetLocator::shared().find(name);
     if (!path) return;
-    std::packaged_task<Decoded()> job([file = *path, usedWidth, usedHeight] {
+    std::packaged_task<Decoded()> job([file = *path, usedWidth, usedHeight, dropped = dropped_] {
         Decoded d;
+        // Dropped before its turn: the failure sends any later request to the ordinary path.
+        if (dropped->load(std::memory_order_relaxed)) return d;
         std::optional<std::string> bytes = readFile(file, &d.error);
-        d.ok =
-            bytes && decodePng(*bytes, d.image, &d.error, usedWidth, usedHeight, &d.fullWidth, &d.fullHeight);
+        d.ok = bytes && decodePng(*bytes, d.image, &d.error, usedWidth, usedHeight, &d.fullWidth,
+                                  &d.fullHeight, dropped.get());
         return d;
     });
     Pending p;
@@ -519,11 +521,15 @@ std::size_t TextureCache::makePrefetchedTextures(std::size_t byteBudget) {
 void TextureCache::dropPrefetched() {
     // Without workers the queue is run out here: a job dropped unrun would break its promise,
     // which a build without exceptions cannot report.
+    // Queued and running decodes give up at once: quitting or leaving a level does not wait for
+    // sheets nobody will see.
+    dropped_->store(true, std::memory_order_relaxed);
     if (threads_ == 0)
         while (runQueuedJob()) {
         }
     for (auto& [name, p] : pending_) p.result.wait();
     pending_.clear();
+    dropped_ = std::make_shared<std::atomic<bool>>(false);
 }
 
 bool TextureCache::runQueuedJob() {

@@ -51,12 +51,14 @@
 #include "base/ref.h"
 #include "core/graphics_device.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -179,7 +181,8 @@ public:
     /// (that waits for addImage). Lets a level spread that work over its cover's frames.
     /// Returns how many were made; none without a device or while the director does not draw.
     std::size_t makePrefetchedTextures(std::size_t byteBudget);
-    /// Forgets prefetched images that nobody asked for yet (waiting for any still being decoded).
+    /// Forgets prefetched images that nobody asked for yet: those not started are not decoded and
+    /// those being decoded stop between rows (it waits for them to stop).
     void dropPrefetched();
     /// Worker threads for prefetching (2 by default; 0: decoded on the main thread, see above).
     /// Takes effect before the first prefetch starts them.
@@ -243,6 +246,8 @@ private:
     std::vector<std::thread> workers_;
     int threads_ = 2;
     bool stopping_ = false;
+    // Set when the read-ahead queued so far is dropped; each batch of jobs shares one.
+    std::shared_ptr<std::atomic<bool>> dropped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace wisp

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -238,6 +239,11 @@ TEST_F(TextureCacheTest, WithoutDecodeThreadsEachFrameDecodesOneFileAndLoadsDeco
     cache().dropPrefetched();
     EXPECT_EQ(cache().prefetchedCount(), 0u);
     EXPECT_EQ(cache().find("d.png"), nullptr);
+    // Read ahead again after the drop, it is decoded as before.
+    cache().prefetch("d.png");
+    EXPECT_EQ(cache().makePrefetchedTextures(0), 1u);
+    ASSERT_NE(cache().find("d.png"), nullptr);
+    EXPECT_EQ(cache().find("d.png")->getPixelSize(), Size(8, 8));
 }
 
 TEST_F(TextureCacheTest, NothingIsReadAheadWhileFramesAreNotDrawn) {
@@ -437,6 +443,24 @@ TEST(UsedTextureSize, CoversEveryFrameAsItLiesInTheTexture) {
         SheetSpec sheet;
         sheet.frames = c.frames;
         EXPECT_EQ(usedTextureSize(sheet), c.used);
+    }
+}
+
+TEST(PngDecoder, GivesUpWhenAskedToStop) {
+    // A level left (or the game quit) while its sheets are read ahead must not wait for them.
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(saveImagePng(gradient(9, 7), dir.file("g.png"), &error)) << error;
+    std::optional<std::string> bytes = readFile(dir.file("g.png"));
+    ASSERT_TRUE(bytes);
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "going on");
+        const std::atomic<bool> flag{stop};
+        Image out;
+        error.clear();
+        EXPECT_EQ(decodePng(*bytes, out, &error, 0, 0, nullptr, nullptr, &flag), !stop);
+        EXPECT_EQ(out.width, stop ? 0 : 9);
+        EXPECT_EQ(error.empty(), !stop);
     }
 }
 
