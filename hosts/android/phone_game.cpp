@@ -4,6 +4,7 @@
 
 #include "app/game_application.h"
 #include "backend/app_lifecycle.h"
+#include "backend/finger_gate.h"
 #include "backend/gles_device.h"
 #include "backend/sdl_text.h"
 #include "base/log.h"
@@ -191,33 +192,15 @@ void PhoneGame::surfaceChanged(int width, int height) {
 
 void PhoneGame::touches(wisp::TouchPhase phase, const std::vector<PhoneTouch>& fingers) {
     if (!ready("a touch")) return;
-    wisp::Director& director = wisp::Director::shared();
-    std::vector<wisp::TouchInput> known;
-    for (const PhoneTouch& t : fingers) {
-        const bool isDown = down_.count(t.id) != 0;
-        const wisp::Vec2 at = director.windowToDesign(wisp::Vec2(t.x, t.y));
-        // A finger that came down in a bar beside the design area touches nothing until it lifts.
-        if (phase == wisp::TouchPhase::Began && !isDown && !director.showsDesignPoint(at)) {
-            offArea_.insert(t.id);
-            continue;
-        }
-        if (offArea_.count(t.id)) {
-            if (phase != wisp::TouchPhase::Moved && phase != wisp::TouchPhase::Began) offArea_.erase(t.id);
-            continue;
-        }
-        if (phase == wisp::TouchPhase::Began ? isDown : !isDown) {
-            logLine(isDown ? "wobbet: touch %d is already down; the second press is ignored"
-                           : "wobbet: touch %d is not down; ignored",
-                    t.id);
-            continue;
-        }
-        if (phase == wisp::TouchPhase::Began)
-            down_.insert(t.id);
-        else if (phase != wisp::TouchPhase::Moved)
-            down_.erase(t.id);
-        known.push_back({t.id, at});
-    }
-    if (!known.empty()) director.dispatchTouches(phase, known);
+    std::vector<wisp::HostFinger> reported;
+    reported.reserve(fingers.size());
+    for (const PhoneTouch& t : fingers) reported.push_back({t.id, wisp::Vec2(t.x, t.y)});
+    fingers_.dispatch(phase, reported, [](int id, wisp::FingerGate::Refusal why) {
+        logLine(why == wisp::FingerGate::Refusal::AlreadyDown
+                    ? "wobbet: touch %d is already down; the second press is ignored"
+                    : "wobbet: touch %d is not down; ignored",
+                id);
+    });
 }
 
 void PhoneGame::backKey() {

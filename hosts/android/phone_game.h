@@ -20,6 +20,7 @@
 // so the game only ever sees whole gestures.
 #pragma once
 
+#include "backend/finger_gate.h"
 #include "core/touch_dispatcher.h"
 
 #include <chrono>
@@ -94,8 +95,7 @@ private:
     std::unique_ptr<wisp::SdlTextRenderer> text_;
     std::unique_ptr<GameApplication> app_;
     std::unique_ptr<wisp::AppLifecycle> lifecycle_;
-    std::set<int> down_;
-    std::set<int> offArea_;  // fingers that came down in a bar: ignored until they lift
+    wisp::FingerGate fingers_;  // whole gestures only, none begun in a bar
     std::set<std::string> reported_;
     std::chrono::steady_clock::time_point last_;
     bool haveLast_ = false;

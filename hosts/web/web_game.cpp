@@ -146,20 +146,15 @@ void WebGame::resize(int width, int height) {
 
 void WebGame::touches(wisp::TouchPhase phase, const std::vector<WebTouch>& fingers) {
     if (!started()) return;
-    wisp::Director& director = wisp::Director::shared();
-    std::vector<wisp::TouchInput> known;
-    for (const WebTouch& t : fingers) {
-        const bool isDown = down_.count(t.id) != 0;
-        // Only whole gestures reach the game (a press begun outside the canvas has no start).
-        if (phase == wisp::TouchPhase::Began ? isDown : !isDown) continue;
-        if (phase == wisp::TouchPhase::Began)
-            down_.insert(t.id);
-        else if (phase != wisp::TouchPhase::Moved)
-            down_.erase(t.id);
-        known.push_back({t.id, director.windowToDesign(wisp::Vec2(t.x, t.y))});
-    }
-    if (!known.empty()) director.dispatchTouches(phase, known);
+    // As on the phone: whole gestures only (a press begun outside the canvas has no start), and a
+    // finger that comes down in a bar beside the game touches nothing until it lifts.
+    std::vector<wisp::HostFinger> reported;
+    reported.reserve(fingers.size());
+    for (const WebTouch& t : fingers) reported.push_back({t.id, wisp::Vec2(t.x, t.y)});
+    fingers_.dispatch(phase, reported);
 }
+
+const wisp::Node* WebGame::quitLine() const { return quitGuard_ ? quitGuard_->line() : nullptr; }
 
 void WebGame::backKey() {
     if (started()) wisp::Director::shared().dispatchBackKey();  // a showing movie card takes it

@@ -19,12 +19,12 @@
 // cover; the cover and the game's time are the same as with workers.
 #pragma once
 
+#include "backend/finger_gate.h"
 #include "core/touch_dispatcher.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@ class ScopedHost;
 
 namespace wisp {
 class AppLifecycle;
+class Node;
 class GlesDevice;
 class SdlTextRenderer;
 }  // namespace wisp
@@ -69,6 +70,8 @@ public:
     void visibility(bool visible);
     void contextLost();
     void contextRestored();
+    /// The back key's confirm line while it shows, else null.
+    const wisp::Node* quitLine() const;
     /// Frames stepped since the start.
     unsigned long long steps() const { return steps_; }
     /// Milliseconds a frame took on average (update and drawing) since the last call.
@@ -102,7 +105,7 @@ private:
     std::unique_ptr<platform::MovieCard> movieCard_;
     std::unique_ptr<GameApplication> app_;
     std::unique_ptr<wisp::AppLifecycle> lifecycle_;
-    std::set<int> down_;
+    wisp::FingerGate fingers_;
     double last_ = -1, owed_ = 0;
     unsigned long long steps_ = 0;
     double busyMs_ = 0;

@@ -6,10 +6,13 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "core/director.h"
+#include "desktop/quit_guard.h"
 #include "io/settings_store.h"
 #include "playback/screens.h"
+#include "render/label.h"
 #include "replay/input_journal.h"
 #include "scenes/level/game_area_2d.h"
+#include "scenes/level/game_area_menu.h"
 #include "scenes/level/level_outcome.h"
 
 #include <emscripten.h>
@@ -54,6 +57,30 @@ EMSCRIPTEN_KEEPALIVE void wobbet_hold(double holdAt, int fast) {
 }
 
 EMSCRIPTEN_KEEPALIVE double wobbet_frame_ms() { return web::WebGame::shared().takeFrameMilliseconds(); }
+
+// The back key's confirm line as drawn while it shows, else "".
+EMSCRIPTEN_KEEPALIVE const char* wobbet_back_line() {
+    const wisp::Node* line = web::WebGame::shared().quitLine();
+    if (!line) return "";
+    for (wisp::Node* child : line->getChildren())
+        if (auto* label = dynamic_cast<const wisp::Label*>(child)) return keep(label->getString());
+    return "";
+}
+
+// The running level's play: "playing" or "paused", then " menu" while its pause menu is up,
+// " director-paused" while the whole game is held, " touch" while it takes fingers.
+EMSCRIPTEN_KEEPALIVE const char* wobbet_level_state() {
+    GameArea2D* level = playback::runningLevel();
+    if (!level) return "no level";
+    std::string state = level->playHalted ? "paused" : "playing";
+    if (level->levelMenu && level->levelMenu->menuActive) state += " menu";
+    if (wisp::Director::shared().isPaused()) state += " director-paused";
+    if (level->isTouchEnabled()) state += " touch";
+    return keep(state);
+}
+
+// 1 while the settings hold a change not yet written.
+EMSCRIPTEN_KEEPALIVE int wobbet_settings_pending() { return wisp::SettingsStore::shared().pending() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* wobbet_outcome() { return lastOutcome().c_str(); }
 

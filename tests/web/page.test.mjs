@@ -1,7 +1,8 @@
 // The web build in Debian's headless chromium, driven by puppeteer-core (no browser of its own):
 // the page loads, its first title frame is the native headless one, a click on PLAY opens stage
 // 1's map, level 1 is won by its solution fed as the page's own mouse events frame by frame, and
-// after a reload the win is still stored.
+// after a reload the win is still stored; Escape is the back key with the desktop's confirm line,
+// and a hidden page pauses the level with its menu open.
 //
 //   WOBBET_SITE=build-web/hosts/web/site WOBBET_NATIVE=build node --test tests/web/
 // (chromium from PATH, or WOBBET_CHROMIUM).
@@ -204,4 +205,81 @@ test("a lost WebGL context comes back with the same picture", async () => {
   const difference = await meanDifference(nativeFrame, webFrame);
   console.log(`after the context came back: mean difference ${(difference * 255).toFixed(3)}/255`);
   assert.ok(difference <= 1 / 255, `the picture after the context came back differs by ${difference * 255}/255`);
+});
+
+// Level 1 from its solution's start, with no input fed: returns the frame its play takes fingers from.
+async function openLevel1() {
+  const journalFile = path.join(work, "level1-start.journal");
+  if (!fs.existsSync(journalFile))
+    execFileSync(program, ["--headless", "--no-render", "--replay",
+                           path.join(top, "assets-src/levels/solutions/z1_01.script"), "--record", journalFile],
+                 { env: nativeEnv });
+  const journal = fs.readFileSync(journalFile, "utf8");
+  const first = Math.min(...journal.split("\n").map((l) => /^(\d+)\s+began\b/.exec(l.trim())).filter(Boolean)
+                                 .map((m) => Number(m[1])));
+  await open({ seed: 1, hold: 2, fast: 1 });
+  const base = await page.evaluate((t) => {
+    Module.wobbetBeforeFrame = null;
+    return Module.ccall("wobbet_start_journal", "number", ["string"], [t]);
+  }, journal);
+  assert.ok(base >= 0, "the page took the journal's start");
+  await runTo(base + first + 10, 8);
+  assert.equal(await text("wobbet_screen"), "level-1");
+  assert.match(await text("wobbet_level_state"), /^playing touch$/);
+}
+
+// What the page's visibility says, as a browser reports a tab put behind another and brought back.
+const setHidden = (hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, "hidden", { value: h, configurable: true });
+  Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
+test("Escape shows the desktop's confirm line; a second press within two seconds saves and goes to the title",
+     async () => {
+  await openLevel1();
+  const confirmLine = "press Escape again to quit";
+  await page.keyboard.press("Escape");
+  let at = await call("wobbet_frame");
+  await runTo(at + 1, 1);
+  assert.equal(await text("wobbet_back_line"), confirmLine);
+  assert.equal(await text("wobbet_screen"), "level-1", "one press leaves play as it is");
+  // Gone after two seconds of play: the next press only shows it again.
+  await runTo(at + 130, 8);
+  assert.equal(await text("wobbet_back_line"), "");
+  await page.keyboard.press("Escape");
+  at = await call("wobbet_frame");
+  await runTo(at + 60, 8);
+  assert.equal(await text("wobbet_back_line"), confirmLine);
+  assert.equal(await text("wobbet_screen"), "level-1");
+  await page.keyboard.press("Escape");
+  at = await call("wobbet_frame");
+  await runTo(at + 240, 8);
+  assert.equal(await text("wobbet_screen"), "menu");
+  assert.equal(await text("wobbet_back_line"), "");
+  // Saved: nothing waits to be written, and the browser's storage holds what the file does.
+  assert.equal(await page.evaluate(() => Module.ccall("wobbet_settings_pending", "number", [], [])), 0);
+  await page.waitForFunction(() => {
+    const s = Module.wobbetStorage;
+    return !s.busy && s.signature === s.current();
+  }, { timeout: 30000 });
+});
+
+test("a hidden page pauses the level with its menu open; shown again it stays paused, as on a phone", async () => {
+  await openLevel1();
+  try {
+    await setHidden(true);
+    assert.match(await text("wobbet_level_state"), /^paused menu director-paused\b/);
+    // No play while hidden, however long the browser keeps calling.
+    const at = await call("wobbet_frame");
+    await new Promise((done) => setTimeout(done, 500));
+    assert.equal(await call("wobbet_frame"), at);
+    await setHidden(false);
+    await runTo(at + 60, 8);
+    assert.match(await text("wobbet_level_state"), /^paused menu\b/);
+    assert.doesNotMatch(await text("wobbet_level_state"), /director-paused/);
+    assert.equal(await text("wobbet_screen"), "level-1");
+  } finally {
+    await setHidden(false);
+  }
 });
