@@ -7,6 +7,7 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "temp_dir.h"
+#include "touch_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +39,8 @@ DesktopEvent mouse(T type, MouseButton b, Vec2 pixel) {
     return e;
 }
 
-struct Recorder : Layer {
-    std::vector<std::string> events;
+struct Recorder : TouchRecorder {
     int backs = 0, pauses = 0, exits = 0;
-    void add(const char* phase, const std::vector<Touch*>& ts) {
-        std::string s = phase;
-        for (Touch* t : ts) {
-            Vec2 p = t->getLocation();
-            s += " " + std::to_string(t->getId()) + "@" + std::to_string(static_cast<int>(p.x)) + "," +
-                 std::to_string(static_cast<int>(p.y));
-        }
-        events.push_back(s);
-    }
-    void onTouchesBegan(const std::vector<Touch*>& ts) override { add("began", ts); }
-    void onTouchesMoved(const std::vector<Touch*>& ts) override { add("moved", ts); }
-    void onTouchesEnded(const std::vector<Touch*>& ts) override { add("ended", ts); }
-    void onTouchesCancelled(const std::vector<Touch*>& ts) override { add("cancelled", ts); }
     void onBackKey() override { ++backs; }
     void onPauseKey() override { ++pauses; }
     void onExit() override {

@@ -8,6 +8,7 @@
 #include "core/scene.h"
 #include "io/settings_store.h"
 #include "temp_dir.h"
+#include "touch_recorder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,17 +23,12 @@ struct Seen {
 
 struct Probe : Layer {
     Seen* seen = nullptr;
-    void add(const char* phase, const std::vector<Touch*>& ts) {
-        std::string s = phase;
-        for (Touch* t : ts) {
-            Vec2 p = t->getLocation();
-            s += " " + std::to_string(t->getId()) + "@" + std::to_string(static_cast<int>(p.x)) + "," +
-                 std::to_string(static_cast<int>(p.y));
-        }
-        seen->events.push_back(s);
+    void onTouchesBegan(const std::vector<Touch*>& ts) override {
+        seen->events.push_back(touchLine("began", ts));
     }
-    void onTouchesBegan(const std::vector<Touch*>& ts) override { add("began", ts); }
-    void onTouchesEnded(const std::vector<Touch*>& ts) override { add("ended", ts); }
+    void onTouchesEnded(const std::vector<Touch*>& ts) override {
+        seen->events.push_back(touchLine("ended", ts));
+    }
     void onBackKey() override { seen->events.push_back("back"); }
 };
 

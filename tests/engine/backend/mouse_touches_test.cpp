@@ -1,25 +1,12 @@
 #include "backend/mouse_touches.h"
 
 #include "core_fixture.h"
+#include "touch_recorder.h"
 
 namespace wisp::test {
 namespace {
 
-struct Recorder : Layer {
-    std::vector<std::string> events;
-    void add(const char* phase, const std::vector<Touch*>& ts) {
-        std::string s = phase;
-        for (Touch* t : ts) {
-            Vec2 p = t->getLocation();
-            s += " " + std::to_string(t->getId()) + "@" + std::to_string(static_cast<int>(p.x)) + "," +
-                 std::to_string(static_cast<int>(p.y));
-        }
-        events.push_back(s);
-    }
-    void onTouchesBegan(const std::vector<Touch*>& ts) override { add("began", ts); }
-    void onTouchesMoved(const std::vector<Touch*>& ts) override { add("moved", ts); }
-    void onTouchesEnded(const std::vector<Touch*>& ts) override { add("ended", ts); }
-};
+using Recorder = TouchRecorder;
 
 class MouseTouchesTest : public CoreTest {
 protected:
