@@ -14,6 +14,7 @@
 #include "io/settings_store.h"
 #include "playback/screens.h"
 #include "playback/session.h"
+#include "replay_setup.h"
 #include "scenes/level/game_area_2d.h"
 
 #include <benchmark/benchmark.h>
@@ -28,24 +29,13 @@ namespace {
 
 const std::string kJournal = std::string(WOBBET_SOURCE_DIR) + "/tests/replays/level1_recorded.journal";
 
-bool levelBuilt() {
-    GameArea2D* level = playback::runningLevel();
-    return level && level->hero;
-}
+using replaybench::levelBuilt;
 
 void BM_ReplayLevelOne(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
     playback::ReplayFile file;
-    std::string error;
-    if (!playback::loadReplayFile(kJournal, &file, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     playback::StartPoint start;
-    if (!playback::parseStart(file.header().start, &start, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!replaybench::loadJournal(state, kJournal, &file, &start)) return;
     uint64_t frames = 0;
     uint64_t allFrames = 0;
     double seconds = 0, loading = 0;
@@ -61,13 +51,7 @@ void BM_ReplayLevelOne(benchmark::State& state) {
         std::ofstream(settings, std::ios::binary) << wisp::formatSettingsText(file.header().settings);
         wisp::SettingsStore::shared().setPath(settings);
         {
-            wisp::HeadlessOptions options;
-            options.quiet = true;
-            options.render = draw;
-            options.width = static_cast<int>(file.header().windowSize.width);
-            options.height = static_cast<int>(file.header().windowSize.height);
-            options.seed = file.header().seed;
-            wisp::HeadlessRunner runner(options);
+            wisp::HeadlessRunner runner(replaybench::journalOptions(file, draw));
             GameApplication app;
             app.setFirstScene([start] { return playback::startScene(start); });
             auto t0 = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "playback/screens.h"
 #include "playback/session.h"
+#include "replay_setup.h"
 #include "scenes/level/game_area_2d.h"
 
 #include <benchmark/benchmark.h>
@@ -29,23 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool levelBuilt() {
-    GameArea2D* level = playback::runningLevel();
-    return level && level->hero;
-}
+using replaybench::levelBuilt;
 
 void playSolution(benchmark::State& state, const std::string& path) {
     playback::ReplayFile file;
-    std::string error;
-    if (!playback::loadReplayFile(path, &file, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     playback::StartPoint start;
-    if (!playback::parseStart(file.header().start, &start, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!replaybench::loadJournal(state, path, &file, &start)) return;
     double worst = 0, sum = 0, worstFrame = 0;
     uint64_t timed = 0;
     for (auto _ : state) {
@@ -63,13 +53,7 @@ void playSolution(benchmark::State& state, const std::string& path) {
         {
             platform::DesktopHost host(dir);
             platform::ScopedHost installed(&host);
-            wisp::HeadlessOptions options;
-            options.quiet = true;
-            options.render = false;
-            options.width = static_cast<int>(file.header().windowSize.width);
-            options.height = static_cast<int>(file.header().windowSize.height);
-            options.seed = file.header().seed;
-            wisp::HeadlessRunner runner(options);
+            wisp::HeadlessRunner runner(replaybench::journalOptions(file, false));
             GameApplication app;
             app.setFrameHook([&host](float dt) { host.update(dt); });
             app.setFirstScene([start] { return playback::startScene(start); });
