@@ -98,19 +98,21 @@ void TouchDispatcher::dispatch(Scene* scene, TouchPhase phase, const std::vector
     }
 }
 
-void TouchDispatcher::dispatchBackKey(Scene* scene) {
+namespace {
+
+// Every keypad-enabled layer of `scene`, front first, gets `key`.
+void dispatchKey(Scene* scene, void (Layer::*key)()) {
     std::vector<RefPtr<Layer>> layers;
     if (scene) collect(scene, layers);
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-        if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (*it)->onBackKey();
+        if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (it->get()->*key)();
 }
 
-void TouchDispatcher::dispatchPauseKey(Scene* scene) {
-    std::vector<RefPtr<Layer>> layers;
-    if (scene) collect(scene, layers);
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-        if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (*it)->onPauseKey();
-}
+}  // namespace
+
+void TouchDispatcher::dispatchBackKey(Scene* scene) { dispatchKey(scene, &Layer::onBackKey); }
+
+void TouchDispatcher::dispatchPauseKey(Scene* scene) { dispatchKey(scene, &Layer::onPauseKey); }
 
 void TouchDispatcher::reset() { touches_.clear(); }
 

@@ -166,11 +166,13 @@ std::optional<std::string> readFile(const std::string& path, std::string* error,
         if (error) *error = "cannot read " + path + ": not a regular file";
         return std::nullopt;
     }
-    const std::string tooLarge =
-        "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    // Built only on a refusal: every asset read passes here.
+    auto tooLarge = [&] {
+        return "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    };
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        if (error) *error = tooLarge;
+        if (error) *error = tooLarge();
         return std::nullopt;
     }
     std::FILE* f = ::fdopen(fd, "rb");
@@ -189,7 +191,7 @@ std::optional<std::string> readFile(const std::string& path, std::string* error,
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (text.size() > maxBytes) {
-        if (error) *error = tooLarge;
+        if (error) *error = tooLarge();
         return std::nullopt;
     }
     if (failed) {

@@ -501,15 +501,16 @@ void GameArea2D::worldCollision() {
     // A level that can no longer be won ends with its reason instead of leaving the hero
     // walking forever: a flier that met a blinking guard while its fly trap was still set (the one
     // step that changes what can still be trapped; a map that starts so is levelcheck's to catch).
-    if (flierMetBlinker && !enemies.empty() && !lost && !playHalted && !hasBoss &&
-        !canStillTrapAll(trapsLeft())) {
+    if (flierMetBlinker && !enemies.empty() && !lost && !playHalted && !hasBoss) {
         const TrapsLeft left = trapsLeft();
-        wisp::logLine(
-            "Level %d can no longer be won: %d guards on foot, %d fliers, %d blinking, %d traps "
-            "and %d fly traps left",
-            levelNumber - 5, left.walkers, left.fliers, left.blinkers, left.groundTraps, left.flyTraps);
-        if (hero && hero->body) endFocusPoint = vecOf(hero->body->GetPosition()) * kPointsPerMetre;
-        gameOver("unwinnable");
+        if (!canStillTrapAll(left)) {
+            wisp::logLine(
+                "Level %d can no longer be won: %d guards on foot, %d fliers, %d blinking, %d traps "
+                "and %d fly traps left",
+                levelNumber - 5, left.walkers, left.fliers, left.blinkers, left.groundTraps, left.flyTraps);
+            if (hero && hero->body) endFocusPoint = vecOf(hero->body->GetPosition()) * kPointsPerMetre;
+            gameOver("unwinnable");
+        }
     }
 
     // The win: no enemy left (in the boss level, the boss beaten too).
