@@ -10,9 +10,7 @@
 #include "backend/desktop_loop.h"
 #include "backend/headless_runner.h"
 #include "core/director.h"
-#include "desktop/desktop_host.h"
-#include "desktop/movie_card.h"
-#include "desktop/quit_guard.h"
+#include "desktop/host_rig.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
 #include "options.h"
@@ -118,23 +116,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wobbet: %s\n", why.c_str());
         return 1;
     }
-    std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
-    platform::DesktopHost host(dataDir.empty() ? "." : dataDir);
-    // Escape warns once; a second press within two seconds saves and quits.
-    platform::QuitGuard quitGuard([] {
-        wisp::SettingsStore::shared().flush();
-        wisp::Director::shared().end();
-    });
-    host.setBackKeyHandler([&quitGuard] { quitGuard.backPressed(); });
-    platform::ScopedHost installed(&host);
     // Headless runs stay silent and repeatable; the window loop installs real sound itself.
-    platform::MovieCard movieCard(host);
-
+    platform::HostRig rig;
     GameApplication app;
-    app.setFrameHook([&host, &movieCard](float dt) {
-        host.update(dt);
-        movieCard.sync();
-    });
+    rig.hook(app);
     std::string what = "the main menu";
     if (level != 0) {
         what = "level " + std::to_string(level);

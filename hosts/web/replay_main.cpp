@@ -6,9 +6,7 @@
 //                    [--settings FILE]
 #include "app/game_application.h"
 #include "core/director.h"
-#include "desktop/desktop_host.h"
-#include "desktop/movie_card.h"
-#include "desktop/quit_guard.h"
+#include "desktop/host_rig.h"
 #include "desktop/replay_command.h"
 #include "io/asset_locator.h"
 #include "io/settings_store.h"
@@ -38,23 +36,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     // As the desktop program: records beside the (private) settings file, Escape's quit line.
-    std::string dataDir = std::filesystem::path(wisp::SettingsStore::shared().path()).parent_path().string();
-    platform::DesktopHost host(dataDir.empty() ? "." : dataDir, [](const std::vector<std::string>&) {
+    platform::HostRig rig([](const std::vector<std::string>&) {
         return true;  // no pages to open under node
     });
-    platform::QuitGuard quitGuard([] {
-        wisp::SettingsStore::shared().flush();
-        wisp::Director::shared().end();
-    });
-    host.setBackKeyHandler([&quitGuard] { quitGuard.backPressed(); });
-    platform::ScopedHost installed(&host);
-    platform::MovieCard movieCard(host);
-
     GameApplication app;
-    app.setFrameHook([&host, &movieCard](float dt) {
-        host.update(dt);
-        movieCard.sync();
-    });
+    rig.hook(app);
     if (auto first = replayCommand.firstScene()) app.setFirstScene(first);
     return replayCommand.runHeadless(app, "", frames);
 }
